@@ -165,15 +165,8 @@ AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string&
         return result;
     }
     result.opened = true;
-    int err = writeAll(fd, bytes.data(), bytes.size(), result.bytesWritten);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) {
-        result.error = err;
-        ::unlink(temp.c_str());
-        return result;
-    }
-    keep(path, stagingFolder, std::move(temp));
-    return result;
+    const int err = writeAll(fd, bytes.data(), bytes.size(), result.bytesWritten);
+    return closeAndKeep(fd, err, path, stagingFolder, std::move(temp), result);
 }
 
 AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::string& source,
@@ -229,7 +222,12 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
         if ((err = writeAll(out, buffer, static_cast<size_t>(n), result.bytesWritten)) != 0) break;
     }
     ::close(in);
-    if (::close(out) != 0 && err == 0) err = errno;
+    return closeAndKeep(out, err, path, stagingFolder, std::move(temp), result);
+}
+
+AtomicWriteResult StagedFiles::closeAndKeep(int fd, int err, const std::string& path, const std::string& stagingFolder,
+                                            std::string temp, AtomicWriteResult result) {
+    if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
         result.error = err;
         ::unlink(temp.c_str());

@@ -77,6 +77,11 @@ private:
     AtomicWriteResult checkTarget(const std::string& path, bool targetMissing);
     int createTemporary(const std::string& stagingFolder, mode_t mode, std::string& temp);
     void keep(const std::string& path, const std::string& stagingFolder, std::string temp);
+    // Closes the temporary file `fd` (named `temp`) that holds the new content of `path`, whose
+    // writing ended with `err`: kept for commit() when it is whole and closed, else removed, with
+    // the error in the returned `result`.
+    AtomicWriteResult closeAndKeep(int fd, int err, const std::string& path, const std::string& stagingFolder,
+                                   std::string temp, AtomicWriteResult result);
     std::vector<Pending> pending_;
     std::unordered_map<std::string, size_t> index_;  // target -> its place in pending_
     std::string stagingFolder_;

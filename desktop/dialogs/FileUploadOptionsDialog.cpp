@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 #include <fstream>
 #include <stdexcept>
 
@@ -67,12 +68,7 @@ FileUploadOptionsDialog::FileUploadOptionsDialog(ProgramSettings& settings, Open
     sizeRow->addWidget(imgWarning_);
     sizeRow->addStretch();
     layout->addLayout(sizeRow);
-    chkDeleteFiles_ = new QCheckBox("Delete files from server when removed from record", this);
-    chkDeleteFiles_->setObjectName("PicField_chkDeleteFiles");
-    chkNoFileRename_ = new QCheckBox("Don't rename uploaded files", this);
-    chkNoFileRename_->setObjectName("PicField_chkNoFileRename");
-    layout->addWidget(chkDeleteFiles_);
-    layout->addWidget(chkNoFileRename_);
+    std::tie(chkDeleteFiles_, chkNoFileRename_) = addUploadedFileChecks(this, layout);
     behaviorLabel_ = new QLabel("Behavior of this field when clicked in the table view", this);
     comboLinkBehavior_ = new QComboBox(this);
     comboLinkBehavior_->setObjectName("comboLinkBehavior");

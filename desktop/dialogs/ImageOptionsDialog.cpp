@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "desktop/DesktopHelpers.h"
 #include "desktop/dialogs/VideoOptionsDialog.h"
@@ -35,6 +36,16 @@ QLabel* warningIcon(QWidget* parent, const char* name, int index, const char* ti
     return icon;
 }
 
+std::pair<QCheckBox*, QCheckBox*> addUploadedFileChecks(QWidget* parent, QBoxLayout* layout) {
+    auto* deleteFiles = new QCheckBox("Delete files from server when removed from record", parent);
+    deleteFiles->setObjectName("PicField_chkDeleteFiles");
+    auto* noRename = new QCheckBox("Don't rename uploaded files", parent);
+    noRename->setObjectName("PicField_chkNoFileRename");
+    layout->addWidget(deleteFiles);
+    layout->addWidget(noRename);
+    return {deleteFiles, noRename};
+}
+
 ImageOptionsDialog::ImageOptionsDialog(ProgramSettings& settings, OpenedProject& project, MyField& field, QWidget* parent)
     : FieldOptionsDialog(project, field, "Image options", parent), settings_(settings) {
     setObjectName("frmImageOptions");
@@ -51,12 +62,7 @@ ImageOptionsDialog::ImageOptionsDialog(ProgramSettings& settings, OpenedProject&
                                    [this] { imgWarning_Click(2); }));
     sizeRow->addStretch();
     layout->addLayout(sizeRow);
-    chkDeleteFiles_ = new QCheckBox("Delete files from server when removed from record", this);
-    chkDeleteFiles_->setObjectName("PicField_chkDeleteFiles");
-    chkNoFileRename_ = new QCheckBox("Don't rename uploaded files", this);
-    chkNoFileRename_->setObjectName("PicField_chkNoFileRename");
-    layout->addWidget(chkDeleteFiles_);
-    layout->addWidget(chkNoFileRename_);
+    std::tie(chkDeleteFiles_, chkNoFileRename_) = addUploadedFileChecks(this, layout);
     imageTab_ = new QTabWidget(this);
     imageTab_->setObjectName("imageTab");
     auto makeView = [this](View& v, const char* prefix, int index) {

@@ -2,9 +2,12 @@
 // The image settings of a field: uploads, their size limit, and how the image is shown in the
 // table view and the detail view.
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "desktop/dialogs/DialogSupport.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -49,5 +52,9 @@ private:
 // A small clickable picture with a tooltip, an icon of the style.
 QLabel* warningIcon(QWidget* parent, const char* name, int index, const char* tip, bool information,
                     std::function<void()> click);
+
+// The check boxes of a field that takes uploads, added to `layout`: delete the files from the server
+// when they are removed from the record, and keep the names of uploaded files.
+std::pair<QCheckBox*, QCheckBox*> addUploadedFileChecks(QWidget* parent, QBoxLayout* layout);
 
 }  // namespace dravona

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <string>
 
 #include "desktop/DesktopHelpers.h"
 #include "model/MyField.h"
@@ -57,20 +58,20 @@ VideoOptionsDialog::VideoOptionsDialog(OpenedProject& project, MyField& field, Q
     chkEmbedYoutube_ = new QCheckBox("Accept a video URL* and display as a video in the detail view", this);
     chkEmbedYoutube_->setObjectName("chkEmbedYoutube");
     layout->addWidget(chkEmbedYoutube_);
-    frameTV_ = new QGroupBox(" Table view (thumbnail) ", this);
-    frameTV_->setObjectName("FrameTV");
-    auto* tv = new QFormLayout(frameTV_);
-    txtTVWidth_ = sizeBox(frameTV_, "txtTVWidth");
-    txtTVHeight_ = sizeBox(frameTV_, "txtTVHeight");
-    tv->addRow(sizeLabel("Maximum width in pixels", widthTip, frameTV_), txtTVWidth_);
-    tv->addRow(sizeLabel("Maximum height in pixels", heightTip, frameTV_), txtTVHeight_);
-    frameDV_ = new QGroupBox(" Detail view (video) ", this);
-    frameDV_->setObjectName("frameDV");
-    auto* dv = new QFormLayout(frameDV_);
-    txtDVWidth_ = sizeBox(frameDV_, "txtDVWidth");
-    txtDVHeight_ = sizeBox(frameDV_, "txtDVHeight");
-    dv->addRow(sizeLabel("Maximum width in pixels", widthTip, frameDV_), txtDVWidth_);
-    dv->addRow(sizeLabel("Maximum height in pixels", heightTip, frameDV_), txtDVHeight_);
+    // A frame of a view's size boxes: its width box `txt<view>Width`, its height box `txt<view>Height`.
+    auto sizeFrame = [&](const char* caption, const char* name, const std::string& view, QLineEdit*& width,
+                         QLineEdit*& height) {
+        auto* frame = new QGroupBox(caption, this);
+        frame->setObjectName(name);
+        auto* form = new QFormLayout(frame);
+        width = sizeBox(frame, ("txt" + view + "Width").c_str());
+        height = sizeBox(frame, ("txt" + view + "Height").c_str());
+        form->addRow(sizeLabel("Maximum width in pixels", widthTip, frame), width);
+        form->addRow(sizeLabel("Maximum height in pixels", heightTip, frame), height);
+        return frame;
+    };
+    frameTV_ = sizeFrame(" Table view (thumbnail) ", "FrameTV", "TV", txtTVWidth_, txtTVHeight_);
+    frameDV_ = sizeFrame(" Detail view (video) ", "frameDV", "DV", txtDVWidth_, txtDVHeight_);
     auto* frames = new QHBoxLayout;
     frames->addWidget(frameTV_);
     frames->addWidget(frameDV_);

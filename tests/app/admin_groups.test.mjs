@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
 import { waitUntil } from './support/limits.mjs';
-import { installedApp, pages } from './support/server-library.mjs';
+import { installedApp, copyOwnerPages, saveMemberSettings } from './support/server-library.mjs';
 
 const execFileAsync = promisify(execFile);
 const PROJECT = path.join(source, 'tests/fixtures/admin/groups/groups-app.vnx');
@@ -99,17 +99,12 @@ async function signedInMember(memberID, password = 'member-pass-1') {
   return client;
 }
 
-// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php.
-async function saveSettings(settings) {
-  const r = await app.http.post('/member-settings.php', settings);
-  assert.equal(r.status, 200, r.text);
-  assert.equal(JSON.parse(r.text).saved, true, r.text);
-}
+const saveSettings = (settings) => saveMemberSettings(app, settings);
 
 before(async () => {
   app = await installedApp('groups-app', {
     projectFile: PROJECT,
-    prepare: (dir) => fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php')),
+    prepare: copyOwnerPages('member-settings.php'),
     // two administrators at work at once
     serverEnv: { PHP_CLI_SERVER_WORKERS: '4' },
   });

@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, withDatesIn } from './support/app.mjs';
-import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
+import { admin, pages, startSmtpSink, installedMembersApp, saveMemberSettings } from './support/server-library.mjs';
 
 const PAGES = [
   'pageViewMembers.php', 'pageChangeMemberStatus.php', 'pageDeleteMember.php', 'pageEditMember.php',
@@ -26,12 +26,7 @@ let app;
 let sink;
 let q; // SQL on the application's database: rows as arrays of texts
 
-// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php.
-async function saveSettings(settings) {
-  const r = await app.http.post('/member-settings.php', settings);
-  assert.equal(r.status, 200, r.text);
-  assert.equal(JSON.parse(r.text).saved, true, r.text);
-}
+const saveSettings = (settings) => saveMemberSettings(app, settings);
 
 function groupID(name) {
   return q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
@@ -51,13 +46,8 @@ function memberRow(name) {
 
 before(async () => {
   sink = await startSmtpSink();
-  app = await installedApp('members-app', {
-    prepare: (dir) => fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php')),
-  });
+  app = await installedMembersApp('member-settings.php');
   q = (statement) => sql(statement, app.dbName);
-  // the administrator's first page runs the membership upkeep (groups, guest, permissions)
-  const first = await app.http.get('/index.php');
-  assert.equal(first.status, 200, first.text.slice(0, 2000));
   await saveSettings({
     mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_encryption: '',
     smtp_user: '', smtp_pass: '', senderEmail: 'owner@example.com', senderName: 'The Owner',

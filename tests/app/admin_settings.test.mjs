@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder, withDatesIn } from './support/app.mjs';
+import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder, withDatesIn, signedInPage } from './support/app.mjs';
 import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
 import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
 
@@ -918,10 +918,7 @@ describe('the plugin installer', () => {
   test('in the browser: the stored order, the plugin list and one progress bar per plugin', async () => {
     const browser = await launchBrowser();
     try {
-      await shareCookies(app.http, browser.context);
-      const p = await browser.context.newPage();
-      const errors = [];
-      p.on('pageerror', (e) => errors.push(e.message));
+      const { page: p, errors } = await signedInPage(browser, app.http);
       await p.goto(`${app.server.url}${page}`);
       await p.waitForFunction(() => document.querySelector('#step1').classList.contains('expanded'));
       assert.equal(await p.inputValue('#email'), BUYER);

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
+import { HttpClient, launchBrowser, phpLintAll, source, sql, requireEnvironment, signedInPage } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -197,10 +197,7 @@ test('a stored image name goes into the thumbnail address encoded, and every cel
 });
 
 async function browserPage(browser) {
-  await shareCookies(app.http, browser.context);
-  const page = await browser.context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  const { page, errors } = await signedInPage(browser, app.http);
   return { page, errors };
 }
 

@@ -143,6 +143,19 @@ test('modal_window opens, runs its buttons and closes', async () => {
   await page.close();
 });
 
+// What the progress window of a batch action over selected records shows: its title, its bar (class,
+// style, text), the outcome listed for each record, whether the list is hidden, and its footer's buttons.
+const progressWindow = (page) => page.evaluate(() => {
+  const win = $j('.progress-bar').closest('.modal');
+  return {
+    title: win.find('.modal-title').text().trim(),
+    bar: [win.find('.progress-bar').attr('class'), win.find('.progress-bar').attr('style'), win.find('.progress-bar').text()],
+    outcomes: win.find('.details_list li').map(function () { return this.className + ': ' + $j(this).text(); }).get(),
+    detailsHidden: win.find('.details_list').hasClass('hidden'),
+    footer: win.find('.modal-footer button').map(function () { return this.className + ': ' + $j(this).text().trim(); }).get(),
+  };
+});
+
 test('deleting selected records asks first, then reports each record in its progress window', async () => {
   const asked = [];
   const page = await pageWith(
@@ -159,26 +172,52 @@ test('deleting selected records asks first, then reports each record in its prog
   await page.waitForSelector('.well.details_list li.text-danger', { state: 'attached' });
   // the failure opens the details and turns the window's Cancel into Ok
   await page.waitForSelector('.well.details_list:not(.hidden)');
-  const r = await page.evaluate(() => {
-    const win = $j('.progress-bar').closest('.modal');
-    return {
-      title: win.find('.modal-title').text().trim(),
-      bar: [win.find('.progress-bar').attr('class'), win.find('.progress-bar').attr('style'), win.find('.progress-bar').text()],
-      outcomes: win.find('.details_list li').map(function () { return this.className + ': ' + $j(this).text(); }).get(),
-      footer: win.find('.modal-footer button').map(function () { return this.className + ': ' + $j(this).text(); }).get(),
-      count: $j('.record-count').text(),
-      selected: [$j('#record_selector_1').prop('checked'), $j('#record_selector_2').prop('checked')],
-    };
-  });
+  const r = await page.evaluate(() => ({
+    count: $j('.record-count').text(),
+    selected: [$j('#record_selector_1').prop('checked'), $j('#record_selector_2').prop('checked')],
+  }));
   assert.deepEqual(asked, [['1', 'tok'], ['2', 'tok']]);
-  assert.deepEqual(r, {
+  assert.deepEqual(await progressWindow(page), {
     title: 'Delete progress',
     bar: ['progress-bar progress-bar-warning', 'width: 100%;', 'Deleting record 2 of 2'],
     outcomes: ['text-success: The record has been deleted successfully', 'text-danger: refused'],
+    detailsHidden: false,
     footer: ['btn btn-default: Ok'],
-    count: '1',
-    selected: [false, true],
   });
+  assert.deepEqual(r, { count: '1', selected: [false, true] });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('changing the owner of selected records sends each record in turn and ends with Ok once all are updated', async () => {
+  const asked = [];
+  const page = await pageWith(
+    '<input type="hidden" id="csrf_token" value="tok"><input type="checkbox" id="select_all_records" checked>' +
+    '<table><tr><td><input type="checkbox" id="record_selector_1" checked></td></tr>' +
+    '<tr><td><input type="checkbox" id="record_selector_2" checked></td></tr>' +
+    '<tr><td><input type="checkbox" id="record_selector_3" checked></td></tr></table>',
+    { routes: { '/admin/pageEditOwnership.php': (route) => {
+      const sent = new URLSearchParams(route.request().postData());
+      asked.push([sent.get('pkValue'), sent.get('t'), sent.get('memberID'), sent.get('saveChanges'), sent.get('csrf_token')]);
+      route.fulfill({ contentType: 'text/plain', body: 'OK' });
+    } } });
+  await page.evaluate(() => mass_change_owner('orders', ['1', '2']));
+  // the owner as the picker would have put it
+  await page.evaluate(() => $j('input[name=new_owner_for_selected_records]').val("o'neil"));
+  await page.click('.modal .modal-footer .btn-success');
+  // every record updated: the progress window's Cancel turns into a green Ok, the details stay closed
+  await page.waitForFunction(() => $j('.progress-bar').closest('.modal').find('.modal-footer .btn-success').length === 1);
+  const selected = await page.evaluate(() => ['#select_all_records', '#record_selector_1', '#record_selector_2', '#record_selector_3']
+    .map((id) => $j(id).prop('checked')));
+  assert.deepEqual(asked, [['1', 'orders', "o'neil", '1', 'tok'], ['2', 'orders', "o'neil", '1', 'tok']]);
+  assert.deepEqual(await progressWindow(page), {
+    title: 'Update progress',
+    bar: ['progress-bar progress-bar-success', 'width: 100%;', 'Updating record 2 of 2'],
+    outcomes: ['text-success: The changes have been saved successfully.', 'text-success: The changes have been saved successfully.'],
+    detailsHidden: true,
+    footer: ['btn btn-success: Ok'],
+  });
+  assert.deepEqual(selected, [false, false, false, true]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, requireEnvironment } from './support/app.mjs';
+import { HttpClient, launchBrowser, requireEnvironment, signedInPage } from './support/app.mjs';
 import { dataListApp, send, setOptions, signIn, takeErrors } from './support/datalist-app.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -120,10 +120,7 @@ test('the filters page: ownership choices by view level, the filterer notice, an
 test('in Chromium: conditions and groups are added and deleted with the later ones moving up; applying and sorting', async () => {
   const browser = await launchBrowser();
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await signedInPage(browser, app.http);
     await page.goto(`${app.server.url}/orders_view.php?Filter_x=1`);
     await page.waitForFunction(() => window.Dravona && Dravona._isOperatorSelectedHandled);
 

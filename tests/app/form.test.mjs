@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
+import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment, signedInPage } from './support/app.mjs';
 import { exampleProject, parseCsv, send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 import { openedWindows, settled } from './support/page-probe.mjs';
@@ -154,10 +154,7 @@ test('an owner\'s template with values in a script and a style opens, the script
   const browser = await launchBrowser();
   const opened = async () => {
     await browser.context.clearCookies();
-    await shareCookies(example.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await signedInPage(browser, example.http);
     const answer = await page.goto(`${example.server.url}/orders_view.php?SelectedID=1`);
     await page.waitForSelector('#orders_dv_form');
     const seen = await page.evaluate(() => ({ probe: window.probe, ran: window.ran ?? null, zIndex: getComputedStyle(document.getElementById('probe-style')).zIndex }));

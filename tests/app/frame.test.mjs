@@ -134,6 +134,18 @@ describe('an application that allows the web app', () => {
   });
   after(async () => { await browser?.close(); await app?.close(); });
 
+  // An owner's page in a new page of the browser, signed in as `http`, once the service worker it
+  // registers is active; the page closes at the end of test `t`. Returns the page and its errors.
+  async function ownerPageWithWorker(t, http) {
+    await shareCookies(http, browser.context);
+    const page = await browser.context.newPage();
+    t.after(() => page.close());
+    const errors = watch(page);
+    await page.goto(app.href('owner-page.php'));
+    await workerActivated(page);
+    return { page, errors };
+  }
+
   test('the setup wizard and a signed-in page are framed by header.php and footer.php', async (t) => {
     const page = await browser.context.newPage();
     t.after(() => page.close());
@@ -180,12 +192,7 @@ describe('an application that allows the web app', () => {
       assert.equal(r.headers.get('content-type'), 'image/png', icon.src);
     }
 
-    await shareCookies(http, browser.context);
-    const page = await browser.context.newPage();
-    t.after(() => page.close());
-    const errors = watch(page);
-    await page.goto(app.href('owner-page.php'));
-    await workerActivated(page);
+    const { page, errors } = await ownerPageWithWorker(t, http);
     // the pages opened from now on are the worker's
     await page.reload();
     await page.waitForSelector('#owner-content');
@@ -219,12 +226,7 @@ describe('an application that allows the web app', () => {
 
   test('once the web app is switched off, its pages take its service worker and caches out of a browser that has them', async (t) => {
     const http = await app.setUp();
-    await shareCookies(http, browser.context);
-    const page = await browser.context.newPage();
-    t.after(() => page.close());
-    const errors = watch(page);
-    await page.goto(app.href('owner-page.php'));
-    await workerActivated(page);
+    const { page, errors } = await ownerPageWithWorker(t, http);
     const had = await page.evaluate(async () => ({ registrations: (await navigator.serviceWorker.getRegistrations()).length, caches: (await caches.keys()).length }));
     assert.deepEqual(had, { registrations: 1, caches: 1 });
 

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
+import { launchBrowser, requireEnvironment, shareCookies, source, sql, signedInPage } from './support/app.mjs';
 import { signIn } from './support/datalist-app.mjs';
 import { pressKey, settled } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -277,10 +277,7 @@ test('in Chromium a time typed into the time box as soon as the page opens becom
   ];
   for (const [what, keys, value] of cases) {
     await browser.context.clearCookies();
-    await shareCookies(places.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await signedInPage(browser, places.http);
     try {
       await page.goto(`${places.server.url}/places_view.php?addNew_x=1`, { waitUntil: 'commit' });
       const buttonsWithPicker = await page.waitForFunction(

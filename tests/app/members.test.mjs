@@ -9,8 +9,8 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer } from './support/app.mjs';
-import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, sql, startPhpServer, signedInPage } from './support/app.mjs';
+import { admin, startSmtpSink, installedMembersApp, saveMemberSettings } from './support/server-library.mjs';
 
 const GENERATED_PAGES = [
   'index.php', 'login.php', 'home.php', '2fa.php', 'checkMemberID.php', 'membership_signup.php',
@@ -69,24 +69,12 @@ function seed() {
        VALUES ('orders', '${id}', 'sam', UNIX_TIMESTAMP(), UNIX_TIMESTAMP(), ${gid('Sales staff')})`);
 }
 
-// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php.
-async function saveSettings(settings) {
-  const r = await app.http.post('/member-settings.php', settings);
-  assert.equal(r.status, 200, r.text);
-  assert.equal(JSON.parse(r.text).saved, true, r.text);
-}
+const saveSettings = (settings) => saveMemberSettings(app, settings);
 
 before(async () => {
   sink = await startSmtpSink();
-  app = await installedApp('members-app', {
-    prepare: (dir) => {
-      for (const page of ['member-settings.php', 'token-probe.php']) fs.copyFileSync(path.join(pages, page), path.join(dir, page));
-    },
-  });
+  app = await installedMembersApp('member-settings.php', 'token-probe.php');
   q = (statement) => sql(statement, app.dbName);
-  // the administrator's first page runs the membership upkeep (groups, guest, permissions)
-  const first = await app.http.get('/index.php');
-  assert.equal(first.status, 200, first.text.slice(0, 2000));
   await saveSettings({
     mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_encryption: '',
     smtp_user: '', smtp_pass: '', senderEmail: 'owner@example.com', senderName: 'The Owner',
@@ -1452,10 +1440,7 @@ describe('in Chromium', () => {
   async function pageAs(username, t) {
     const client = await signedIn(username);
     await browser.context.clearCookies();
-    await shareCookies(client, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await signedInPage(browser, client);
     t.after(() => page.close());
     return { page, errors };
   }

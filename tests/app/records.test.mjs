@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { dbConfig, launchBrowser, phpLintAll, shareCookies, tempFolder, requireEnvironment } from './support/app.mjs';
+import { dbConfig, launchBrowser, phpLintAll, shareCookies, tempFolder, requireEnvironment, signedInPage } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -484,10 +484,7 @@ test('in Chromium a parent whose key holds any character gets its children\'s de
   const kept = path.join(app.dir, 'parents-kept');
   const browser = await launchBrowser();
   try {
-    await shareCookies(members.mia, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await signedInPage(browser, members.mia);
     page.on('dialog', (d) => d.accept());
     // the table refuses to delete parents that have children, then asks before it deletes them
     for (const refuses of [true, false]) {

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, sql, requireEnvironment, signedInPage } from './support/app.mjs';
 import { eventually, settled } from './support/page-probe.mjs';
 import { exampleProject, send } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -120,10 +120,7 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
   sql("INSERT INTO categories (id, name, description, picture) VALUES (1, 'Tea', 'Leaves', 'tea.png')", app.dbName);
   const browser = await launchBrowser();
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await signedInPage(browser, app.http);
     const open = async (table, selected = '') => {
       await page.goto(`${app.server.url}/${table}_view.php${selected ? `?SelectedID=${selected}` : ''}`);
       await settled(page);

@@ -27,6 +27,7 @@
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "tests/support/DesignerTool.h"
 
 namespace {
 
@@ -49,17 +50,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PrintSink sink;
     setDesktopMessages(&sink);
-    setQuestionAnswerer([](const QString& text) {
-        std::cerr << "question: " << text.toStdString() << "\n";
-        return QMessageBox::No;
-    });
-    char settingsDir[] = "/tmp/dravona-window-bench-XXXXXX";
-    if (!::mkdtemp(settingsDir)) return 2;
+    tool::answerQuestionsNo();
+    const std::string settingsDir = tool::freshFolder("dravona-window-bench");
+    if (settingsDir.empty()) return 2;
     int status = 0;
     {
-        ProgramSettings settings(std::string(settingsDir) + "/dravona-config.xml");
-        settings.saveSetting("No Startup", "1");
-        settings.saveSetting("CheckForUpdates", "0");
+        ProgramSettings settings(settingsDir + "/dravona-config.xml");
+        tool::quietSettings(settings);
         DesktopProject desktop(settings);
         desktop.generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
         frmMain main(desktop);

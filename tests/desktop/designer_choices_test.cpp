@@ -38,6 +38,7 @@
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "tests/desktop/DesignerTest.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/support/TestProject.h"
 
@@ -54,42 +55,9 @@ struct Shown : ErrorSink {
     void show(const Message& m) override { texts.push_back(m.text); }
 };
 
-class DesignerChoicesTest : public ::testing::Test {
+class DesignerChoicesTest : public DesignerTest {
 protected:
-    void SetUp() override {
-        dir = freshDesignerFolder("dravona-choices");
-        db.reset();
-        projectSaved = true;
-        setQuestionAnswerer([this](const QString& text) {
-            questions.push_back(text.toStdString());
-            if (answers.empty()) return QMessageBox::No;
-            const QMessageBox::StandardButton a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-        setFileChooser([this](bool save) { return QString::fromStdString(save ? saveAs : std::string()); });
-    }
-    void TearDown() override {
-        setQuestionAnswerer({});
-        setFileChooser({});
-        db.reset();
-        testSettings().setSettingsFilePath("");
-        setInstallationFolder("");
-        fs::remove_all(dir);
-    }
-    // A started main window with a copy of the example project open.
-    void start(frmMain& main) {
-        ASSERT_TRUE(main.startUp());
-        main.showNormal();
-        main.resize(1200, 800);
-        project = (dir / "orders.vnx").string();
-        fs::copy_file(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", project,
-                      fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(main.openProjectFile(project));
-        main.activateWindow();
-        QApplication::processEvents();
-        ASSERT_TRUE(main.isActiveWindow());
-    }
+    DesignerChoicesTest() : DesignerTest("dravona-choices") {}
     // Selects the node of a field (or of a table with `field` empty) and gives the tree the focus.
     QTreeWidget* select(frmMain& main, const std::string& table, const std::string& field = "") {
         ProjectEditor* editor = main.editor();
@@ -107,11 +75,6 @@ protected:
         for (const MyField& f : t.Fields) names.push_back(f.name);
         return names;
     }
-
-    fs::path dir;
-    std::string project, saveAs;
-    std::vector<std::string> questions;
-    std::deque<QMessageBox::StandardButton> answers;
 };
 
 // File > Save wrote over a project file that another program had changed since it was opened; the

@@ -58,6 +58,7 @@
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "tests/desktop/DesignerTest.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/support/TestProject.h"
 
@@ -89,39 +90,9 @@ void turnWheel(QWidget* w, int notches) {
     }
 }
 
-class DesignerUseTest : public ::testing::Test {
+class DesignerUseTest : public DesignerTest {
 protected:
-    void SetUp() override {
-        dir = freshDesignerFolder("dravona-designer");
-        db.reset();
-        projectSaved = true;
-        setQuestionAnswerer([this](const QString& text) {
-            questions.push_back(text.toStdString());
-            return QMessageBox::No;
-        });
-        setFileChooser([this](bool save) { return QString::fromStdString(save ? saveAs : toOpen); });
-    }
-    void TearDown() override {
-        setQuestionAnswerer({});
-        setFileChooser({});
-        db.reset();
-        testSettings().setSettingsFilePath("");
-        setInstallationFolder("");
-        fs::remove_all(dir);
-    }
-    // A started main window of the given size with a copy of the example project open.
-    void start(frmMain& main, QSize size = QSize(1200, 800)) {
-        ASSERT_TRUE(main.startUp());
-        main.showNormal();
-        main.resize(size);
-        project = (dir / "orders.vnx").string();
-        fs::copy_file(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", project,
-                      fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(main.openProjectFile(project));
-        main.activateWindow();
-        QApplication::processEvents();
-        ASSERT_TRUE(main.isActiveWindow());
-    }
+    DesignerUseTest() : DesignerTest("dravona-designer") {}
     static std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree) {
         std::vector<QTreeWidgetItem*> nodes;
         std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
@@ -132,10 +103,6 @@ protected:
         return nodes;
     }
     static QAction* button(frmMain& main, const char* key) { return main.toolbar()->findChild<QAction*>(key); }
-
-    fs::path dir;
-    std::string project, toOpen, saveAs;
-    std::vector<std::string> questions;
 };
 
 // Three notches over "Date order" used to change the saved date format, over a field's data type

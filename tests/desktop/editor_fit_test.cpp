@@ -31,6 +31,7 @@
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "tests/desktop/DesignerTest.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/support/TestProject.h"
 
@@ -39,21 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EditorFitTest : public ::testing::Test {
+class EditorFitTest : public DesignerTest {
 protected:
-    void SetUp() override {
-        dir = freshDesignerFolder("dravona-fit");
-        db.reset();
-        projectSaved = true;
-        setQuestionAnswerer([](const QString&) { return QMessageBox::No; });
-    }
-    void TearDown() override {
-        setQuestionAnswerer({});
-        db.reset();
-        testSettings().setSettingsFilePath("");
-        setInstallationFolder("");
-        fs::remove_all(dir);
-    }
+    EditorFitTest() : DesignerTest("dravona-fit") {}
     // The main window as it first starts, with a copy of `source` open. A first window takes the
     // screen; the offscreen screen is smaller than any the designer is used on, so the window is
     // placed at `size` as on a screen of that size.
@@ -135,9 +124,6 @@ protected:
             EXPECT_GE(w->height(), needed.height()) << what << ": " << w->objectName().toStdString();
         }
     }
-
-    fs::path dir;
-    std::string project;
 };
 
 // The note "Data type is set automatically for lookup fields." pushed the field page's right-hand

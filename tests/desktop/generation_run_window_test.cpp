@@ -37,6 +37,7 @@
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "tests/desktop/DesignerTest.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/support/TestProject.h"
 
@@ -45,29 +46,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GenerationRunWindowTest : public ::testing::Test {
+class GenerationRunWindowTest : public DesignerTest {
 protected:
+    GenerationRunWindowTest() : DesignerTest("dravona-runwin") {}
     void SetUp() override {
-        dir = freshDesignerFolder("dravona-runwin");
-        db.reset();
-        projectSaved = true;
-        setQuestionAnswerer([this](const QString& text) {
-            questions.push_back(text.toStdString());
-            return QMessageBox::No;
-        });
+        DesignerTest::SetUp();
         testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
         testDesktop().generation.generationLog.clear();
         testDesktop().generation.unattendedGeneration = false;
     }
     void TearDown() override {
-        setQuestionAnswerer({});
-        db.reset();
+        DesignerTest::TearDown();
         testDesktop().generation.dataFormats = {};
         testDesktop().generation.generationLog.clear();
         testDesktop().generation.unattendedGeneration = false;
-        testSettings().setSettingsFilePath("");
-        setInstallationFolder("");
-        fs::remove_all(dir);
     }
     // A project of `tables` tables of an id and eight text fields each.
     std::string writeProject(const std::string& name, int tables) {
@@ -126,8 +118,7 @@ protected:
         EXPECT_TRUE(done) << "the run let no window event through";
     }
 
-    fs::path dir, out;
-    std::vector<std::string> questions;
+    fs::path out;
 };
 
 // Notes how many entries the log window holds as it shows.

@@ -55,6 +55,7 @@
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "tests/support/DesignerTool.h"
 
 namespace {
 
@@ -91,17 +92,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PrintSink sink;
     setDesktopMessages(&sink);
-    setQuestionAnswerer([](const QString& text) {
-        std::cerr << "question: " << text.toStdString() << "\n";
-        return QMessageBox::No;
-    });
+    tool::answerQuestionsNo();
 
     // Settings of their own, so that the user's are neither read nor changed.
-    char settingsDir[] = "/tmp/dravona-screenshots-XXXXXX";
-    if (!::mkdtemp(settingsDir)) return 2;
-    ProgramSettings settings(std::string(settingsDir) + "/dravona-config.xml");
-    settings.saveSetting("No Startup", "1");
-    settings.saveSetting("CheckForUpdates", "0");
+    const std::string settingsDir = tool::freshFolder("dravona-screenshots");
+    if (settingsDir.empty()) return 2;
+    ProgramSettings settings(settingsDir + "/dravona-config.xml");
+    tool::quietSettings(settings);
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
 
     auto save = [&folder](QWidget* w, const char* name) {
@@ -185,7 +182,7 @@ int main(int argc, char** argv) {
             // An output folder under the local web server's folder: the project page shows all
             // its commands.
             const std::string folderBefore = desktop.open.db->OutputFolder;
-            QDir().mkpath(QString(settingsDir) + "/www/orders");
+            QDir().mkpath(QString::fromStdString(settingsDir) + "/www/orders");
             settings.saveSetting("LocalhostDocRoot", std::string(settingsDir) + "/www");
             desktop.open.db->OutputFolder = std::string(settingsDir) + "/www/orders";
             editor->updateAppPreviewCommands();

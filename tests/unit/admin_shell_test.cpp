@@ -82,10 +82,8 @@ TEST(AdminHeader, AllItemsInTheMenuOrder) {
 TEST(AdminHeader, OptionsComeFromTheProject) {
     freshProject();
     db->adminServerStatus = db->adminInteractiveSQL = db->showTechnicalDocumentationAdminArea = false;
-    MyTable* users = addTable("users");
-    addKey(users, "id");
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* users = addKeyedTable("users");
+    MyTable* t = addKeyedTable("t");
     AdminMenuOptions menu = adminMenuOptions(*db);
     for (const OptionalItem& item : kOptionalItems) EXPECT_FALSE(menu.*item.option) << item.link;
 
@@ -119,16 +117,13 @@ void documentedProject() {
     freshProject();
     db->showTechnicalDocumentationAdminArea = true;
     db->technicalDocumentationApp = "App text: caf\xC3\xA9 <b>bold</b> 3 < 4 <?php echo 'no'; ?>";
-    MyTable* plain = addTable("plain", "Plain");
-    addKey(plain, "id");
+    MyTable* plain = addKeyedTable("plain", "Plain");
     addField(plain, "x", dtVarChar, 10);
-    MyTable* docs = addTable("docs", "Docs");
-    addKey(docs, "id");
+    MyTable* docs = addKeyedTable("docs", "Docs");
     addField(docs, "a", dtVarChar, 10, "Field A")->technicalDocumentation = "About A";
     addField(docs, "b", dtVarChar, 10);
     addField(docs, "c", dtVarChar, 10, "Field C")->technicalDocumentation = "About C";
-    MyTable* blank = addTable("blank", "Blank");
-    addKey(blank, "id");
+    MyTable* blank = addKeyedTable("blank", "Blank");
     blank->technicalDocumentation = " ";
 }
 

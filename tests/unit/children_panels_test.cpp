@@ -49,8 +49,7 @@ MyField* embedField(MyTable* t, const std::string& name, const std::string& embe
 // pics: the parent of kids' pictures; kids: one field or more for every rule.
 MyTable* buildKids() {
     freshProject();
-    MyTable* pics = addTable("pics");
-    addKey(pics, "id");
+    MyTable* pics = addKeyedTable("pics");
     imageField(pics, "full", true, false, 0);
     imageField(pics, "thumb", false, false, 40);
     imageField(pics, "zoom", false, true, 40);
@@ -59,8 +58,7 @@ MyTable* buildKids() {
     dvOnly->thumbDVWidth = dvOnly->thumbDVHeight = 100;
     addField(pics, "leaflet", dtVarChar, 100)->pAllowImageUpload = true;
 
-    MyTable* kids = addTable("kids");
-    addKey(kids, "id");
+    MyTable* kids = addKeyedTable("kids");
     addField(kids, "name", dtVarChar, 40);
     addField(kids, "secret", dtVarChar, 40)->pHidden = true;
     addLookup(kids, "pic", "pics", "id", "full")->pLinkBehavior = 2;
@@ -194,23 +192,19 @@ TEST(ChildPanelTemplates, ScreenAndPrintableDifferOnlyWhereThePanelsDo) {
 TEST(ChildPanelTemplates, EachCallWritesOneTemplatePerTableAndLogsItWithoutItsFolder) {
     namespace fs = std::filesystem;
     buildKids();
-    TempDir out;
-    fs::create_directories(out / "templates");
-    GenFileList files;
-    for (const GenFileName& n : generatedFileNames(*db)) files.add(GenFile{n.fname, true});
-    GenerationLog log;
-    RunContext ctx(*db, out.path, files, log);
-    ctx.overwriteMode = 1;
-    DoTemplatesChildren(ctx, false);
-    DoTemplatesChildren(ctx, true);
-    ctx.commit();
+    TestRun run;
+    fs::create_directories(run.out / "templates");
+    run.writeAll();
+    DoTemplatesChildren(run.ctx, false);
+    DoTemplatesChildren(run.ctx, true);
+    run.ctx.commit();
     std::vector<std::string> entries;
-    for (const auto& e : log.entries()) entries.push_back(e.text);
+    for (const auto& e : run.log.entries()) entries.push_back(e.text);
     EXPECT_EQ(entries, (std::vector<std::string>{
                            "Generating children-pics.php ... Done.", "Generating children-kids.php ... Done.",
                            "Generating children-pics-printable.php ... Done.", "Generating children-kids-printable.php ... Done."}));
     for (const char* f : {"children-pics.php", "children-kids.php", "children-pics-printable.php", "children-kids-printable.php"})
-        EXPECT_TRUE(fs::exists(out / (std::string("templates/") + f))) << f;
+        EXPECT_TRUE(fs::exists(run.out / (std::string("templates/") + f))) << f;
 }
 
 TEST(FixedPages, TheirOpeningAndClosing) {

@@ -34,22 +34,6 @@ namespace {
 
 using dravona::testing::CommandResult;
 
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 const std::string kFixtures = DRAVONA_FIXTURES "/common";
 
 // customers (parent) and orders (child, looking customers up), and codes with a text key.
@@ -57,8 +41,7 @@ void buildShop() {
     freshProject();
     db->groups = "Sales,Bob's \\ stock";
     db->allowAdminShowSQL = false;
-    MyTable* customers = addTable("customers", "Customers");
-    addKey(customers, "id");
+    MyTable* customers = addKeyedTable("customers", "Customers");
     MyField* name = addField(customers, "name", dtVarChar, 40, "Name");
     name->pDefault = "O'Brien";
     customers->AllowSelection = true;
@@ -100,7 +83,7 @@ protected:
     fs::path write(const std::string& rel, const std::string& text) {
         const fs::path file = folder / rel;
         fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << withCrLf(text);
+        std::ofstream(file, std::ios::binary) << crLf(text);
         return file;
     }
 
@@ -252,11 +235,9 @@ TEST_F(CommonLibrary, LangJsIsServedAsJavaScriptAndEvaluatesToTheTranslationMap)
 // clients (renamed later) and orders, looking clients up.
 void buildClients() {
     freshProject();
-    MyTable* clients = addTable("clients", "Clients");
-    addKey(clients, "id");
+    MyTable* clients = addKeyedTable("clients", "Clients");
     addField(clients, "name", dtVarChar, 40, "Name");
-    MyTable* orders = addTable("orders", "Orders");
-    addKey(orders, "id");
+    MyTable* orders = addKeyedTable("orders", "Orders");
     addLookup(orders, "client", "clients", "id", "name");
 }
 
@@ -343,8 +324,7 @@ void buildDesignerTexts() {
     name->pDefault = kText;
     name->Description = kText;
     addField(customers, "city", dtVarChar, 40, "City");
-    MyTable* orders = addTable("orders", "Orders");
-    addKey(orders, "id");
+    MyTable* orders = addKeyedTable("orders", "Orders");
     addLookup(orders, "customer", "customers", "id", "name", "city", kSeparator, false, kText);
     MyField* note = addField(orders, "note", dtVarChar, 200, kText);
     note->pDefault = kText;

@@ -57,11 +57,9 @@ std::vector<std::string> tableNames() {
 void shopProject() {
     freshProject();
     db->LastGenDate = "2024-01-01 1:00:00";
-    MyTable* c = addTable("customers", "Customers");
-    addKey(c, "id");
+    MyTable* c = addKeyedTable("customers", "Customers");
     addField(c, "name", dtVarChar, 40, "Name");
-    MyTable* o = addTable("orders", "Orders");
-    addKey(o, "id");
+    MyTable* o = addKeyedTable("orders", "Orders");
     addLookup(o, "customer", "customers", "id", "name");
     for (MyTable& t : db->Tables) {
         int i = 0;

@@ -19,15 +19,12 @@ class EndpointGenerators : public ::testing::Test {
 protected:
     void SetUp() override {
         freshProject();
-        customers = addTable("customers");
-        addKey(customers, "id");
+        customers = addKeyedTable("customers");
         addField(customers, "name", dtVarChar, 40);
-        contacts = addTable("contacts");
-        addKey(contacts, "id");
+        contacts = addKeyedTable("contacts");
         addLookup(contacts, "customer", "customers", "id", "name");
         addField(contacts, "name", dtVarChar, 40);
-        orders = addTable("orders");
-        addKey(orders, "id");
+        orders = addKeyedTable("orders");
         customer = addLookup(orders, "customer", "customers", "id", "name");
         contact = addLookup(orders, "contact", "contacts", "id", "name");
         note = addField(orders, "note", dtVarChar, 40);
@@ -64,8 +61,7 @@ TEST_F(EndpointGenerators, FilterersPairEachUsableFiltererWithTheParentsColumnTo
 // An auto-fill field of the parent table holds captions, not keys: the lookup after it is the
 // column the filterer's value is looked for in.
 TEST_F(EndpointGenerators, AFiltererLinksToTheParentsLookupNotItsAutoFill) {
-    MyTable* people = addTable("people");
-    addKey(people, "id");
+    MyTable* people = addKeyedTable("people");
     MyField* copied = addLookup(people, "customer_name", "customers", "id", "name");
     copied->AutoFill = true;
     addLookup(people, "client", "customers", "id", "name");

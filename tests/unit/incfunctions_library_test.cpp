@@ -65,16 +65,6 @@ std::unique_ptr<MyDB> fixtureProject() {
     return p;
 }
 
-// What the shared file writer does with generator text: one CR LF per line.
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(IncFunctionsText, TableFunctionsFromTheProject) {
@@ -225,7 +215,7 @@ TEST(IncFunctionsFile, PassesPhpLint) {
     MyDB emptyProject;
     for (const auto& [name, text] : {std::pair{"fixture.php", incFunctionsText(*fixtureProject())},
                                      std::pair{"empty.php", incFunctionsText(emptyProject)}}) {
-        writeFile(dir / name, withCrLf(text));
+        writeFile(dir / name, crLf(text));
         const auto lint = runCommand("php -l " + shellQuote(dir / name));
         EXPECT_EQ(lint.status, 0) << name << ": " << lint.output;
     }
@@ -241,7 +231,7 @@ TEST(IncFunctionsFile, HarnessCases) {
     TempDir dir;
     fs::create_directories(dir / "admin");
     const std::string file = dir / "admin/incFunctions.php";
-    writeFile(file, withCrLf(incFunctionsText(*fixtureProject())));
+    writeFile(file, crLf(incFunctionsText(*fixtureProject())));
     const auto result = runCommand("php " + shellQuote(DRAVONA_FIXTURES "/incfunctions/harness.php") + " " + shellQuote(file));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find(" checks, 0 failed"), std::string::npos) << result.output;
@@ -263,7 +253,7 @@ TEST(IncFunctionsFile, DoIncFunctionsWritesTheFile) {
     ASSERT_FALSE(dravona::testing::testGeneration().generationLog.empty());
     EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Generating admin/incFunctions.php ... Done.");
     const std::string written = readFile(dir / "admin/incFunctions.php");
-    EXPECT_EQ(written, withCrLf(incFunctionsText(*db)));
+    EXPECT_EQ(written, crLf(incFunctionsText(*db)));
     DoIncFunctions(ctx);
     ctx.commit();
     EXPECT_EQ(readFile(dir / "admin/incFunctions.php"), written);

@@ -69,14 +69,11 @@ TEST(CheckBoxKind, ItsSharedPiecesComeWithTheFirstCheckBoxOfTheProject) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshProject();
-        MyTable* parent = addTable("parent");
-        addKey(parent, "id");
+        MyTable* parent = addKeyedTable("parent");
         addField(parent, "name", dtVarChar, 40);
-        MyTable* first = addTable("first");
-        addKey(first, "id");
+        MyTable* first = addKeyedTable("first");
         addField(first, "title", dtVarChar, 40);
-        MyTable* second = addTable("second");
-        addKey(second, "id");
+        MyTable* second = addKeyedTable("second");
         if (c.boxInSecondTable) {
             MyField* box = c.boxIsLookup ? addLookup(second, "done", "parent", "id", "name") : addField(second, "done", dtTinyInt, 1);
             box->pCheckBox = true;
@@ -104,8 +101,7 @@ TEST(CheckBoxKind, ItsSharedPiecesComeWithTheFirstCheckBoxOfTheProject) {
 // sends.
 TEST(CheckBoxKind, AChildPanelDrawsTheStoredValueAsItsIcon) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* box = addField(t, "done", dtTinyInt, 1);
     box->pCheckBox = true;
     const std::optional<std::string> cell = fieldKind(*box).childCell(*box, 1, DataFormats{});

@@ -89,12 +89,10 @@ TEST(DateTimeFamily, TheColumnsRulesReachEveryKindAndTheKindsOwnControlWins) {
         freshProject();
         db->DateFormat = 2;
         db->TimeFormat = 12;
-        MyTable* p = addTable("p");
-        addKey(p, "id");
+        MyTable* p = addKeyedTable("p");
         addField(p, "name", dtVarChar, 40);
         addField(p, "at", dtDateTime, 0);
-        MyTable* t = addTable("t");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("t");
         c.make(t);
         TempDir out;
         RunContext ctx = testRunContext(*db, out.path);
@@ -124,8 +122,7 @@ TEST(DateTimeFamily, DetailViewControlsAndTheDatesLabel) {
         SCOPED_TRACE(std::to_string(c.dateFormat) + "/" + std::to_string(c.type));
         freshProject();
         db->DateFormat = c.dateFormat;
-        MyTable* t = addTable("t");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("t");
         MyField* f = addField(t, "f", c.type, 0);
         const std::string block = GetDVEditableControl(*t, *f, 0) + GetLabelForAttr(*t, *f);
         for (const std::string& part : c.present) EXPECT_TRUE(has(block, part)) << part << "\n" << block;

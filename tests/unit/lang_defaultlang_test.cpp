@@ -20,16 +20,6 @@ fs::path makeTempFolder() {
     return pattern;
 }
 
-// What the shared file writer does with generator text: one CR LF per line.
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 class DefaultLangFile : public ::testing::Test {
 protected:
     void SetUp() override { folder = makeTempFolder(); }
@@ -45,7 +35,7 @@ protected:
 
 TEST_F(DefaultLangFile, PassesPhpLintAndTheCatalogueCheck) {
     const std::string text = dravona::defaultLangText();
-    for (const auto& [name, body] : {std::pair{"lf.php", text}, std::pair{"defaultLang.php", withCrLf(text)}}) {
+    for (const auto& [name, body] : {std::pair{"lf.php", text}, std::pair{"defaultLang.php", crLf(text)}}) {
         const fs::path file = write(name, body);
         const auto lint = runCommand("php -l " + shellQuote(file.string()));
         EXPECT_EQ(lint.status, 0) << name << ": " << lint.output;
@@ -60,7 +50,7 @@ TEST_F(DefaultLangFile, PassesPhpLintAndTheCatalogueCheck) {
 
 TEST_F(DefaultLangFile, TextsReadBackExactlyThroughTheirLiterals) {
     // Texts with apostrophes, double quotes, backslash pairs and line breaks, as PHP sees them.
-    const fs::path file = write("defaultLang.php", withCrLf(dravona::defaultLangText()));
+    const fs::path file = write("defaultLang.php", crLf(dravona::defaultLangText()));
     const std::string script =
         "include " + shellQuote(file.string()) + "; $k = ["
         "\"couldn't delete\", 'admin password mismatch', 'password reset message', 'confirm backup', "
@@ -89,7 +79,7 @@ TEST_F(DefaultLangFile, TextsReadBackExactlyThroughTheirLiterals) {
 // The interface texts that the pages and their documentation quote word for word (key -> English text,
 // tests/fixtures/lang/quoted-texts.json): each key holds exactly that text.
 TEST_F(DefaultLangFile, HoldsEveryQuotedTextExactly) {
-    const fs::path file = write("defaultLang.php", withCrLf(dravona::defaultLangText()));
+    const fs::path file = write("defaultLang.php", crLf(dravona::defaultLangText()));
     const std::string script =
         "include " + shellQuote(file.string()) + ";"
         "$quoted = json_decode(file_get_contents(" + shellQuote(DRAVONA_FIXTURES "/lang/quoted-texts.json") + "), true);"

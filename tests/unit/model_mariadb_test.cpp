@@ -21,25 +21,20 @@ const char* const productSeparator = " /'\\ ";  // a quote and a backslash
 
 void buildLookupsProject() {
     freshProject();
-    MyTable* categories = addTable("categories");
-    addKey(categories, "id");
+    MyTable* categories = addKeyedTable("categories");
     addField(categories, "title", dtVarChar, 40);
-    MyTable* products = addTable("products");
-    addKey(products, "id");
+    MyTable* products = addKeyedTable("products");
     addField(products, "name", dtVarChar, 40);
     addLookup(products, "category", "categories", "id", "title");
-    MyTable* customers = addTable("customers");
-    addKey(customers, "id");
+    MyTable* customers = addKeyedTable("customers");
     addField(customers, "name", dtVarChar, 40);
     addField(customers, "country", dtVarChar, 40)->pDefault = "it's \\ here";
     addField(customers, "joined", dtDate);
-    MyTable* employees = addTable("employees");
-    addKey(employees, "id");
+    MyTable* employees = addKeyedTable("employees");
     addField(employees, "last", dtVarChar, 20);
     addField(employees, "first", dtVarChar, 20);
     addLookup(employees, "boss", "employees", "id", "last");
-    MyTable* orders = addTable("orders");
-    addKey(orders, "id");
+    MyTable* orders = addKeyedTable("orders");
     addLookup(orders, "customer", "customers", "id", "name", "", "", false, "Customer");
     addLookup(orders, "ship_to", "customers", "id", "name", "", "", false, "Ship to");
     addLookup(orders, "product", "products", "id", "category", "name", productSeparator, false, "Product");

@@ -10,14 +10,11 @@ using namespace dravona::test;
 
 TEST(ModelRelations, ParentsChildrenAndMainLookups) {
     freshProject();
-    MyTable* a = addTable("A");
-    addKey(a, "id");
-    MyTable* b = addTable("B");
-    addKey(b, "id");
+    MyTable* a = addKeyedTable("A");
+    MyTable* b = addKeyedTable("B");
     MyTable* lowerA = addTable("a");
     addLookup(lowerA, "x", "a", "id", "id");
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* billing = addLookup(t, "billing", "A", "id", "id");
     addLookup(t, "other", "B", "id", "id");
     MyField* shipping = addLookup(t, "shipping", "A", "id", "id");
@@ -51,10 +48,8 @@ TEST(ModelRelations, ParentsChildrenAndMainLookups) {
 
 TEST(ModelRelations, FilterByAndLookupToLookup) {
     freshProject();
-    MyTable* q = addTable("q");
-    addKey(q, "id");
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* q = addKeyedTable("q");
+    MyTable* p = addKeyedTable("p");
     addLookup(p, "q_id", "q", "id", "id");
     addField(p, "name", dtVarChar, 10);
     MyTable* t = addTable("t");
@@ -74,8 +69,7 @@ TEST(ModelRelations, FilterByAndLookupToLookup) {
 
 TEST(ModelParentChildren, SettingsFollowTheLookups) {
     freshProject();
-    MyTable* parent = addTable("parent");
-    addKey(parent, "id");
+    MyTable* parent = addKeyedTable("parent");
     // No child, no rows: settings are not padded with blank rows (a project file keeps its rows).
     ParentChildrenSettings pcs = parent->getParentChildrenSettings();
     EXPECT_TRUE(pcs.empty());
@@ -149,8 +143,7 @@ TEST(ModelParentChildren, ChildLinksList) {
 
 TEST(ModelParentChildren, ManyChildrenDoNotFail) {
     freshProject();
-    MyTable* parent = addTable("parent");
-    addKey(parent, "id");
+    MyTable* parent = addKeyedTable("parent");
     for (int i = 0; i < 130; ++i) addLookup(addTable("child" + std::to_string(i)), "p", "parent", "id", "id");
     ParentChildrenSettings pcs = parent->getParentChildrenSettings();
     ASSERT_GE(pcs.size(), 130u);
@@ -162,10 +155,8 @@ TEST(ModelParentChildren, ManyChildrenDoNotFail) {
 // back the search for children.
 TEST(ModelParentChildren, FrozenLookupsGiveTheSameSettings) {
     freshProject();
-    MyTable* parent = addTable("parent");
-    addKey(parent, "id");
-    MyTable* a = addTable("A", "Kids A");
-    addKey(a, "id");
+    MyTable* parent = addKeyedTable("parent");
+    MyTable* a = addKeyedTable("A", "Kids A");
     addLookup(a, "p1", "parent", "id", "id");
     addLookup(a, "p2", "parent", "id", "id");
     MyTable* b = addTable("B");
@@ -314,8 +305,7 @@ TEST(ModelDates, MySQLPatternsFollowTheDateOptions) {
 // A change of the options shows in the next column list at once.
 TEST(ModelDates, ColumnListsUseTheCurrentOptions) {
     freshProject();
-    MyTable* t = addTable("events");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("events");
     addField(t, "day", dtDate);
     addField(t, "at", dtDateTime);
     auto columns = [&] { return t->getSQLFields(DataFormats{}, false).lists[QueryTableView]; };
@@ -332,8 +322,7 @@ TEST(ModelDates, ColumnListsUseTheCurrentOptions) {
 
 TEST(ModelNormalisation, PrioritizeFieldProperties) {
     freshProject();
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("p");
     addField(p, "name", dtVarChar, 10);
     MyTable* t = addTable("t");
     MyField* orphan = addLookup(t, "orphan", "gone", "id", "x", "y", "-", true);
@@ -388,10 +377,8 @@ TEST(ModelNormalisation, PrioritizeFieldProperties) {
 
 TEST(ModelNormalisation, ProjectWideChecks) {
     freshProject();
-    MyTable* users = addTable("users");
-    addKey(users, "id");
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* users = addKeyedTable("users");
+    MyTable* t = addKeyedTable("t");
     addLookup(t, "owner", "users", "id", "id");
     addLookup(t, "owner_fill", "users", "id", "id", "", "", true);
     addLookup(t, "lost", "nowhere", "id", "id");
@@ -420,12 +407,10 @@ TEST(ModelNormalisation, ProjectWideChecks) {
 
 TEST(ModelPlaceholder, TableViewTexts) {
     freshProject();
-    MyTable* p = addTable("products");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("products");
     MyField* photo = addField(p, "photo", dtVarChar, 40);
     photo->pTableImage = true;
-    MyTable* t = addTable("items");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("items");
     addField(t, "label", dtVarChar, 40);
     struct Case { const char* what; std::function<MyField*()> make; bool selected; std::string text; };
     std::vector<Case> cases = {
@@ -481,8 +466,7 @@ TEST(ModelPlaceholder, TableViewTexts) {
 // and a row between others is not overwritten.
 TEST(ModelParentChildren, ReadRowsAreKeptAndAChildTakesAFreeRow) {
     freshProject();
-    MyTable* parent = addTable("parent");
-    addKey(parent, "id");
+    MyTable* parent = addKeyedTable("parent");
     addLookup(addTable("A"), "p", "parent", "id", "id");
     addLookup(addTable("B"), "p", "parent", "id", "id");
     ParentChildrenSettings rows(4, std::vector<SettingsCell>(9));
@@ -518,8 +502,7 @@ TEST(ModelParentChildren, AChildLinkedInEitherPlaceStaysLinked) {
     EXPECT_EQ(pcs[0][6].value_or(""), "1");
 
     // The other way round: a link only in the list shows in the row.
-    MyTable* other = addTable("other");
-    addKey(other, "id");
+    MyTable* other = addKeyedTable("other");
     addLookup(addTable("notes"), "o", "other", "id", "id");
     ParentChildrenSettings one(1, std::vector<SettingsCell>(9));
     one[0][0] = "notes"; one[0][6] = "0";

@@ -158,8 +158,7 @@ TEST(ModelRules, UniquenessAndRequired) {
 
 TEST(ModelRules, AlignmentAndClasses) {
     freshProject();
-    MyTable* p = addTable("parents");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("parents");
     addField(p, "title", dtVarChar, 40);
     addField(p, "amount", dtInt, 11);
     MyTable* t = addTable("t");
@@ -280,8 +279,7 @@ TEST(ModelRules, GlyphiconParentLinkAndLinkReset) {
 
 TEST(ModelRules, LookupCanBeImage) {
     freshProject();
-    MyTable* p = addTable("products");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("products");
     MyField* photo = addField(p, "photo", dtVarChar, 40);
     photo->thumbTVWidth = 50;
     photo->thumbTVHeight = 50;
@@ -385,8 +383,7 @@ TEST(ModelLookups, FindersAndOrder) {
 
 TEST(ModelLookups, WriteableTitleImageUniqueAndIndex) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* ro = addField(t, "ro", dtVarChar, 10);
     ro->pReadOnly = true;
     EXPECT_FALSE(t->hasWriteableFields(false));

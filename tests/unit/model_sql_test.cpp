@@ -140,13 +140,11 @@ TEST(ModelLookupSQL, OrdersExamples) {
 TEST(ModelLookupSQL, CaptionExpressionEdges) {
     freshProject();
     db->TimeFormat = 12;
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("p");
     addField(p, "a", dtVarChar, 10);
     addField(p, "born", dtDate);
     addField(p, "at", dtTime);
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* one = addLookup(t, "one", "p", "id", "a", "", " - ");
     MyField* date = addLookup(t, "date", "p", "id", "born");
     MyField* time = addLookup(t, "time", "p", "id", "at");
@@ -181,16 +179,13 @@ TEST(ModelLookupSQL, CaptionExpressionEdges) {
 
 TEST(ModelLookupSQL, LookupsTreeAliasesAndCycles) {
     freshProject();
-    MyTable* q = addTable("q");
-    addKey(q, "id");
+    MyTable* q = addKeyedTable("q");
     addField(q, "label", dtVarChar, 10);
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("p");
     addLookup(p, "q_id", "q", "id", "label");
     MyTable* nopk = addTable("nopk");
     addField(nopk, "x", dtInt);
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     addLookup(t, "a", "p", "id", "q_id");
     addLookup(t, "b", "p", "id", "q_id");
     addLookup(t, "a_fill", "p", "id", "q_id", "", "", true);
@@ -215,14 +210,11 @@ TEST(ModelLookupSQL, LookupsTreeAliasesAndCycles) {
 
     // Cyclic captions: p's caption looks up q, whose caption looks up p again.
     freshProject();
-    MyTable* cp = addTable("cp");
-    addKey(cp, "id");
+    MyTable* cp = addKeyedTable("cp");
     addLookup(cp, "to_q", "cq", "id", "to_p");
-    MyTable* cq = addTable("cq");
-    addKey(cq, "id");
+    MyTable* cq = addKeyedTable("cq");
     addLookup(cq, "to_p", "cp", "id", "to_q");
-    MyTable* self = addTable("self");
-    addKey(self, "id");
+    MyTable* self = addKeyedTable("self");
     addLookup(self, "boss", "self", "id", "boss");
     // Finishes, with each lookup followed once on a branch.
     EXPECT_EQ(cp->getSQLFrom(),
@@ -273,8 +265,7 @@ TEST(ModelLookupSQL, ColumnListRules) {
     freshProject();
     DataFormats formats;
     formats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("p");
     addField(p, "name", dtVarChar, 40);
     MyTable* t = addTable("t");
     struct Case { const char* what; std::function<MyField*()> make; SQLColumn tv; SQLColumn csv; bool filtered; };
@@ -343,11 +334,9 @@ TEST(ModelLookupSQL, ColumnListRules) {
 
 TEST(ModelLookupSQL, DropDownQueries) {
     freshProject();
-    MyTable* q = addTable("q");
-    addKey(q, "id");
+    MyTable* q = addKeyedTable("q");
     addField(q, "label", dtVarChar, 10);
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("p");
     addField(p, "a", dtVarChar, 10);
     addField(p, "b", dtDateTime);
     addLookup(p, "q_id", "q", "id", "label");
@@ -388,11 +377,9 @@ TEST(ModelLookupSQL, AnAutoFillDateTimeKeepsItsSeconds) {
         freshProject();
         db->DateFormat = 1;
         db->TimeFormat = timeFormat;
-        MyTable* p = addTable("p");
-        addKey(p, "id");
+        MyTable* p = addKeyedTable("p");
         addField(p, "at", dtDateTime);
-        MyTable* t = addTable("t");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("t");
         MyField* pick = addLookup(t, "pick", "p", "id", "at");
         MyField* fill = addLookup(t, "fill", "p", "id", "at", "", "", true);
         const std::string minutes = db->mysqlDateTimeFormat();

@@ -222,8 +222,7 @@ class ProjectFileCopy : public ::testing::Test {
 protected:
     void SetUp() override {
         freshProject();
-        MyTable* c = addTable("customers", "Customers");
-        addKey(c, "id");
+        MyTable* c = addKeyedTable("customers", "Customers");
         addField(c, "name", dtVarChar, 40, "Name");
         copied = xmlToTable(copiedTableXml, sink);
         ASSERT_TRUE(copied);
@@ -371,8 +370,7 @@ TEST(ProjectFileCopyGroups, APastedTableGoesToTheGroupOfItsGroupsName) {
         SCOPED_TRACE(c.what);
         freshProject();
         db->groups = groupsOf(c.sourceGroups);
-        MyTable* orders = addTable("orders", "Orders");
-        addKey(orders, "id");
+        MyTable* orders = addKeyedTable("orders", "Orders");
         orders->groupID = c.sourceGroup;
         std::string text = tableClipboardText(*orders);
         if (c.oldClipboard) {

@@ -25,8 +25,7 @@ std::string fourFunctions(RunContext& ctx, MyTable& t) {
 
 TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
     freshProject();
-    MyTable* t = addTable("notes");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("notes");
     MyField* title = addField(t, "title", dtVarChar, 40, "It's \"<b>\\</b>\"");
     title->pNotNull = true;
     title->pDefault = "it's \\ x' . system('id') . '";
@@ -47,8 +46,7 @@ TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
 
 TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     struct Case { const char* name; int type; const char* def; bool readOnly; const char* insert; const char* update; };
     const Case cases[] = {
         {"stamp", dtInt, "<%%creationTimestamp%%>", true, "parseCode('<%%creationTimestamp%%>', true),", nullptr},
@@ -87,11 +85,9 @@ TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
 
 TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     freshProject();
-    MyTable* parent = addTable("parents");
-    addKey(parent, "id");
+    MyTable* parent = addKeyedTable("parents");
     addField(parent, "name", dtVarChar, 40);
-    MyTable* t = addTable("kids");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("kids");
     MyField* hiddenLookup = addLookup(t, "parent", "parents", "id", "name");
     hiddenLookup->pHideInDetailView = true;
     addLookup(t, "parent_name", "parents", "id", "name", "", "", true);
@@ -126,8 +122,7 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
 
 TEST(RecordScripts, TablesWithNothingToWriteOnlyCheckPermission) {
     freshProject();
-    MyTable* t = addTable("log");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("log");
     MyField* f = addField(t, "note", dtVarChar, 40);
     f->pReadOnly = true;
     TestRun run;
@@ -143,15 +138,12 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
         SCOPED_TRACE(viaCurl);
         freshProject();
         db->copyChildrenViaCurl = viaCurl;
-        MyTable* parent = addTable("orders");
-        addKey(parent, "id");
-        MyTable* items = addTable("items");
-        addKey(items, "id");
+        MyTable* parent = addKeyedTable("orders");
+        MyTable* items = addKeyedTable("items");
         addLookup(items, "order_id", "orders", "id", "id");
         addLookup(items, "other_order", "orders", "id", "id");
         addField(items, "shipped", dtDate);
-        MyTable* unique = addTable("notes");
-        addKey(unique, "id");
+        MyTable* unique = addKeyedTable("notes");
         addLookup(unique, "order_id", "orders", "id", "id");
         addField(unique, "code", dtVarChar, 10)->pUnique = true;
         MyTable* keyed = addTable("parts");
@@ -209,14 +201,12 @@ TEST(RecordScripts, DeleteChecksEveryChildLookupWithAFixedVariableAndRemovesFile
 TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWritten) {
     freshProject();
     for (const char* name : {"a", "b", "c"}) {
-        MyTable* t = addTable(name);
-        addKey(t, "id");
+        MyTable* t = addKeyedTable(name);
         addField(t, "title", dtVarChar, 40);
     }
     db->Tables.Item(2)->Fields.Item(2)->name = "ti tle";  // no name a script can carry
     TestRun run;
-    for (const GenFileName& n : generatedFileNames(*db)) run.files.add(GenFile{n.fname, true});
-    run.ctx.overwriteMode = 1;
+    run.writeAll();
     DoDML(run.ctx);
     run.ctx.commit();
     EXPECT_TRUE(fs::exists(run.out / "a_dml.php"));

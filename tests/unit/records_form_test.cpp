@@ -39,18 +39,15 @@ std::vector<std::string> between(const std::string& text, const std::string& ope
 // country, region (filtered by country) and city (filtered by country and region), drop-downs
 MyTable* buildPlaces(bool cityBeforeRegion = false) {
     freshProject();
-    MyTable* countries = addTable("countries");
-    addKey(countries, "id");
+    MyTable* countries = addKeyedTable("countries");
     addField(countries, "name", dtVarChar, 40);
-    MyTable* regions = addTable("regions");
-    addKey(regions, "id");
+    MyTable* regions = addKeyedTable("regions");
     addLookup(regions, "country", "countries", "id", "name");
     MyTable* cities = addTable("cities");
     addKey(cities, "cid");
     addLookup(cities, "country", "countries", "id", "name");
     addLookup(cities, "region", "regions", "id", "name");
-    MyTable* places = addTable("places");
-    addKey(places, "id");
+    MyTable* places = addKeyedTable("places");
     addLookup(places, "country", "countries", "id", "name");
     auto region = [&] { addLookup(places, "region", "regions", "id", "name")->FilterBy = "country"; };
     auto city = [&] { addLookup(places, "city", "cities", "cid", "name")->FilterBy = "country,region"; };
@@ -128,10 +125,8 @@ TEST(FormFunction, AnEmptiedLookupEmptiesItsWholeChain) {
 
 TEST(FormFunction, AFiltererWhoseNameStartsAnotherDoesNotHideIt) {
     freshProject();
-    MyTable* p = addTable("p");
-    addKey(p, "id");
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* p = addKeyedTable("p");
+    MyTable* t = addKeyedTable("t");
     addLookup(t, "a", "p", "id", "id");
     addLookup(t, "ab", "p", "id", "id")->FilterBy = "a";
     addLookup(t, "c", "p", "id", "id")->FilterBy = "ab";
@@ -148,8 +143,7 @@ TEST(FormFunction, AFiltererWhoseNameStartsAnotherDoesNotHideIt) {
 TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
     freshProject();
     db->TimeFormat = 12;
-    MyTable* parents = addTable("parents");
-    addKey(parents, "id");
+    MyTable* parents = addKeyedTable("parents");
     MyTable* t = addTable("t");
     t->DetailViewLabel = "It's \\ a \"label\" $x {$y}";
     t->AllowDVPrint = true;
@@ -212,8 +206,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
 
 TEST(FormFunction, ReadOnlyScriptsBuildTextNotMarkup) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     addField(t, "day", dtDate);
     addField(t, "site", dtVarChar, 100)->pLinkBehavior = 2;
     addField(t, "mail", dtVarChar, 100)->pLinkBehavior = 3;
@@ -272,8 +265,7 @@ TEST(FormFunction, OneTablesFailureLeavesTheOthersWritten) {
 // left over stays a check box in both; a text area marked rich text is rich text in both.
 TEST(FormFunction, TheTemplatesControlIsTheOneTheFormFills) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* box = addField(t, "flag", dtText, 0);
     box->pCheckBox = box->pHTMLarea = true;
     MyField* notes = addField(t, "notes", dtText, 0);
@@ -296,8 +288,7 @@ TEST(FormFunction, TheTemplatesControlIsTheOneTheFormFills) {
 // and a file that may not be left empty (no remove box at all).
 TEST(FormFunction, TheRemoveBoxSlotIsFilledWhereverTheTemplateHasIt) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     struct Case { const char* name; bool upload, image, link, required, removable; };
     const std::vector<Case> cases = {
         {"plain_file", true, false, false, false, true},

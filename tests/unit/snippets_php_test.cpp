@@ -16,11 +16,14 @@
 #include "model/MyDB.h"
 #include "model/MyField.h"
 #include "model/MyTable.h"
+#include "tests/unit/project_test_support.h"
 #include "tests/unit/support/TestDb.h"
 #include "tests/support/TestProject.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
+using dravona::testing::readFile;
+using dravona::testing::writeFile;
 
 namespace {
 
@@ -104,18 +107,6 @@ fs::path workDir() {
         return d;
     }();
     return dir;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
 }
 
 std::string run(const std::string& command, int& rc) {

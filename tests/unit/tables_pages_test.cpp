@@ -69,14 +69,12 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     freshProject();
     DataFormats formats;
     formats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
-    MyTable* parent = addTable("parent", "Parent's \\ \"table\"");
-    addKey(parent, "id");
+    MyTable* parent = addKeyedTable("parent", "Parent's \\ \"table\"");
     addField(parent, "name", dtVarChar, 40, "Name");
     MyField* pic = addField(parent, "pic", dtVarChar, 40, "Pic");
     pic->pDetailImage = pic->pAllowImageUpload = pic->thumbDVFullsize = true;
     pic->pUploadDirectory = "up'loads\\x";
-    MyTable* t = addTable("child", "It's <b>\\</b>");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("child", "It's <b>\\</b>");
     t->RedirectAfterInsert = "child_view.php?SelectedID=#ID#&x='1'\\";
     t->TVClasses = "a\"b' c";
     t->DVClasses = "d\\";
@@ -132,8 +130,7 @@ TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
     a->ColumnWidth = 5;
     addField(t, "b", dtVarChar, 10)->ColumnWidth = 6;
     addField(t, "c", dtDateTime, 0)->ColumnWidth = 0;
-    MyTable* child = addTable("k", "Kids");
-    addKey(child, "id");
+    MyTable* child = addKeyedTable("k", "Kids");
     addLookup(child, "t_id", "t", "a", "b");
     ParentChildrenSettings pcs = t->getParentChildrenSettings();
     pcs.at(0).at(8) = "1";
@@ -159,33 +156,29 @@ TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
 TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten) {
     freshProject();
     for (const char* name : {"a", "b", "c"}) {
-        MyTable* t = addTable(name);
-        addKey(t, "id");
+        MyTable* t = addKeyedTable(name);
         addField(t, "title", dtVarChar, 40);
     }
     db->Tables.Item(2)->defaultSortField = 9;
-    TempDir out;
-    fs::create_directories(out / "templates");
-    GenFileList files;
-    for (const GenFileName& n : generatedFileNames(*db)) files.add(GenFile{n.fname, true});
-    GenerationLog log;
-    RunContext ctx(*db, out.path, files, log);
-    ctx.overwriteMode = 1;
+    TestRun run;
+    fs::create_directories(run.out / "templates");
+    run.writeAll();
+    RunContext& ctx = run.ctx;
     DoView(ctx);
     DoTemplates(ctx);
     DoAutoFill(ctx);
     DoAjaxCache(ctx);
     ctx.commit();
-    EXPECT_TRUE(fs::exists(out / "a_view.php"));
-    EXPECT_FALSE(fs::exists(out / "b_view.php"));
-    EXPECT_TRUE(fs::exists(out / "c_view.php"));
-    EXPECT_TRUE(fs::exists(out / "b_autofill.php"));
+    EXPECT_TRUE(fs::exists(run.out / "a_view.php"));
+    EXPECT_FALSE(fs::exists(run.out / "b_view.php"));
+    EXPECT_TRUE(fs::exists(run.out / "c_view.php"));
+    EXPECT_TRUE(fs::exists(run.out / "b_autofill.php"));
     EXPECT_EQ(ctx.results.counts().failed, 1);
     ASSERT_EQ(ctx.results.failures().size(), 1u);
     EXPECT_EQ(ctx.results.failures()[0].table, "b");
     EXPECT_EQ(ctx.results.failures()[0].file, "b_view.php");
     bool named = false;
-    for (const auto& e : log.entries())
+    for (const auto& e : run.log.entries())
         if (e.text.find("b_view.php") != std::string::npos && e.text.find("Failed") != std::string::npos &&
             e.text.find("default sort field 9") != std::string::npos)
             named = true;

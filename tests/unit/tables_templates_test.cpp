@@ -37,8 +37,7 @@ MyTable* buildItems() {
     photo->pTableImage = true;
     photo->thumbTVWidth = photo->thumbTVHeight = 50;
     addField(items, "site", dtVarChar, 100, "Site")->pLinkBehavior = 2;
-    MyTable* lines = addTable("lines", "Lines \"x\"");
-    addKey(lines, "id");
+    MyTable* lines = addKeyedTable("lines", "Lines \"x\"");
     addLookup(lines, "item", "items", "id", "name");
     ParentChildrenSettings pcs = items->getParentChildrenSettings();
     pcs.at(0).at(7) = "1";
@@ -402,12 +401,10 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
         SCOPED_TRACE(c.name);
         freshProject();
         db->DateFormat = 1;
-        MyTable* parent = addTable("c");
-        addKey(parent, "id");
+        MyTable* parent = addKeyedTable("c");
         addField(parent, "name", dtVarChar, 40);
         addField(parent, "city", dtVarChar, 40);
-        MyTable* t = addTable("t");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("t");
         MyField* f = c.make(t);
         const std::string block = GetFieldDVTemplate(*t, *f, 4);
         SCOPED_TRACE(block);
@@ -423,8 +420,7 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
 // block's own holder of the file's name.
 TEST(DVFieldBlocks, AnEmptyPictureIsNotLinked) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* f = addField(t, "pic", dtVarChar, 40, "Picture");
     f->pDetailImage = f->pAllowImageUpload = true;
     const Markup m(GetFieldDVTemplate(*t, *f, 4));
@@ -440,8 +436,7 @@ TEST(DVFieldBlocks, AnEmptyPictureIsNotLinked) {
 // A field hidden in the detail view has no block at all.
 TEST(DVFieldBlocks, AFieldHiddenInTheDetailViewHasNoBlock) {
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* f = addField(t, "x", dtVarChar, 10);
     f->pHideInDetailView = true;
     EXPECT_EQ(GetFieldDVTemplate(*t, *f, 4), "");
@@ -460,8 +455,7 @@ TEST(DVFieldBlocks, MinAndMaxUnderACommaDecimalLocale) {
     EXPECT_STREQ(probe, "1,5");  // the locale is really in force
 
     freshProject();
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* w = addField(t, "w", dtDouble, 8, "Weight");
     w->minValue = -1.5;
     w->maxValue = 2250.25;
@@ -517,8 +511,7 @@ TEST(DetailViewTemplate, ChildLinksFocusFloatingAndUniqueFields) {
     EXPECT_TRUE(has(dv, "\t\tvar tUniqueFields = [\n\t\t\t'code',\n\t\t];\n\t</script>"));
 
     // a child table, linked from the detail view; a hidden lookup keeps its value in the form
-    MyTable* c = addTable("c", "Kids");
-    addKey(c, "id");
+    MyTable* c = addKeyedTable("c", "Kids");
     addLookup(c, "t_id", "t", "id", "name");
     MyField* hidden = addLookup(t, "other", "c", "id", "id");
     hidden->pHideInDetailView = true;
@@ -569,11 +562,9 @@ TEST(DetailViewTemplate, TwentyVisibleFieldsFloatTheButtonsAndARichTextFieldGets
 
 TEST(PrintableTemplate, ValueCellsByFieldKind) {
     freshProject();
-    MyTable* p = addTable("p");
-    addKey(p, "id");
+    MyTable* p = addKeyedTable("p");
     addField(p, "name", dtVarChar, 40);
-    MyTable* t = addTable("t");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("t");
     MyField* site = addField(t, "site", dtVarChar, 100, "Site");
     site->pLinkBehavior = 2;
     site->pLinkDisplay = 2;

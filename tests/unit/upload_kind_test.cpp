@@ -59,8 +59,7 @@ TEST(UploadKind, TheFormFillsEverySlotOfTheDetailViewBox) {
     for (const UploadCase& c : cases) {
         SCOPED_TRACE(c.name);
         freshProject();
-        MyTable* t = addTable("t");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("t");
         MyField* f = addField(t, "file", dtVarChar, 120, "File");
         c.setUp(*f);
         TestRun run;
@@ -86,8 +85,7 @@ TEST(UploadKind, TheBrowserChecksEveryChosenFileOnce) {
     for (int uploads : {1, 3, 4, 6}) {
         SCOPED_TRACE(uploads);
         freshProject();
-        MyTable* t = addTable("t");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("t");
         for (int i = 0; i < uploads; ++i) {
             MyField* f = addField(t, "file" + std::to_string(i), dtVarChar, 120);
             f->pAllowImageUpload = true;

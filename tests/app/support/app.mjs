@@ -489,3 +489,13 @@ export async function shareCookies(client, context) {
   const { hostname } = new URL(client.baseUrl);
   await context.addCookies([...client.cookies].map(([name, value]) => ({ name, value, domain: hostname, path: '/' })));
 }
+
+// A new page of `browser` with the cookies of `client` (signed in as it is), and the list of the
+// page's uncaught script errors, which a test expects empty at its end.
+export async function signedInPage(browser, client) {
+  await shareCookies(client, browser.context);
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  return { page, errors };
+}

@@ -2,6 +2,7 @@
 // project file into a given folder (also again, with the editor's pending schema changes made by
 // the test driver), the set-up wizard over HTTP, owner-style pages from tests/fixtures/app/pages
 // run inside the generated application, and a small SMTP sink.
+import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -120,6 +121,31 @@ export async function installedApp(fixtureName, { projectFile = path.join(fixtur
     await close();
     throw e;
   }
+}
+
+// A `prepare` for installedApp: copies the owner-style pages tests/fixtures/app/pages/<name> into
+// the generated folder.
+export function copyOwnerPages(...names) {
+  return (dir) => {
+    for (const name of names) fs.copyFileSync(path.join(pages, name), path.join(dir, name));
+  };
+}
+
+// The application of tests/fixtures/app/members-app.vnx with the owner pages `ownerPages` copied in,
+// after the administrator's first page, which runs the membership upkeep (groups, guest, permissions).
+export async function installedMembersApp(...ownerPages) {
+  const app = await installedApp('members-app', { prepare: copyOwnerPages(...ownerPages) });
+  const first = await app.http.get('/index.php');
+  assert.equal(first.status, 200, first.text.slice(0, 2000));
+  return app;
+}
+
+// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php
+// (copied in with copyOwnerPages).
+export async function saveMemberSettings(app, settings) {
+  const r = await app.http.post('/member-settings.php', settings);
+  assert.equal(r.status, 200, r.text);
+  assert.equal(JSON.parse(r.text).saved, true, r.text);
 }
 
 // Copies the owner-style page tests/fixtures/app/pages/<name> into the application and requests

@@ -47,6 +47,13 @@ inline MyField* addKey(MyTable* t, const std::string& name) {
     return f;
 }
 
+// A table with the usual key: an auto-increment, unsigned, not-null integer `id`.
+inline MyTable* addKeyedTable(const std::string& name, const std::string& caption = "") {
+    MyTable* t = addTable(name, caption);
+    addKey(t, "id");
+    return t;
+}
+
 inline MyField* addLookup(MyTable* t, const std::string& name, const std::string& parent,
                           const std::string& idField, const std::string& caption1,
                           const std::string& caption2 = "", const std::string& separator = "",

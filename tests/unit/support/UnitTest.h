@@ -33,6 +33,12 @@ struct TestRun {
     GenFileList files;
     GenerationLog log;
     RunContext ctx{*db, out.path, files, log};
+
+    // Every file of the project's list is to be written, over one that stands there too.
+    void writeAll() {
+        for (const GenFileName& n : generatedFileNames(*db)) files.add(GenFile{n.fname, true});
+        ctx.overwriteMode = 1;
+    }
 };
 
 }  // namespace dravona::testing

@@ -361,6 +361,19 @@ HTML
 		]);
 	}
 
+	// the save button, above the form's fields and below them
+	$saveRow = HtmlTemplate::page(<<<'HTML'
+	<div class="row">
+		<div class="col-lg-3 col-lg-offset-9 col-sm-4 col-sm-offset-8">
+			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg pull-right flip btn-block" style="max-width: 15em;">
+				<i class="glyphicon glyphicon-ok"></i>
+				<%%TRANSLATION(save changes)%%>
+			</button>
+		</div>
+	</div>
+HTML
+	);
+
 	echo HtmlTemplate::page(<<<'HTML'
 
 <%%NOTICE%%>
@@ -387,14 +400,7 @@ HTML
 	<%%CSRF%%>
 	<input type="hidden" name="groupID" value="<%%GROUPID%%>">
 
-	<div class="row">
-		<div class="col-lg-3 col-lg-offset-9 col-sm-4 col-sm-offset-8">
-			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg pull-right flip btn-block" style="max-width: 15em;">
-				<i class="glyphicon glyphicon-ok"></i>
-				<%%TRANSLATION(save changes)%%>
-			</button>
-		</div>
-	</div>
+<%%SAVE_ROW%%>
 
 	<div class="checkbox">
 		<label>
@@ -470,14 +476,7 @@ HTML
 		</table>
 	</div>
 
-	<div class="row">
-		<div class="col-lg-3 col-lg-offset-9 col-sm-4 col-sm-offset-8">
-			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg pull-right flip btn-block" style="max-width: 15em;">
-				<i class="glyphicon glyphicon-ok"></i>
-				<%%TRANSLATION(save changes)%%>
-			</button>
-		</div>
-	</div>
+<%%SAVE_ROW%%>
 </form>
 
 <div style="height: 10em;"></div>
@@ -579,6 +578,7 @@ HTML
 HTML
 	, [
 		'NOTICE' => $notice,
+		'SAVE_ROW' => SafeHtml::from($saveRow),
 		'HEADING' => $heading,
 		'GROUP_LINKS' => $groupLinks,
 		'ATTENTION' => $attention,

@@ -181,26 +181,7 @@ HTML
 		</tr>
 	</thead>
 
-	<tbody>
-<%%ROWS%%>
-	</tbody>
-
-	<tfoot>
-<%%PAGER%%>
-		<tr>
-			<td colspan="4">
-				<b><%%TRANSLATION(key)%%></b>
-				<div class="row">
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-pencil text-info"></i> <%%TRANSLATION(edit group details)%%></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-trash text-danger"></i> <%%TRANSLATION(delete group)%%></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-plus text-success"></i> <%%TRANSLATION(add member to group)%%></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-th text-info"></i> <%%TRANSLATION(view data records)%%></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-user text-info"></i> <%%TRANSLATION(list group members)%%></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-envelope text-info"></i> <%%TRANSLATION(send email to all members)%%></div>
-				</div>
-			</td>
-		</tr>
-	</tfoot>
+<%%BODY%%>
 </table>
 <%%ROW_ACTION_FORMS%%>
 
@@ -214,15 +195,21 @@ HTML
 		'TFA_ALL' => SafeHtml::json(TFA::enabledForAllGroups()),
 		'CSRF_TOKEN' => SafeHtml::json($csrf_token),
 		'SEARCH' => $searchGroups,
-		'ROWS' => SafeHtml::from($rows),
-		// the pages before and after this one keep this search
-		'PAGER' => SafeHtml::from(admin_pager(4, $page, $lastPage, function($toPage) use ($searchURL) {
+		// the pages before and after this one keep this search; the key says what the icons do
+		'BODY' => SafeHtml::from(admin_list_body($rows, admin_pager(4, $page, $lastPage, function($toPage) use ($searchURL) {
 			return "pageViewGroups.php?searchGroups={$searchURL}&page={$toPage}";
 		}, str_replace(
 			['<GROUPNUM1>', '<GROUPNUM2>', '<GROUPS>'],
 			[$start + 1, $start + $numRows, $numGroups],
 			$Translation['displaying groups']
-		))),
+		)), admin_list_key(4, 'col-xs-6 col-sm-4 col-md-3', [
+			'glyphicon-pencil text-info' => 'edit group details',
+			'glyphicon-trash text-danger' => 'delete group',
+			'glyphicon-plus text-success' => 'add member to group',
+			'glyphicon-th text-info' => 'view data records',
+			'glyphicon-user text-info' => 'list group members',
+			'glyphicon-envelope text-info' => 'send email to all members',
+		]))),
 		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
 	]);
 

@@ -37,6 +37,21 @@ HTML
 	// name, password, e-mail, group and status: the super admin's come from the admin settings
 	$accountFields = SafeHtml::none();
 	if(!$superadmin) {
+		// the member's status, a check box each: approved (a new member too), banned
+		$statusBoxes = [];
+		foreach(['isApproved' => ['approved', $isApproved || !$memberID], 'isBanned' => ['banned', $isBanned]] as $name => [$words, $checked])
+			$statusBoxes[] = HtmlTemplate::page(<<<HTML
+		<div class="form-group">
+			<div class="label-classes"></div>
+			<div class="input-classes">
+				<div class="checkbox">
+					<label><input type="checkbox" name="<%%NAME%%>" value="1" <%%CHECKED%%>> <%%TRANSLATION({$words})%%></label>
+				</div>
+			</div>
+		</div>
+HTML
+			, ['NAME' => $name, 'CHECKED' => $checked ? 'checked' : '']);
+
 		$accountFields = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 <div class="form-group">
 			<label for="memberID" class="control-label label-classes"><%%TRANSLATION(member username)%%></label>
@@ -89,23 +104,7 @@ HTML
 			</div>
 		</div>
 
-		<div class="form-group">
-			<div class="label-classes"></div>
-			<div class="input-classes">
-				<div class="checkbox">
-					<label><input type="checkbox" name="isApproved" value="1" <%%APPROVED%%>> <%%TRANSLATION(approved)%%></label>
-				</div>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<div class="label-classes"></div>
-			<div class="input-classes">
-				<div class="checkbox">
-					<label><input type="checkbox" name="isBanned" value="1" <%%BANNED%%>> <%%TRANSLATION(banned)%%></label>
-				</div>
-			</div>
-		</div>
+<%%STATUS_BOXES%%>
 HTML
 		, [
 			'MEMBER' => $memberID,
@@ -115,8 +114,7 @@ HTML
 			'EMAIL' => $email,
 			'GROUP_SELECT' => SafeHtml::from(bootstrapSQLSelect('groupID', "select groupID, name from membership_groups where name!='{$safe_anonGroup}' order by name", $groupID)),
 			'PERMISSIONS_NOTE' => SafeHtml::from($userPermissionsNote),
-			'APPROVED' => ($isApproved || !$memberID ? 'checked' : ''),
-			'BANNED' => ($isBanned ? 'checked' : ''),
+			'STATUS_BOXES' => SafeHtml::from(implode("\n\n", $statusBoxes)),
 		]));
 	}
 

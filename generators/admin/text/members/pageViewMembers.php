@@ -248,26 +248,7 @@ HTML;
 			</tr>
 		</thead>
 
-		<tbody>
-			<%%ROWS%%>
-		</tbody>
-
-		<tfoot>
-<%%PAGER%%>
-			<tr>
-				<td colspan="10">
-					<b><%%TRANSLATION(key)%%></b>
-					<div class="row">
-						<div class="col-sm-4"><i class="glyphicon glyphicon-pencil text-info"></i> <%%TRANSLATION(edit member details)%%></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-trash text-danger"></i> <%%TRANSLATION(delete member)%%></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-ok text-success"></i> <%%TRANSLATION(activate member)%%></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-ban-circle text-danger"></i> <%%TRANSLATION(ban member)%%></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-th text-info"></i> <%%TRANSLATION(view entered member records)%%></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-envelope text-info"></i> <%%TRANSLATION(send email to member)%%></div>
-					</div>
-				</td>
-			</tr>
-		</tfoot>
+<%%BODY%%>
 	</table>
 	</div>
 </form>
@@ -307,14 +288,20 @@ HTML
 		'GROUP_SELECT' => SafeHtml::from(htmlSQLSelect('groupID', 'select groupID, name from membership_groups order by name', $groupID)),
 		'STATUS_SELECT' => SafeHtml::from(htmlSelect('status', [0, 1, 2, 3], $statusCaptions, $status)),
 		'TITLES' => SafeHtml::from($titleCells),
-		'ROWS' => SafeHtml::from($rows),
 		// the list stands in its search form: the pages before and after this one are the form's
-		// buttons, with its search, filters and order
-		'PAGER' => SafeHtml::from(admin_pager(10, $page, $numPages, null, str_replace(
+		// buttons, with its search, filters and order; the key says what the icons do
+		'BODY' => SafeHtml::from(admin_list_body($rows, admin_pager(10, $page, $numPages, null, str_replace(
 			['<MEMBERNUM1>', '<MEMBERNUM2>', '<MEMBERS>'],
 			[$offset + 1, $offset + $rowsShown, $numMembers],
 			$Translation['displaying members']
-		))),
+		)), admin_list_key(10, 'col-sm-4', [
+			'glyphicon-pencil text-info' => 'edit member details',
+			'glyphicon-trash text-danger' => 'delete member',
+			'glyphicon-ok text-success' => 'activate member',
+			'glyphicon-ban-circle text-danger' => 'ban member',
+			'glyphicon-th text-info' => 'view entered member records',
+			'glyphicon-envelope text-info' => 'send email to member',
+		]))),
 		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
 	]);
 

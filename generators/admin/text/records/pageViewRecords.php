@@ -156,13 +156,7 @@ HTML;
 		</tr>
 	</thead>
 
-	<tbody>
-<%%ROWS%%>
-	</tbody>
-
-	<tfoot>
-<%%PAGER%%>
-	</tfoot>
+<%%BODY%%>
 </table>
 <%%ROW_ACTION_FORMS%%>
 
@@ -209,15 +203,14 @@ HTML
 		'TABLE_SELECT' => SafeHtml::from(htmlSelect('tableName', array_keys($tables), array_values($tables), $tableName->raw)),
 		'SORT_SELECT' => SafeHtml::from(htmlSelect('sort', ['dateAdded', 'dateUpdated'], [$Translation['date created'], $Translation['date modified']], $sort)),
 		'SORT_DIR_SELECT' => SafeHtml::from(htmlSelect('sortDir', ['DESC', ''], [$Translation['newer first'], $Translation['older first']], $sortDir)),
-		'ROWS' => SafeHtml::from($rows),
 		// the pages before and after this one keep this filter and order
-		'PAGER' => SafeHtml::from(admin_pager(7, $page, $numPages, function($toPage) use ($filterQuery) {
+		'BODY' => SafeHtml::from(admin_list_body($rows, admin_pager(7, $page, $numPages, function($toPage) use ($filterQuery) {
 			return 'pageViewRecords.php?' . $filterQuery($toPage);
 		}, str_replace(
 			['<RECORDNUM1>', '<RECORDNUM2>', '<RECORDS>'],
 			[$start + 1, $start + $rowsShown, $numRecords],
 			$Translation['displaying records']
-		))),
+		)))),
 		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
 	]);
 

@@ -227,12 +227,13 @@ HTML
 		return SafeHtml::from(HtmlTemplate::render('<span class="help-block"><%%HINT%%></span>', ['HINT' => SafeHtml::from($hint)]));
 	}
 
-	function settings_textbox($name, $label, $value, $hint = '', $type = 'text') {
+	// a setting's row: its label, then $control (markup) with the hint under it
+	function settings_row($name, $label, $control, $hint) {
 		return HtmlTemplate::render(<<<'HTML'
 		<div class="form-group">
 			<label for="<%%NAME%%>" class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><%%LABEL%%></label>
 			<div class="col-sm-8 col-md-9 col-lg-6">
-				<input type="<%%TYPE%%>" name="<%%NAME%%>" id="<%%NAME%%>" value="<%%VALUE%%>" class="form-control">
+				<%%CONTROL%%>
 				<%%HINT%%>
 			</div>
 		</div>
@@ -241,32 +242,25 @@ HTML
 		, [
 			'NAME' => $name,
 			'LABEL' => SafeHtml::from(settings_label_text($label)),
-			'TYPE' => $type,
-			'VALUE' => $value,
+			'CONTROL' => SafeHtml::from($control),
 			'HINT' => settings_hint($hint),
 		]);
+	}
+
+	function settings_textbox($name, $label, $value, $hint = '', $type = 'text') {
+		return settings_row($name, $label, HtmlTemplate::render(
+			'<input type="<%%TYPE%%>" name="<%%NAME%%>" id="<%%NAME%%>" value="<%%VALUE%%>" class="form-control">',
+			['TYPE' => $type, 'NAME' => $name, 'VALUE' => $value]
+		), $hint);
 	}
 
 	function settings_textarea($name, $label, $value, $height = 6, $hint = '') {
 		// a stored "\n" (backslash, n) is a line break, and a stored "\r" is dropped
 		$value = str_replace(['\r', '\n'], ['', "\n"], (string) $value);
-		return HtmlTemplate::render(<<<'HTML'
-		<div class="form-group">
-			<label for="<%%NAME%%>" class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><%%LABEL%%></label>
-			<div class="col-sm-8 col-md-9 col-lg-6">
-				<textarea rows="<%%ROWS%%>" name="<%%NAME%%>" id="<%%NAME%%>" class="form-control"><%%VALUE%%></textarea>
-				<%%HINT%%>
-			</div>
-		</div>
-
-HTML
-		, [
-			'NAME' => $name,
-			'LABEL' => SafeHtml::from(settings_label_text($label)),
-			'ROWS' => abs(intval($height)),
-			'VALUE' => $value,
-			'HINT' => settings_hint($hint),
-		]);
+		return settings_row($name, $label, HtmlTemplate::render(
+			'<textarea rows="<%%ROWS%%>" name="<%%NAME%%>" id="<%%NAME%%>" class="form-control"><%%VALUE%%></textarea>',
+			['ROWS' => abs(intval($height)), 'NAME' => $name, 'VALUE' => $value]
+		), $hint);
 	}
 
 	function settings_radiogroup($name, $label, $value, $options) {

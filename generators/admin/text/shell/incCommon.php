@@ -169,3 +169,44 @@ HTML
 			'NEXT' => $page < $lastPage ? $way($page + 1, 'next') : SafeHtml::none(),
 		]);
 	}
+
+	/*
+		The body and foot of an admin list's table: $rows (markup) in the body; in the foot the pager
+		row (admin_pager) and after it $footRows (markup, such as admin_list_key's row).
+	*/
+	function admin_list_body($rows, $pager, $footRows = '') {
+		return HtmlTemplate::render(<<<'HTML'
+	<tbody>
+<%%ROWS%%>
+	</tbody>
+
+	<tfoot>
+<%%PAGER%%>
+<%%FOOT%%>
+	</tfoot>
+HTML
+		, ['ROWS' => SafeHtml::from($rows), 'PAGER' => SafeHtml::from($pager), 'FOOT' => SafeHtml::from($footRows)]);
+	}
+
+	/*
+		The key row at the foot of an admin list, across its $colspan columns: what each icon of its
+		rows does. $icons maps an icon's classes (glyphicon-pencil text-info) to the name of its
+		words in the translation; $cellClass is the grid class of each entry.
+	*/
+	function admin_list_key($colspan, $cellClass, $icons) {
+		$entries = [];
+		foreach($icons as $icon => $words)
+			$entries[] = HtmlTemplate::page("\t\t\t\t\t<div class=\"{$cellClass}\"><i class=\"glyphicon {$icon}\"></i> <%%TRANSLATION({$words})%%></div>");
+
+		return HtmlTemplate::page(<<<'HTML'
+		<tr>
+			<td colspan="<%%COLSPAN%%>">
+				<b><%%TRANSLATION(key)%%></b>
+				<div class="row">
+<%%ENTRIES%%>
+				</div>
+			</td>
+		</tr>
+HTML
+		, ['COLSPAN' => intval($colspan), 'ENTRIES' => SafeHtml::from(implode("\n", $entries))]);
+	}

@@ -139,13 +139,7 @@ HTML;
 			</tr>
 		</thead>
 
-		<tbody>
-			<%%ROWS%%>
-		</tbody>
-
-		<tfoot>
-<%%PAGER%%>
-		</tfoot>
+<%%BODY%%>
 	</table>
 </div>
 
@@ -203,10 +197,9 @@ HTML
 		'SLOW_COUNT' => $counts['slow'],
 		'ERROR_COUNT' => $counts['error'],
 		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
-		'ROWS' => SafeHtml::from($rowsHtml),
-		'PAGER' => SafeHtml::from(admin_pager(4, $page, $lastPage, function($toPage) use ($type) {
+		'BODY' => SafeHtml::from(admin_list_body($rowsHtml, admin_pager(4, $page, $lastPage, function($toPage) use ($type) {
 			return "pageQueryLogs.php?type={$type}&page={$toPage}";
-		}, str_replace('#', intval($counts[$type]), $Translation['total # queries']) . "\n" . str_replace(['<x>', '<y>'], [$page, $lastPage], $Translation['page x of y']), 'records-pagination')),
+		}, str_replace('#', intval($counts[$type]), $Translation['total # queries']) . "\n" . str_replace(['<x>', '<y>'], [$page, $lastPage], $Translation['page x of y']), 'records-pagination'))),
 		'TYPE' => SafeHtml::json($type),
 		'CONFIRM_CLEAR' => SafeHtml::json($Translation['confirm clear logs']),
 	]);

@@ -74,34 +74,24 @@ function print_multiple_dv_sdv(t, ids) {
 	return true;
 }
 
-function mass_delete(t, ids) {
-	if(ids === undefined || !ids.length) return;
+/*
+ * Runs a batch action over the records `ids` in its progress window (batch_progress_window) whose
+ * id `progress_window()` gives: one POST a record, each after the previous request has completed,
+ * for as long as `going()` holds (closing the window stops it). `request(id)` gives the $j.ajax
+ * options of a record's request (url, data); a reply of 'OK' is listed as `done` and calls
+ * `ok(id)`, any other reply is listed as the record's problem, and so is a failed request. The
+ * bar shows `progress` with <i> for the record's number. At the end, problems open the details and
+ * turn the footer button into Ok; without any, `finished(footerButton)` runs.
+ */
+function batch_requests(ids, progress_window, progress, going, request, done, ok, finished) {
+	var send = function(i) {
+		if(!going()) return;
 
-	var progress = Dravona.Translate._map['Deleting record <i> of <n>'];
-	var continue_delete = true;
-	var progress_window;
-
-	// delete the records one at a time, each after the previous request has completed
-	var delete_record = function(i) {
-		if(!continue_delete) return;
-
-		$j.ajax({
-			url: t + '_view.php',
-			type: 'POST',
-			data: { delete_x: 1, SelectedID: ids[i], csrf_token: $j('#csrf_token').val() },
-			dataType: 'text',
+		$j.ajax($j.extend({ type: 'POST', dataType: 'text' }, request(ids[i]), {
 			success: function(resp) {
 				if(resp == 'OK') {
-					$j('.well.details_list ol').append('<li class="text-success">' + Dravona.Translate._map['The record has been deleted successfully'] + '</li>');
-					var selector = $j(document.getElementById('record_selector_' + ids[i]));
-					selector.prop('checked', false).closest('tr').fadeOut(1500);
-					$j('#select_all_records').prop('checked', false);
-
-					// one record less in the counters of the table view
-					$j('.record-count, .last-record').each(function() {
-						var count = parseInt($j(this).text().replace(/[^0-9]/g, ''));
-						if(!isNaN(count)) $j(this).text(count - 1);
-					});
+					$j('.well.details_list ol').append('<li class="text-success">' + done + '</li>');
+					ok(ids[i]);
 				} else {
 					$j('.well.details_list ol').append($j('<li class="text-danger"></li>').html(resp));
 				}
@@ -110,25 +100,57 @@ function mass_delete(t, ids) {
 				$j('.well.details_list ol').append('<li class="text-warning">' + Dravona.Translate._map['Connection error'] + '</li>');
 			},
 			complete: function() {
-				$j('#' + progress_window + ' .progress-bar')
+				$j('#' + progress_window() + ' .progress-bar')
 					.attr('style', 'width: ' + Math.round((i + 1) / ids.length * 100) + '%;')
 					.html(progress.replace(/<i>/, i + 1));
 
 				if(i < (ids.length - 1)) {
-					delete_record(i + 1);
+					send(i + 1);
 					return;
 				}
 
+				var footerButton = $j('.btn-warning[id^=' + progress_window() + '_footer_button_]');
 				if($j('.well.details_list li.text-danger, .well.details_list li.text-warning').length) {
 					$j('button.details_toggle').removeClass('btn-default').addClass('btn-warning').click();
-					$j('.btn-warning[id^=' + progress_window + '_footer_button_]')
-						.toggleClass('btn-warning btn-default')
-						.html(Dravona.Translate._map['ok']);
+					footerButton.toggleClass('btn-warning btn-default').html(Dravona.Translate._map['ok']);
 				} else {
-					setTimeout(function() { $j('#' + progress_window).dravonaModal('hide'); }, 500);
+					finished(footerButton);
 				}
 			}
-		});
+		}));
+	};
+	send(0);
+}
+
+function mass_delete(t, ids) {
+	if(ids === undefined || !ids.length) return;
+
+	var progress = Dravona.Translate._map['Deleting record <i> of <n>'];
+	var continue_delete = true;
+	var progress_window;
+
+	// delete the records one at a time, each after the previous request has completed
+	var delete_records = function() {
+		batch_requests(ids, function() { return progress_window; }, progress, function() { return continue_delete; },
+			function(id) {
+				return { url: t + '_view.php', data: { delete_x: 1, SelectedID: id, csrf_token: $j('#csrf_token').val() } };
+			},
+			Dravona.Translate._map['The record has been deleted successfully'],
+			function(id) {
+				var selector = $j(document.getElementById('record_selector_' + id));
+				selector.prop('checked', false).closest('tr').fadeOut(1500);
+				$j('#select_all_records').prop('checked', false);
+
+				// one record less in the counters of the table view
+				$j('.record-count, .last-record').each(function() {
+					var count = parseInt($j(this).text().replace(/[^0-9]/g, ''));
+					if(!isNaN(count)) $j(this).text(count - 1);
+				});
+			},
+			function() {
+				setTimeout(function() { $j('#' + progress_window).dravonaModal('hide'); }, 500);
+			}
+		);
 	};
 
 	var confirm_message = '<div class="alert alert-danger">' +
@@ -149,7 +171,7 @@ function mass_delete(t, ids) {
 					});
 
 					progress = progress.replace(/<n>/, ids.length);
-					delete_record(0);
+					delete_records();
 				}
 			},
 			{

@@ -7,51 +7,23 @@ function mass_change_owner(t, ids) {
 	var memberID = '';
 
 	// change the owner of one record at a time, each after the previous request has completed
-	var update_record = function(i) {
-		if(!continue_updating) return;
-
-		$j.ajax({
-			url: 'admin/pageEditOwnership.php',
-			type: 'POST',
-			data: {
-				pkValue: ids[i],
-				t: t,
-				memberID: memberID,
-				saveChanges: 1,
-				csrf_token: $j('#csrf_token').val()
+	var update_records = function() {
+		batch_requests(ids, function() { return progress_window; }, progress, function() { return continue_updating; },
+			function(id) {
+				return {
+					url: 'admin/pageEditOwnership.php',
+					data: { pkValue: id, t: t, memberID: memberID, saveChanges: 1, csrf_token: $j('#csrf_token').val() }
+				};
 			},
-			dataType: 'text',
-			success: function(resp) {
-				if(resp == 'OK') {
-					$j('.well.details_list ol').append('<li class="text-success">' + Dravona.Translate._map['record updated'] + '</li>');
-					$j('#select_all_records').prop('checked', false);
-					$j(document.getElementById('record_selector_' + ids[i])).prop('checked', false);
-				} else {
-					$j('.well.details_list ol').append($j('<li class="text-danger"></li>').html(resp));
-				}
+			Dravona.Translate._map['record updated'],
+			function(id) {
+				$j('#select_all_records').prop('checked', false);
+				$j(document.getElementById('record_selector_' + id)).prop('checked', false);
 			},
-			error: function() {
-				$j('.well.details_list ol').append('<li class="text-warning">' + Dravona.Translate._map['Connection error'] + '</li>');
-			},
-			complete: function() {
-				$j('#' + progress_window + ' .progress-bar')
-					.attr('style', 'width: ' + Math.round((i + 1) / ids.length * 100) + '%;')
-					.html(progress.replace(/<i>/, i + 1));
-
-				if(i < (ids.length - 1)) {
-					update_record(i + 1);
-					return;
-				}
-
-				var footerButton = $j('.btn-warning[id^=' + progress_window + '_footer_button_]');
-				if($j('.well.details_list li.text-danger, .well.details_list li.text-warning').length) {
-					$j('button.details_toggle').removeClass('btn-default').addClass('btn-warning').click();
-					footerButton.toggleClass('btn-warning btn-default').html(Dravona.Translate._map['ok']);
-				} else {
-					footerButton.toggleClass('btn-warning btn-success').html('<i class="glyphicon glyphicon-ok"></i> ' + Dravona.Translate._map['ok']);
-				}
+			function(footerButton) {
+				footerButton.toggleClass('btn-warning btn-success').html('<i class="glyphicon glyphicon-ok"></i> ' + Dravona.Translate._map['ok']);
 			}
-		});
+		);
 	};
 
 	modal_window({
@@ -72,7 +44,7 @@ function mass_change_owner(t, ids) {
 					});
 
 					progress = progress.replace(/<n>/, ids.length);
-					update_record(0);
+					update_records();
 				}
 			},
 			{
