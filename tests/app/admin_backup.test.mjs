@@ -615,6 +615,7 @@ test('while a restore runs, a member\'s open form saves nothing and says the app
   const saved = fs.readFileSync(config, 'utf8');
   const work = tempFolder('dravona-backup-member-');
   const browser = await launchBrowser({ timezoneId: 'Pacific/Kiritimati' });
+  let release = null; // lets the held restore tool go on, once it waits
   try {
     rows('DELETE FROM contacts');
     rows("INSERT INTO contacts (name) VALUES ('kept')");
@@ -644,6 +645,7 @@ test('while a restore runs, a member\'s open form saves nothing and says the app
     });
     const restore = action([['action', 'restore'], ['md5_hash', name], ['csrf_token', await adminToken()]]);
     await signal;
+    release = async () => { release = null; fs.writeFileSync(go, 'go\n'); return restore; };
     assert.equal(maintenanceOn(), true, 'the restore runs in maintenance mode');
 
     for (const [page, button] of [[edit, '#update'], [add, '#insert']]) {
@@ -655,8 +657,7 @@ test('while a restore runs, a member\'s open form saves nothing and says the app
     }
     assert.deepEqual(rows('SELECT id, name FROM contacts ORDER BY id'), [[id, 'kept']], 'nothing was written during the restore');
 
-    fs.writeFileSync(go, 'go\n');
-    const done = await restore;
+    const done = await release();
     assert.equal(done.status, 200, done.text);
     assert.equal(maintenanceOn(), false);
 
@@ -668,6 +669,8 @@ test('while a restore runs, a member\'s open form saves nothing and says the app
     assert.deepEqual(rows('SELECT id, name FROM contacts ORDER BY id'), [[id, 'changed after the restore']]);
     fs.rmSync(backupFile(name));
   } finally {
+    // a failed check leaves no restore waiting for its word
+    if (release) await release();
     await browser.close();
     fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
     fs.writeFileSync(config, saved);
