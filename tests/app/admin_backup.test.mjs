@@ -610,6 +610,74 @@ test('while a restore runs, another administrator\'s backup or restore is refuse
   }
 });
 
+test('while a restore runs, a member\'s open form saves nothing and says the application is down; afterwards it saves again', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-member-');
+  const browser = await launchBrowser({ timezoneId: 'Pacific/Kiritimati' });
+  let release = null; // lets the held restore tool go on, once it waits
+  try {
+    rows('DELETE FROM contacts');
+    rows("INSERT INTO contacts (name) VALUES ('kept')");
+    const [[id]] = rows("SELECT id FROM contacts WHERE name = 'kept'");
+    const { r, name } = await createBackup();
+    assert.equal(r.status, 200, r.text);
+
+    // a restore tool that says when it has started and then waits for the test's word
+    const [started, go, tool] = ['started', 'go', 'held/mysql'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(tool));
+    execFileSync('mkfifo', [started, go]);
+    fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
+    setConfig({}, { dbRestoreCommand: tool });
+
+    // the member's forms, opened before the restore: the record and a new one
+    await shareCookies(member, browser.context);
+    const [edit, add] = [await browser.context.newPage(), await browser.context.newPage()];
+    await edit.goto(`${app.server.url}/contacts_view.php?SelectedID=${id}`);
+    await add.goto(`${app.server.url}/contacts_view.php?addNew_x=1`);
+    await edit.fill('#name', 'changed during the restore');
+    await add.fill('#name', 'added during the restore');
+
+    const signal = new Promise((resolve, reject) => {
+      const s = fs.createReadStream(started);
+      s.once('data', resolve);
+      s.once('error', reject);
+    });
+    const restore = action([['action', 'restore'], ['md5_hash', name], ['csrf_token', await adminToken()]]);
+    await signal;
+    release = async () => { release = null; fs.writeFileSync(go, 'go\n'); return restore; };
+    assert.equal(maintenanceOn(), true, 'the restore runs in maintenance mode');
+
+    for (const [page, button] of [[edit, '#update'], [add, '#insert']]) {
+      const [response] = await Promise.all([page.waitForNavigation(), page.click(button)]);
+      // the post is answered by the page itself, not sent on to the record as saved
+      assert.equal(response.request().method(), 'POST', button);
+      assert.match(await page.locator('body').innerText(), /down for maintenance/, button);
+      assert.doesNotMatch(page.url(), /record-(updated|added)-ok/, button);
+    }
+    assert.deepEqual(rows('SELECT id, name FROM contacts ORDER BY id'), [[id, 'kept']], 'nothing was written during the restore');
+
+    const done = await release();
+    assert.equal(done.status, 200, done.text);
+    assert.equal(maintenanceOn(), false);
+
+    // once it has ended, the same form saves
+    fs.writeFileSync(config, saved);
+    await edit.goto(`${app.server.url}/contacts_view.php?SelectedID=${id}`);
+    await edit.fill('#name', 'changed after the restore');
+    await Promise.all([edit.waitForURL(/record-updated-ok/), edit.click('#update')]);
+    assert.deepEqual(rows('SELECT id, name FROM contacts ORDER BY id'), [[id, 'changed after the restore']]);
+    fs.rmSync(backupFile(name));
+  } finally {
+    // a failed check leaves no restore waiting for its word
+    if (release) await release();
+    await browser.close();
+    fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
+    fs.writeFileSync(config, saved);
+    work.remove();
+  }
+});
+
 test('a backup without a checksum, as earlier versions made them, is restored only once the administrator confirms it', async () => {
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (name) VALUES ('from the old backup')");

@@ -663,6 +663,46 @@ describe('in the browser', () => {
     assert.deepEqual(await grid(), { orders: [false, 0, 0, 0], customers: [false, 0, 0, 0], notes: [false, 0, 0, 0] });
   });
 
+  test('two administrators at once: a save keeps the permissions and options that the other changed meanwhile', async () => {
+    // written in SQL: a description with a line break, which the form sends back with CR LF
+    const id = addGroup('Shared', { csv: 1 });
+    q(`UPDATE membership_groups SET description=CONCAT('line one', CHAR(10), 'line two') WHERE groupID=${id}`);
+    q(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete)
+       VALUES (${id}, 'orders', 1, 3, 3, 3), (${id}, 'customers', 1, 3, 3, 0), (${id}, 'notes', 0, 1, 0, 0)`);
+    addMember('deputy', 'Admins', 'deputy-pass-1');
+    const deputy = new HttpClient(app.server.url);
+    assert.equal((await postSignIn(deputy, 'deputy', 'deputy-pass-1')).status, 302);
+    const other = await launchBrowser({ timezoneId: 'Pacific/Kiritimati' });
+    try {
+      await shareCookies(deputy, other.context);
+      const theirs = await other.context.newPage();
+      const save = async (p) => {
+        await Promise.all([p.waitForURL(new RegExp(`groupID=${id}&msg=saved`)), p.locator('button[name=saveChanges]').first().click()]);
+      };
+      for (const p of [page, theirs]) await p.goto(`${app.server.url}/admin/pageEditGroup.php?groupID=${id}`);
+
+      // one takes the right to delete orders and to import CSV files away; the other, whose form
+      // was opened before, then lets the group edit its own customers and writes a description
+      await page.check('input[name="orders_delete"][value="0"]');
+      await page.uncheck('input[name=allowCSVImport]');
+      await save(page);
+      await theirs.check('input[name="customers_edit"][value="1"]');
+      await theirs.fill('#description', 'by the deputy');
+      await save(theirs);
+      assert.deepEqual(permissions(id), { customers: [1, 3, 1, 0], notes: [0, 1, 0, 0], orders: [1, 3, 3, 0] });
+      assert.deepEqual(groupRow(id), { name: 'Shared', description: 'by the deputy', allowSignup: 0, needsApproval: 1, allowCSVImport: 0, allow_2fa: 0 });
+
+      // and a save that leaves everything as drawn keeps the stored line break
+      q(`UPDATE membership_groups SET description=CONCAT('line one', CHAR(10), 'line two') WHERE groupID=${id}`);
+      await theirs.goto(`${app.server.url}/admin/pageEditGroup.php?groupID=${id}`);
+      await save(theirs);
+      assert.equal(groupRow(id).description, 'line one\\nline two');
+    } finally {
+      await other.close();
+      q(`DELETE FROM membership_users WHERE memberID='deputy'`);
+    }
+  });
+
   test('the tips of the grid and of the sign-up modes', async () => {
     await page.goto(`${app.server.url}/admin/pageEditGroup.php`);
     const tip = () => page.evaluate(() => {

@@ -883,6 +883,51 @@ describe('member editor in the browser', () => {
     await page.close();
   });
 
+  test('two administrators at once: a save keeps what the other changed meanwhile, and a member deleted meanwhile stays deleted', async () => {
+    addMember('deputy2', { group: 'Admins' });
+    // written in SQL: a comment with a line break, which the form sends back with CR LF
+    addMember('dora', { group: 'Staff' });
+    q(`UPDATE membership_users SET comments=CONCAT('first', CHAR(10), 'second') WHERE memberID='dora'`);
+    const deputy = newClient();
+    assert.equal((await postSignIn(deputy, 'deputy2', 'pass-deputy2')).status, 302);
+    const other = await launchBrowser({ timezoneId: 'Pacific/Kiritimati' });
+    try {
+      await shareCookies(deputy, other.context);
+      const mine = await browser.context.newPage();
+      const theirs = await other.context.newPage();
+      const save = async (page) => {
+        await page.waitForFunction(() => window.$j.active === 0);
+        await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+      };
+      for (const page of [mine, theirs]) await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=dora`);
+
+      // one bans the member and moves him to another group; the other, whose form was opened
+      // before, then changes the e-mail address only
+      await mine.check('input[name=isBanned]');
+      await mine.selectOption('#groupID', groupID('Readers'));
+      await save(mine);
+      await theirs.fill('#email', 'dora2@example.com');
+      await save(theirs);
+      const row = memberRow('dora');
+      assert.deepEqual([row[1], row[3], row[4], row[6]], [groupID('Readers'), '1', 'dora2@example.com', 'first\\nsecond']);
+
+      // what the other administrator does change is written: the ban lifted on a form that shows it
+      await theirs.uncheck('input[name=isBanned]');
+      await save(theirs);
+      assert.deepEqual(memberRow('dora').slice(1, 5), [groupID('Readers'), '1', '0', 'dora2@example.com']);
+
+      // the member deleted while a form is open: its save says so and makes nothing again
+      await theirs.fill('#comments', 'too late');
+      q(`DELETE FROM membership_users WHERE memberID='dora'`);
+      await Promise.all([theirs.waitForLoadState('load'), theirs.waitForURL((u) => !/saved=1/.test(u)), theirs.click('#saveChanges')]);
+      assert.match(await theirs.locator('body').innerText(), /not found/i);
+      assert.equal(memberRow('dora'), undefined);
+    } finally {
+      await other.close();
+      q(`DELETE FROM membership_users WHERE memberID IN ('dora', 'deputy2')`);
+    }
+  });
+
   test('a new member is checked before posting; an existing one opens locked', async () => {
     const page = await browser.context.newPage();
     await page.goto(`${app.server.url}/admin/pageEditMember.php?groupID=${groupID('Staff')}`);

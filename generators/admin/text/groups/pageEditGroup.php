@@ -11,6 +11,7 @@
 
 	$table_list = getTableList();
 	$perm = [];
+	$drawnValues = [];
 
 	if(Request::val('saveChanges')) {
 		// validate the security token before reading or writing anything
@@ -34,8 +35,44 @@
 				$perm["{$tn}_{$p}"] = checkPermissionVal("{$tn}_{$p}");
 		}
 
-		// switching two-factor sign-in on for the administrators needs a way to send them their codes
 		$silent = ['silentErrors' => true];
+
+		// a value that the form sends as it was drawn (drawnValues) was left as it was: it keeps what is
+		// stored now, so that a permission or an option that another administrator changed since the
+		// form was opened is not undone by this save. A request without the mark (a script) writes
+		// what it sends.
+		$drawn = Request::val('groupID') ? json_decode(Request::text('drawnValues'), true) : null;
+		$storedRes = is_array($drawn) ? sql("SELECT * FROM `membership_groups` WHERE `groupID`='" . intval(Request::val('groupID')) . "'", $silent) : false;
+		$stored = $storedRes ? db_fetch_assoc($storedRes) : false;
+		if($stored) {
+			$untouched = function($field, $posted) use ($drawn) {
+				if(!array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
+				$shown = function($value) { return trim(str_replace(["\r\n", "\r"], "\n", (string) $value)); };
+				return $shown($posted) === $shown($drawn[$field]);
+			};
+			if($untouched('name', $name)) $name = (string) $stored['name'];
+			if($untouched('description', $description)) $description = (string) $stored['description'];
+			if($untouched('visitorSignup', $signup)) {
+				$allowSignup = ($stored['allowSignup'] ? 1 : 0);
+				$needsApproval = ($stored['needsApproval'] ? 1 : 0);
+			}
+			if($untouched('allowCSVImport', $allowCSVImport)) $allowCSVImport = ($stored['allowCSVImport'] ? 1 : 0);
+			if($untouched('allow_2fa', $allow_2fa)) $allow_2fa = ($stored['allow_2fa'] ? 1 : 0);
+
+			$res = sql("SELECT * FROM `membership_grouppermissions` WHERE `groupID`='" . intval($stored['groupID']) . "'", $silent);
+			while($res && ($row = db_fetch_assoc($res))) {
+				$storedPerm = [
+					'insert' => ($row['allowInsert'] ? 1 : 0), 'view' => intval($row['allowView']),
+					'edit' => intval($row['allowEdit']), 'delete' => intval($row['allowDelete']),
+				];
+				foreach($storedPerm as $p => $value) {
+					$key = "{$row['tableName']}_{$p}";
+					if(array_key_exists($key, $perm) && $untouched($key, $perm[$key])) $perm[$key] = $value;
+				}
+			}
+		}
+
+		// switching two-factor sign-in on for the administrators needs a way to send them their codes
 		$storedGroup = Request::val('groupID') ? db_fetch_assoc(sql("SELECT `name`, `allow_2fa` FROM `membership_groups` WHERE `groupID`='" . intval(Request::val('groupID')) . "'", $silent)) : false;
 		$adminsGroup = ($name === Authentication::ADMIN_GROUP || ($storedGroup && $storedGroup['name'] === Authentication::ADMIN_GROUP));
 		if($allow_2fa && $adminsGroup && !($storedGroup && $storedGroup['allow_2fa']) && !mail_transport_configured()) {
@@ -139,6 +176,14 @@
 			$allowCSVImport = ($row['allowCSVImport'] || $name === 'Admins' ? 1 : 0);
 			$allow_2fa = ($row['allow_2fa'] ? 1 : 0);
 
+			// the values the form is drawn with (as it posts them): a save tells from them which ones
+			// the administrator changed
+			$drawnValues = [
+				'name' => (string) $name, 'description' => (string) $description, 'visitorSignup' => (string) $visitorSignup,
+				// (the administrators' group shows CSV import as allowed, whatever is stored)
+				'allowCSVImport' => ($row['allowCSVImport'] ? '1' : '0'), 'allow_2fa' => (string) $allow_2fa,
+			];
+
 			$res = sql("SELECT * FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}'", $eo);
 			while($row = db_fetch_assoc($res)) {
 				$tn = $row['tableName'];
@@ -146,6 +191,7 @@
 				$perm["{$tn}_view"] = $row['allowView'];
 				$perm["{$tn}_edit"] = $row['allowEdit'];
 				$perm["{$tn}_delete"] = $row['allowDelete'];
+				foreach(['insert', 'view', 'edit', 'delete'] as $p) $drawnValues["{$tn}_{$p}"] = (string) intval($perm["{$tn}_{$p}"]);
 			}
 		} else {
 			echo HtmlTemplate::page('<div class="alert alert-danger text-center"><%%TRANSLATION(group not found error)%%></div>');
@@ -399,6 +445,7 @@ HTML
 <form method="post" action="pageEditGroup.php" class="form-horizontal">
 	<%%CSRF%%>
 	<input type="hidden" name="groupID" value="<%%GROUPID%%>">
+	<input type="hidden" name="drawnValues" value="<%%DRAWN_VALUES%%>">
 
 <%%SAVE_ROW%%>
 
@@ -584,6 +631,7 @@ HTML
 		'ATTENTION' => $attention,
 		'CSRF' => SafeHtml::from(csrf_token()),
 		'GROUPID' => (string) $groupID,
+		'DRAWN_VALUES' => $groupID ? (string) json_encode($drawnValues, JSON_INVALID_UTF8_SUBSTITUTE) : '',
 		'NAME_FIELD' => SafeHtml::from($nameField),
 		'DESCRIPTION' => $description,
 		'OPTIONS' => $options,

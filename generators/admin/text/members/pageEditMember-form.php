@@ -159,6 +159,7 @@ HTML
 <form method="post" action="pageEditMember.php" class="form-horizontal">
 	<%%CSRF_TOKEN%%>
 	<input type="hidden" name="oldMemberID" value="<%%MEMBER%%>">
+	<input type="hidden" name="drawnValues" value="<%%DRAWN_VALUES%%>">
 
 	<%%ACCOUNT_FIELDS%%>
 
@@ -378,6 +379,8 @@ HTML
 		'ACCOUNT_FIELDS' => $accountFields,
 		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
 		'COMMENTS' => $comments,
+		// the values the form is drawn with: a save tells from them which ones the administrator changed
+		'DRAWN_VALUES' => $memberID ? json_encode(['email' => (string) $email, 'groupID' => (string) $groupID, 'isApproved' => $isApproved ? '1' : '0', 'isBanned' => $isBanned ? '1' : '0', 'comments' => (string) $comments], JSON_INVALID_UTF8_SUBSTITUTE) : '',
 		'FORM_BUTTONS' => $formButtons,
 		'PASSWORD_MISMATCH' => SafeHtml::json($Translation['password mismatch']),
 		'EMAIL_INVALID' => SafeHtml::json($Translation['email invalid']),

@@ -84,6 +84,37 @@
 			redirect("admin/pageEditMember.php?memberID={$memberID}&new_member=1");
 		}
 
+		// an existing member, as stored now; one deleted meanwhile (by another administrator) is not
+		// saved, nor made again
+		$storedRes = sql("select email, groupID, isApproved, isBanned, comments from membership_users where lcase(memberID)='{$oldMemberID}'", $eo);
+		$storedMember = ($storedRes ? db_fetch_assoc($storedRes) : false);
+		if(!$storedMember) {
+			echo $notice($Translation['member not found'], 'danger', 5000);
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		// a field that the form sends as it was drawn (drawnValues) was left as it was: it keeps what
+		// is stored now, so that a ban, an approval, a group or an address that another administrator
+		// set since the form was opened is not undone by this save. A request without the mark (a
+		// script) writes what it sends.
+		$drawn = json_decode(Request::text('drawnValues'), true);
+		if(is_array($drawn)) {
+			$untouched = function($field, $posted) use ($drawn) {
+				if(!array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
+				$shown = function($value) { return trim(str_replace(["\r\n", "\r"], "\n", (string) $value)); };
+				return $shown($posted) === $shown($drawn[$field]);
+			};
+			if($untouched('email', $typedEmail ?? '')) {
+				$email = (string) $storedMember['email'];
+				$safeEmail = makeSafe($email);
+				$emailRefused = false;
+			}
+			if($untouched('groupID', $groupID)) $groupID = intval($storedMember['groupID']);
+			if($untouched('isApproved', $isApproved)) $isApproved = intval($storedMember['isApproved']);
+			if($untouched('isBanned', $isBanned)) $isBanned = intval($storedMember['isBanned']);
+			if($untouched('comments', Request::val('comments'))) $comments = makeSafe((string) $storedMember['comments']);
+		}
+
 		// an existing member: a custom field that the form did not show (it shows those the settings
 		// name) or sent as it showed it (a one-line box drops line breaks and shows none as empty, and
 		// the request comes trimmed) keeps what is stored

@@ -9,6 +9,14 @@
 	// member that its bearer token names
 	if(jwt_header()) jwt_check_login();
 
+	// while the application is down for maintenance (a backup or a restore runs), a member's page
+	// neither shows nor saves records (a save now could land in tables being replaced): it only
+	// says why, as the header does
+	if(maintenance_mode() && !getLoggedAdmin()) {
+		include_once(__DIR__ . '/header.php');
+		exit;
+	}
+
 	// mm: can the current member access this page?
 	$perm = getTablePermissions('{{TABLE}}');
 	if(!$perm['access']) {
