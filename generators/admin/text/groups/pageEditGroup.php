@@ -45,11 +45,7 @@
 		$storedRes = is_array($drawn) ? sql("SELECT * FROM `membership_groups` WHERE `groupID`='" . intval(Request::val('groupID')) . "'", $silent) : false;
 		$stored = $storedRes ? db_fetch_assoc($storedRes) : false;
 		if($stored) {
-			$untouched = function($field, $posted) use ($drawn) {
-				if(!array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
-				$shown = function($value) { return trim(str_replace(["\r\n", "\r"], "\n", (string) $value)); };
-				return $shown($posted) === $shown($drawn[$field]);
-			};
+			$untouched = function($field, $posted) use ($drawn) { return admin_field_untouched($drawn, $field, $posted); };
 			if($untouched('name', $name)) $name = (string) $stored['name'];
 			if($untouched('description', $description)) $description = (string) $stored['description'];
 			if($untouched('visitorSignup', $signup)) {

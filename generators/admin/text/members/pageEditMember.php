@@ -99,11 +99,7 @@
 		// script) writes what it sends.
 		$drawn = json_decode(Request::text('drawnValues'), true);
 		if(is_array($drawn)) {
-			$untouched = function($field, $posted) use ($drawn) {
-				if(!array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
-				$shown = function($value) { return trim(str_replace(["\r\n", "\r"], "\n", (string) $value)); };
-				return $shown($posted) === $shown($drawn[$field]);
-			};
+			$untouched = function($field, $posted) use ($drawn) { return admin_field_untouched($drawn, $field, $posted); };
 			if($untouched('email', $typedEmail ?? '')) {
 				$email = (string) $storedMember['email'];
 				$safeEmail = makeSafe($email);

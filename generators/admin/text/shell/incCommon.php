@@ -189,6 +189,17 @@ HTML
 	}
 
 	/*
+		Whether a form's field came back as the form was drawn: $drawn holds the values the form was
+		drawn with (its drawnValues, decoded), $posted what it sent. Line ends and blanks at the ends
+		count as the box shows them. A field the form was not drawn with counts as changed.
+	*/
+	function admin_field_untouched($drawn, $field, $posted) {
+		if(!is_array($drawn) || !array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
+		$shown = function($value) { return trim(str_replace(["\r\n", "\r"], "\n", (string) $value)); };
+		return $shown($posted) === $shown($drawn[$field]);
+	}
+
+	/*
 		The key row at the foot of an admin list, across its $colspan columns: what each icon of its
 		rows does. $icons maps an icon's classes (glyphicon-pencil text-info) to the name of its
 		words in the translation; $cellClass is the grid class of each entry.
