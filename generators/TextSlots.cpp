@@ -135,17 +135,18 @@ struct Parsed {
 
 // The parsed form of `text`. A run fills the same few hundred fixed texts many thousand times, so
 // each is parsed once per thread and kept: parsing is a pure function of the text, and what is kept
-// changes no result. The store is emptied when it grows large (texts built on the fly are many).
-const Parsed& parsedFor(std::string_view text) {
-    thread_local std::unordered_map<std::string_view, std::unique_ptr<Parsed>> kept;
-    if (auto it = kept.find(text); it != kept.end()) return *it->second;
-    auto parsed = std::make_unique<Parsed>();
+// changes no result. The store is emptied when it grows large (texts built on the fly are many); a
+// parsed text handed out stays whole while its holder keeps it.
+std::shared_ptr<const Parsed> parsedFor(std::string_view text) {
+    thread_local std::unordered_map<std::string_view, std::shared_ptr<const Parsed>> kept;
+    if (auto it = kept.find(text); it != kept.end()) return it->second;
+    auto parsed = std::make_shared<Parsed>();
     parsed->text = text;
     parsed->nodes = parse(parsed->text);
     parsed->names = sortedNamesOf(parsed->nodes);
     if (kept.size() >= 4096) kept.clear();
     const std::string_view key = parsed->text;
-    return *kept.emplace(key, std::move(parsed)).first->second;
+    return kept.emplace(key, std::move(parsed)).first->second;
 }
 
 void throwUnnamed(std::string_view name) {
@@ -257,12 +258,12 @@ TemplateValues& TemplateValues::add(std::string_view name, TemplateValues entry)
 }
 
 std::string fillTemplate(std::string_view text, const TemplateValues& values) {
-    const Parsed& parsed = parsedFor(text);
-    checkAllNamed(values, parsed.names);
+    const std::shared_ptr<const Parsed> parsed = parsedFor(text);
+    checkAllNamed(values, parsed->names);
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     std::vector<const TemplateValues*> scopes{&values};
-    Filler(out).fill(parsed.nodes, scopes);
+    Filler(out).fill(parsed->nodes, scopes);
     return out;
 }
 
@@ -272,7 +273,8 @@ std::string fillSlots(std::string_view text, std::initializer_list<Slot> values)
     for (auto a = values.begin(); a != values.end(); ++a)
         for (auto b = values.begin(); b != a; ++b)
             if (a->first == b->first) throw std::logic_error("slot {{" + std::string(a->first) + "}} given twice");
-    const std::vector<Node>& nodes = parsedFor(text).nodes;
+    const std::shared_ptr<const Parsed> parsed = parsedFor(text);
+    const std::vector<Node>& nodes = parsed->nodes;
     const bool sections = std::any_of(nodes.begin(), nodes.end(), [](const Node& node) {
         return node.kind == Node::Kind::Section || node.kind == Node::Kind::Inverted;
     });

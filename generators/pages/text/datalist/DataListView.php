@@ -139,7 +139,7 @@ class DataListView {
 		$this->html .= HtmlTemplate::render(<<<'HTML'
 <div class="page-header"><h1><a class="table-title" href="<%%HREF%%>" onclick="if($j('#deselect').length) { $j('#deselect').click(); return false; }"><img src="<%%ICON%%>"> <%%TITLE%%></a><%%ADD_NEW%%></h1></div>
 HTML,
-			$this->titleSlots() + ['ADD_NEW' => $this->addNewButton($this->options->SeparateDV)]
+			$this->titleSlots() + ['ADD_NEW' => $this->addNewButton(true)]
 		);
 	}
 
