@@ -134,7 +134,7 @@ class UploadKind : public FieldKind {
 public:
     std::string_view name() const override { return "upload"; }
     std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string& defaultUploadLimit) const override {
-        if (columnReading(f, update)) return std::nullopt;
+        if (columnReading(f, update)) return FieldKind::requestEntry(f, update, defaultUploadLimit);
         TemplateValues entry{{"FIELD", f.name}, {"TABLE", tableOf(f)}};
         entry.when("UPDATING", update)
             .set("MAX_SIZE", std::to_string(uploadLimit(f, defaultUploadLimit)))
