@@ -173,9 +173,10 @@ protected:
             case KindStep::FormComboPlacing: return piece("form-combo-placing", f, {});
             case KindStep::FormLoad: return piece("form-load", f, {});
             case KindStep::DvFocus: {
-                // the label points to the first drop-down but the year's, by the project's date order
+                // the label points to the first drop-down but the year's, by the project's date order;
+                // a drop-down of options or a lookup over a date is one control of the field's own id
                 const int order = projectOf(f).DateFormat;
-                if (order <= 1) return {};
+                if (order <= 1 || &fieldKind(f) != this) return {};
                 return f.name + (order == 2 ? "-dd" : "-mm");
             }
             default: return {};
