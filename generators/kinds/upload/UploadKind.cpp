@@ -29,7 +29,7 @@ using AutoFillText = TextName<"generators/kinds/upload/text/autofill/", ".php">;
 using RecordsText = TextName<"generators/kinds/upload/text/records/", ".php">;
 using ClientText = TextName<"generators/kinds/upload/text/client/", ".js">;
 
-std::string phpBool(bool value) { return value ? "true" : "false"; }
+using records::phpBool;
 
 const std::string& tableOf(const MyField& f) {
     static const std::string none;
@@ -122,12 +122,10 @@ std::optional<std::string> printImage(const MyField& f) {
     return filledInline(PrintText("image"), {{"FIELD", F}, {"TABLE", T}});
 }
 
-// The limit of an upload in bytes: the field's own, or the program's setting (in kilobytes).
+// The limit of an upload in bytes: the field's own, or the program's setting.
 long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimit) {
     if (f.pMaxUploadSize > 0) return f.pMaxUploadSize;
-    auto kb = modeltext::parseNumber(defaultFileUploadLimit);
-    long long limit = kb ? static_cast<long long>(*kb) : 100;
-    return (limit < 0 ? 0 : limit) * 1024;
+    return defaultUploadLimitBytes(defaultFileUploadLimit);
 }
 
 // A file the member uploads (an image when the detail view shows it as one).
