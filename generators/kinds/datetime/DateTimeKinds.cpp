@@ -98,16 +98,6 @@ public:
 
     bool sortsByColumn(const MyField&) const override { return true; }
 
-    // the checks know the rule of a date and time, a time and a timestamp by its name
-    std::string_view valueRule(const MyField& f) const override {
-        switch (f.valueRule().kind) {
-            case ValueRule::Kind::Timestamp: return "timestamp";
-            case ValueRule::Kind::DateTime: return "datetime";
-            case ValueRule::Kind::Time: return "time";
-            default: return "";
-        }
-    }
-
 protected:
     // The column's own reading of an editable field (request-reading.php), none to leave it to the kind.
     virtual std::optional<std::string_view> reads(const MyField&, bool) const { return std::nullopt; }
