@@ -79,10 +79,8 @@ TEST(DateTimeFamily, TheColumnsRulesReachEveryKindAndTheKindsOwnControlWins) {
          [](MyTable* t) { return addField(t, "stamp", dtTimeStamp, 0); },
          {"'stamp' => Request::timestamp('stamp', ''),"},
          {"$j('#stamp').addClass('always_shown')"}},
-        {"check box over a date: the date's drop-downs, the box's reading",
-         [](MyTable* t) { MyField* f = addField(t, "done", dtDate, 0); f->pCheckBox = true; return f; },
-         {"'done' => Request::dateComponents('done', ''),", "$combos['done'] = new DateCombo;"},
-         {"Request::checkBox('done'"}},
+        // (a check box over a date or time column never gets here: the project check refuses it, as
+        // the column cannot hold the box's 1 and 0)
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
