@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "generators/kinds/FieldKind.h"
 #include "model/MyField.h"
 
 namespace dravona {
@@ -34,12 +33,14 @@ std::vector<std::pair<std::string, std::string>> entries(const MyField& field) {
                     {"chars", std::to_string(rule.maxChars)},
                     {"bytes", std::to_string(rule.maxBytes)},
                     {"email", flag(rule.email)}};
+        // the rules of a date and time, a time and a timestamp: both checks know them by name
+        case ValueRule::Kind::Timestamp:
+            return {{"kind", "'timestamp'"}};
+        case ValueRule::Kind::DateTime:
+            return {{"kind", "'datetime'"}};
+        case ValueRule::Kind::Time:
+            return {{"kind", "'time'"}};
         case ValueRule::Kind::None:
-            break;
-        default:
-            // a rule of the field's column that both checks know by its name alone
-            if (const std::string_view name = fieldKind(field).valueRule(field); !name.empty())
-                return {{"kind", "'" + std::string(name) + "'"}};
             break;
     }
     return {};

@@ -140,6 +140,11 @@ struct CharEncodingRow {
 };
 constexpr int charEncodingCount = 29;
 const std::array<CharEncodingRow, charEncodingCount>& charEncodings();
+
+// The limit of an upload, in bytes, for a field without one of its own: the program's setting
+// (kilobytes, as it stores it; 100 when it holds no number), at most 2097151 kilobytes so that the
+// byte count stays within 32 bits.
+int defaultUploadLimitBytes(const std::string& defaultFileUploadLimit);
 // Kept for callers that fill their lists at start-up; the table is static.
 void initCharEncodings();
 

@@ -34,13 +34,7 @@ void MyDB::prioritizeFieldProperties(const std::string& defaultFileUploadLimit) 
                 f.CSValueList = "";
                 f.dataFormat = 0;
                 f.pCheckBox = false;
-                if (f.pAllowImageUpload && f.pMaxUploadSize < 1) {
-                    auto kb = parseNumber(defaultFileUploadLimit);
-                    long long limit = kb ? static_cast<long long>(*kb) : 100;
-                    if (limit < 0) limit = 0;
-                    if (limit > 2097151) limit = 2097151;  // keeps the byte count within 32 bits
-                    f.pMaxUploadSize = static_cast<int>(limit * 1024);
-                }
+                if (f.pAllowImageUpload && f.pMaxUploadSize < 1) f.pMaxUploadSize = defaultUploadLimitBytes(defaultFileUploadLimit);
                 f.pTextarea = false;
                 f.ShowColumnSum = false;
             }
@@ -52,6 +46,14 @@ void MyDB::prioritizeFieldProperties(const std::string& defaultFileUploadLimit) 
             }
         }
     }
+}
+
+int defaultUploadLimitBytes(const std::string& defaultFileUploadLimit) {
+    auto kb = parseNumber(defaultFileUploadLimit);
+    long long limit = kb ? static_cast<long long>(*kb) : 100;
+    if (limit < 0) limit = 0;
+    if (limit > 2097151) limit = 2097151;  // keeps the byte count within 32 bits
+    return static_cast<int>(limit * 1024);
 }
 
 bool MyDB::hasCalculatedFields() const {

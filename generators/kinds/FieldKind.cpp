@@ -111,11 +111,6 @@ std::string FieldKind::ownPiece(KindStep step, const MyField& f, bool update) co
     return kind ? kind->ownPiece(step, f, update) : std::string();
 }
 
-std::string_view FieldKind::valueRule(const MyField& f) const {
-    const FieldKind* kind = column(f);
-    return kind ? kind->valueRule(f) : "";
-}
-
 bool FieldKind::keepsUtcMoment(const MyField& f) const {
     const FieldKind* kind = column(f);
     return kind && kind->keepsUtcMoment(f);

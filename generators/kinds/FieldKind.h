@@ -204,9 +204,6 @@ public:
     // the texts of the request's entry and of the form's slots, of the field's column.
     static constexpr std::string_view kOwnPiece = "OWN";
     virtual std::string ownPiece(KindStep step, const MyField& f, bool update = false) const;
-    // The name of the value rule that the field's column is checked by (MyField::valueRule) where
-    // the checks in the browser and on the server know it by that name alone, "" for none.
-    virtual std::string_view valueRule(const MyField& f) const;
     // Whether the column keeps a moment in UTC (the connection's zone) that the application reads
     // and writes as the wall time of its own zone.
     virtual bool keepsUtcMoment(const MyField& f) const;

@@ -94,8 +94,6 @@ public:
         v_.set("TABLE", ident(t_.name))
             .set("NO_SAVE_AS_COPY", phpBool(t_.HideSaveNewWhenEditing))
             .set("TITLE_LITERAL", lit(t_.DetailViewLabel))
-            .set("KIND_PIECE", "")
-            .set("KIND_PLACING", "")
             .when("PRINTABLE", t_.AllowDVPrint);
         filterers();
         combos();
@@ -156,10 +154,11 @@ private:
             if (kind.empty()) continue;
             TemplateValues combo = fieldEntry(f);
             oneOf(combo, {"LOOKUP", "OPTIONS"}, kind);
-            if (kind == FieldKind::kOwnPiece) {
-                combo.set("KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormCombo, f))
-                    .set("KIND_PLACING", fieldKind(f).ownPiece(KindStep::FormComboPlacing, f));
-            } else if (kind == "LOOKUP") {
+            // every entry names its kind's pieces ("" for none), so an entry that lacks one is refused
+            const bool own = kind == FieldKind::kOwnPiece;
+            combo.set("KIND_PIECE", own ? fieldKind(f).ownPiece(KindStep::FormCombo, f) : std::string())
+                .set("KIND_PLACING", own ? fieldKind(f).ownPiece(KindStep::FormComboPlacing, f) : std::string());
+            if (kind == "LOOKUP") {
                 combo.when("RADIO", f.lookupRadio).when("FILTERED", !f.FilterBy.empty());
                 if (!f.FilterBy.empty()) combo.set("FILTER_BY_TEXT", f.FilterBy);
             } else if (kind == "OPTIONS") {
@@ -184,6 +183,8 @@ private:
             if (follows(f)) continue;
             TemplateValues loaded = fieldEntry(f);
             const std::string_view kind = fieldKind(f).formLoad(f);
+            // every entry names its kind's piece ("" for none)
+            loaded.set("KIND_PIECE", kind == FieldKind::kOwnPiece ? fieldKind(f).ownPiece(KindStep::FormLoad, f) : std::string());
             if (kind == "FORMATTED") {
                 const std::string expression = ctx_.options.dataFormats.dataFormatExpression(f.dataFormat);
                 // an unknown format never gets here: the project check refuses it
@@ -194,8 +195,6 @@ private:
                                                          {"TABLE", sqlIdentifier(t_.name)},
                                                          {"KEY", sqlIdentifier(pk_)}});
                 loaded.set("SELECT_LITERAL", lit(select));
-            } else if (kind == FieldKind::kOwnPiece) {
-                loaded.set("KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormLoad, f));
             } else if (kind.empty()) {
                 continue;
             }

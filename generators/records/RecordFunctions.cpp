@@ -88,8 +88,9 @@ constexpr std::string_view kCopyings[] = {
     "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "OWN",
 };
 
-TemplateValues copiedAs(std::string_view copying, const std::string& field) {
-    TemplateValues entry{{"FIELD", field}};
+// Each entry names its kind's piece (`kindPiece`, "" for none), so an entry that lacks one is refused.
+TemplateValues copiedAs(std::string_view copying, const std::string& field, std::string kindPiece = "") {
+    TemplateValues entry{{"FIELD", field}, {"KIND_PIECE", std::move(kindPiece)}};
     for (std::string_view c : kCopyings) entry.when(c, c == copying);
     return entry;
 }
@@ -111,7 +112,7 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
             child.add(list, copiedAs("PARENT", fn));
         } else if (std::string own = viaCurl ? fieldKind(f).ownPiece(KindStep::CopyThroughForm, f) : ""; !own.empty()) {
             // the kind writes the stored value as the child's form would send it
-            child.add(list, copiedAs("", fn).set("KIND_PIECE", std::move(own)));
+            child.add(list, copiedAs("", fn, std::move(own)));
         } else if (std::string own = fieldKind(f).childCopyLines(f, viaCurl); !own.empty()) {
             child.add(list, copiedAs("OWN", fn).set("OWN_COPY", std::move(own)));
         } else {
@@ -150,7 +151,7 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
 // KIND_PIECE), and the owner (setOwner).
 std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
     const bool viaCurl = ctx.project.copyChildrenViaCurl;
-    TemplateValues values{{"TABLE", ident(table.name)}, {"KIND_PIECE", ""}};
+    TemplateValues values{{"TABLE", ident(table.name)}};
     values.when("VIA_CURL", viaCurl).list("CHILDREN");
     for (const CopiedChild& c : copiedChildren(table)) {
         TemplateValues child{{"CHILD", ident(c.table->name)},

@@ -100,10 +100,9 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         return readAs("", fn, std::move(*own));
     const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
     if (!reading) return std::nullopt;
-    // the reading of the field's column, which writes the entry
+    // a reading that the field's column writes is its kind's entry above
     if (*reading == FieldKind::kOwnPiece)
-        if (const FieldKind* kind = columnKind(f))
-            return readAs("", fn, kind->requestEntry(f, update, defaultFileUploadLimit).value_or(""));
+        throw std::logic_error("the kind of field '" + f.name + "' names its column's reading but writes no entry");
     if (*reading == "AUTO_FILL") return autoFill(*reading);
     return withDefault(*reading);
 }

@@ -270,6 +270,27 @@ std::vector<CheckCase> cases() {
          {"The upload field 't.photo' is too short for the names its files are stored under: a .jpeg file takes 21 "
           "characters (16 random characters, a dot and the extension).",
           "Please set the length of this field to 21 or higher."}},
+        {"check boxes over date and time columns",
+         [] {
+             MyTable& t = addGoodTable("t");
+             addField(t, "day", dtDate).pCheckBox = true;
+             addField(t, "moment", dtDateTime).pCheckBox = true;
+             addField(t, "stamp", dtTimeStamp).pCheckBox = true;
+             addField(t, "hour", dtTime).pCheckBox = true;
+             // a box over a number, and one that a list of options drops, are sound
+             addField(t, "flag", 1).pCheckBox = true;
+             MyField& listed = addField(t, "listed", dtDate);
+             listed.pCheckBox = true;
+             listed.CSValueList = "2026-01-01;;2026-12-31";
+         },
+         {"The field 't.day' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
+          "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option.",
+          "The field 't.moment' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
+          "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option.",
+          "The field 't.stamp' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
+          "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option.",
+          "The field 't.hour' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
+          "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option."}},
         {"default sort field beyond the fields",
          [] {
              addGoodTable("a").defaultSortField = 2;

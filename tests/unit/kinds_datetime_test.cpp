@@ -79,10 +79,8 @@ TEST(DateTimeFamily, TheColumnsRulesReachEveryKindAndTheKindsOwnControlWins) {
          [](MyTable* t) { return addField(t, "stamp", dtTimeStamp, 0); },
          {"'stamp' => Request::timestamp('stamp', ''),"},
          {"$j('#stamp').addClass('always_shown')"}},
-        {"check box over a date: the date's drop-downs, the box's reading",
-         [](MyTable* t) { MyField* f = addField(t, "done", dtDate, 0); f->pCheckBox = true; return f; },
-         {"'done' => Request::dateComponents('done', ''),", "$combos['done'] = new DateCombo;"},
-         {"Request::checkBox('done'"}},
+        // (a check box over a date or time column never gets here: the project check refuses it, as
+        // the column cannot hold the box's 1 and 0)
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,4 +125,40 @@ TEST(DateTimeFamily, DetailViewControlsAndTheDatesLabel) {
         const std::string block = GetDVEditableControl(*t, *f, 0) + GetLabelForAttr(*t, *f);
         for (const std::string& part : c.present) EXPECT_TRUE(has(block, part)) << part << "\n" << block;
     }
+}
+
+// The date's label goes to its first drop-down only where the date's drop-downs are the control: a
+// drop-down of options or a lookup over a date column is one select with the field's own id.
+TEST(DateTimeFamily, ALabelOverADateOfAnotherKindPointsToTheFieldsOwnControl) {
+    struct Case {
+        const char* name;
+        std::function<MyField*(MyTable*)> make;
+    };
+    const Case cases[] = {
+        {"options",
+         [](MyTable* t) {
+             MyField* f = addField(t, "f", dtDate, 0);
+             f->CSValueList = "2026-01-01;;2026-12-31";
+             return f;
+         }},
+        {"lookup",
+         [](MyTable* t) {
+             MyField* f = addLookup(t, "f", "p", "day", "day");
+             f->pDataType = dtDate;
+             return f;
+         }},
+    };
+    for (const Case& c : cases)
+        for (int dateFormat : {2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + "/" + std::to_string(dateFormat));
+            freshProject();
+            db->DateFormat = dateFormat;
+            MyTable* p = addTable("p");
+            addField(p, "day", dtDate, 0)->pPrimaryKey = true;
+            MyTable* t = addTable("t");
+            addKey(t, "id");
+            const std::string label = GetLabelForAttr(*t, *c.make(t));
+            EXPECT_TRUE(has(label, "for=\"f\"")) << label;
+            EXPECT_FALSE(has(label, "f-dd") || has(label, "f-mm")) << label;
+        }
 }

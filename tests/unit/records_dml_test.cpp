@@ -218,3 +218,32 @@ TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWri
     EXPECT_EQ(run.ctx.results.failures()[0].table, "b");
     EXPECT_EQ(run.ctx.results.failures()[0].file, "b_dml.php");
 }
+
+// An upload field without a limit of its own takes the program's setting (kilobytes), held within
+// the 32 bits of a byte count as the project's own fields are.
+TEST(RecordScripts, AnUploadWithoutItsOwnLimitTakesTheSettingWithinItsCap) {
+    const struct {
+        const char* setting;
+        const char* maxSize;
+    } cases[] = {
+        {"500", "512000"},
+        {"2097151", "2147482624"},
+        {"3000000", "2147482624"},
+        {"no number", "102400"},
+        {"-5", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        freshProject();
+        MyTable* t = addTable("docs");
+        addKey(t, "id");
+        MyField* file = addField(t, "file", dtVarChar, 200);
+        file->pAllowImageUpload = true;
+        file->pMaxUploadSize = 0;
+        const std::string entry = GetRequestData(*db, *t, false, c.setting);
+        EXPECT_TRUE(has(entry, std::string("'maxSize' => ") + c.maxSize + ",")) << entry;
+        // the project's own rule gives the field the same limit
+        db->prioritizeFieldProperties(c.setting);
+        EXPECT_EQ(std::to_string(file->pMaxUploadSize), c.maxSize);
+    }
+}

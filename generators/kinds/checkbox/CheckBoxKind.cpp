@@ -29,8 +29,8 @@ public:
     std::string_view name() const override { return "check box"; }
 
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string&) const override {
-        if (columnReading(f, update)) return std::nullopt;
+    std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string& defaultUploadLimit) const override {
+        if (columnReading(f, update)) return FieldKind::requestEntry(f, update, defaultUploadLimit);
         return phpLines("request-entry.php", forField(f));
     }
 

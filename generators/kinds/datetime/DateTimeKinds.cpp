@@ -128,16 +128,6 @@ public:
         }
     }
 
-    // the checks know the rule of a date and time, a time and a timestamp by its name
-    std::string_view valueRule(const MyField& f) const override {
-        switch (f.valueRule().kind) {
-            case ValueRule::Kind::Timestamp: return "timestamp";
-            case ValueRule::Kind::DateTime: return "datetime";
-            case ValueRule::Kind::Time: return "time";
-            default: return "";
-        }
-    }
-
 protected:
     // The column's own reading of an editable field (request-reading.php), none to leave it to the kind.
     virtual std::optional<std::string_view> reads(const MyField&, bool) const { return std::nullopt; }
@@ -203,9 +193,10 @@ protected:
             case KindStep::FormComboPlacing: return piece("form-combo-placing", f, {});
             case KindStep::FormLoad: return piece("form-load", f, {});
             case KindStep::DvFocus: {
-                // the label points to the first drop-down but the year's, by the project's date order
+                // the label points to the first drop-down but the year's, by the project's date order;
+                // a drop-down of options or a lookup over a date is one control of the field's own id
                 const int order = projectOf(f).DateFormat;
-                if (order <= 1) return {};
+                if (order <= 1 || &fieldKind(f) != this) return {};
                 return f.name + (order == 2 ? "-dd" : "-mm");
             }
             default: return {};
