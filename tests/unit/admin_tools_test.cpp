@@ -23,13 +23,11 @@ MyField* imageField(MyTable* t, const std::string& name) {
 // Tables with and without thumbnail fields, and names and folders that need quoting in PHP.
 void buildProject() {
     test::freshProject();
-    MyTable* plain = test::addTable("plain");
-    test::addKey(plain, "id");
+    MyTable* plain = test::addKeyedTable("plain");
     MyField* big = imageField(plain, "big");  // a detail-view image without a size has no thumbnail
     big->pDetailImage = true;
 
-    MyTable* docs = test::addTable("it's docs");
-    test::addKey(docs, "id");
+    MyTable* docs = test::addKeyedTable("it's docs");
     MyField* photo = imageField(docs, "photo");
     photo->pTableImage = true;
     photo->thumbTVWidth = 40;

@@ -68,8 +68,7 @@ protected:
 
 TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
     test::freshProject();
-    MyTable* t = test::addTable("photos");
-    test::addKey(t, "id");
+    MyTable* t = test::addKeyedTable("photos");
     MyField* pic = test::addField(t, "pic", dtVarChar, 40);
     pic->pTableImage = true;
     pic->thumbTVWidth = 0;
@@ -128,8 +127,7 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
 // for a record the member may view; config.php cannot be had through it.
 TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
     test::freshProject();
-    MyTable* sites = test::addTable("sites");
-    test::addKey(sites, "id");
+    MyTable* sites = test::addKeyedTable("sites");
     test::addField(sites, "url", dtVarChar, 200)->pLinkBehavior = 2;
     MyTable* docs = test::addTable("docs");
     test::addField(docs, "file", dtVarChar, 40)->pAllowImageUpload = true;

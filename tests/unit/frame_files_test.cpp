@@ -29,8 +29,7 @@ namespace {
 // web-link fields with defaults that need escaping, a web-link lookup, and names to quote.
 void buildProject() {
     test::freshProject();
-    MyTable* sites = test::addTable("sites");
-    test::addKey(sites, "id");
+    MyTable* sites = test::addKeyedTable("sites");
     MyField* url = test::addField(sites, "url", dtVarChar, 200);
     url->pLinkBehavior = 2;
 

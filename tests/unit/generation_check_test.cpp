@@ -93,12 +93,8 @@ std::vector<CheckCase> cases() {
          [] {
              MyTable& a = addGoodTable("a");
              MyTable& b = addGoodTable("b");
-             MyField& ab = addField(a, "b_id", 4);
-             ab.ParentTable = "b";
-             ab.ParentIDField = "id";
-             MyField& ba = addField(b, "a_id", 4);
-             ba.ParentTable = "a";
-             ba.ParentIDField = "id";
+             MyField& ab = addLookupTo(a, "b_id", "b", "id");
+             MyField& ba = addLookupTo(b, "a_id", "a", "id");
          },
          {"Lookup fields conflict (circular reference): Table 'a' can't be both a parent and a child of table 'b':",
           "Table 'a' is set as a parent to table 'b' via the lookup field 'b.a_id'.",
@@ -359,12 +355,8 @@ TEST_F(ProjectCheckTest, TheRunFillsTheDefaultsTheProjectLeavesOpen) {
     MyField& sized = addField(t, "sized", 15, false, 40);
     sized.pTableImage = true;
     sized.thumbTVWidth = 80;
-    MyField& lookup = addField(t, "cat", 4);
-    lookup.ParentTable = "order_items";
-    lookup.ParentIDField = "id";
-    MyField& captioned = addField(t, "cat2", 4);
-    captioned.ParentTable = "order_items";
-    captioned.ParentIDField = "id";
+    MyField& lookup = addLookupTo(t, "cat", "order_items", "id");
+    MyField& captioned = addLookupTo(t, "cat2", "order_items", "id");
     captioned.ParentCaptionField2 = "sized";
     MyTable& named = addGoodTable("notes");
     named.Caption = "My notes";

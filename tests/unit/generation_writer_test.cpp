@@ -347,12 +347,21 @@ TEST_F(FileWriterTest, AFileThatCannotTakeItsPlaceAtTheCommitFails) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
 }
 
+namespace {
+// A staging folder and an output folder with one subfolder, for files staged directly.
+class StagedFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "stage");
+        std::filesystem::create_directories(dir / "out/sub");
+    }
+    TempDir dir;
+};
+}  // namespace
+
 // Files staged directly: nothing changes before the commit, and a staged file that is dropped
 // leaves no temporary file.
-TEST(StagedFiles, CommitPublishesAndDiscardLeavesNothing) {
-    TempDir dir;
-    std::filesystem::create_directories(dir / "stage");
-    std::filesystem::create_directories(dir / "out/sub");
+TEST_F(StagedFilesTest, CommitPublishesAndDiscardLeavesNothing) {
     {
         StagedFiles staged;
         ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "A", 0644, dir / "stage").ok());
@@ -373,10 +382,7 @@ TEST(StagedFiles, CommitPublishesAndDiscardLeavesNothing) {
 
 // What is written after the renames (a run's record of its files) sees every file in its place,
 // and is told which file system the last flush covers; with nothing staged, no flush follows.
-TEST(StagedFiles, WorkBeforeTheLastFlushSeesTheFilesInPlace) {
-    TempDir dir;
-    std::filesystem::create_directories(dir / "stage");
-    std::filesystem::create_directories(dir / "out");
+TEST_F(StagedFilesTest, WorkBeforeTheLastFlushSeesTheFilesInPlace) {
     StagedFiles staged;
     ASSERT_TRUE(staged.stage(dir / "out/a.txt", "A", 0644, dir / "stage").ok());
     std::vector<std::string> calls;
@@ -389,10 +395,7 @@ TEST(StagedFiles, WorkBeforeTheLastFlushSeesTheFilesInPlace) {
 
 // A copy staged directly: the source's bytes and permissions (the owner may read and write), nothing
 // in the target before the commit; what cannot be copied fails at once and leaves nothing behind.
-TEST(StagedFiles, CopiesKeepBytesAndPermissions) {
-    TempDir dir;
-    std::filesystem::create_directories(dir / "stage");
-    std::filesystem::create_directories(dir / "out/sub");
+TEST_F(StagedFilesTest, CopiesKeepBytesAndPermissions) {
     std::filesystem::create_directories(dir / "src/folder");
     std::string bytes(300000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);

@@ -155,8 +155,7 @@ TEST(DateTimeFamily, ALabelOverADateOfAnotherKindPointsToTheFieldsOwnControl) {
             db->DateFormat = dateFormat;
             MyTable* p = addTable("p");
             addField(p, "day", dtDate, 0)->pPrimaryKey = true;
-            MyTable* t = addTable("t");
-            addKey(t, "id");
+            MyTable* t = addKeyedTable("t");
             const std::string label = GetLabelForAttr(*t, *c.make(t));
             EXPECT_TRUE(has(label, "for=\"f\"")) << label;
             EXPECT_FALSE(has(label, "f-dd") || has(label, "f-mm")) << label;

@@ -235,8 +235,7 @@ TEST(RecordScripts, AnUploadWithoutItsOwnLimitTakesTheSettingWithinItsCap) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         freshProject();
-        MyTable* t = addTable("docs");
-        addKey(t, "id");
+        MyTable* t = addKeyedTable("docs");
         MyField* file = addField(t, "file", dtVarChar, 200);
         file->pAllowImageUpload = true;
         file->pMaxUploadSize = 0;
