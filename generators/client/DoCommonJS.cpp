@@ -51,7 +51,9 @@ std::string jsNumber(double value) {
     return modeltext::formatDouble(value);
 }
 
-std::string tableValidationText(const MyTable& table) {
+namespace {
+
+std::string validationTextWith(const MyTable& table, const std::string& formChecks) {
     if (!isScriptIdentifier(table.name))
         throw std::invalid_argument("The table name \"" + table.name + "\" cannot name a script function.");
 
@@ -81,14 +83,20 @@ std::string tableValidationText(const MyTable& table) {
     for (const MyField* f : ranges)
         rangeBlock += fillSlots(fixedText(ValidationText("range.js")), {{"FIELD", jsString(f->name)}, {"RULE", jsValueRule(*f)}});
 
-    // what the kinds of the project's fields check on the whole form
-    const std::string formChecks = table.Project ? sharedPieces(*table.Project, FieldKind::SharedPlace::ClientFormChecks) : "";
-
     return fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
                                                                  {"REQUIRED", requiredBlock},
                                                                  {"KIND_CHECKS", kindChecks},
                                                                  {"RANGES", rangeBlock},
                                                                  {"KIND_FORM_CHECKS", formChecks}});
+}
+
+// What the kinds of the project's fields check on the whole form: the same for every table.
+std::string formChecksOf(const MyDB& project) { return sharedPieces(project, FieldKind::SharedPlace::ClientFormChecks); }
+
+}  // namespace
+
+std::string tableValidationText(const MyTable& table) {
+    return validationTextWith(table, table.Project ? formChecksOf(*table.Project) : "");
 }
 
 std::string commonJsText(const MyDB& project, const std::string& version,
@@ -110,7 +118,8 @@ std::string commonJsText(const MyDB& project, const std::string& version,
 
     appendPieces(earlyPieces);
 
-    for (const MyTable& t : project.Tables) text += tableValidationText(t);
+    const std::string formChecks = formChecksOf(project);
+    for (const MyTable& t : project.Tables) text += validationTextWith(t, formChecks);
 
     text += "\n";
     for (const ClientLibraryText& file : kLibraryFiles) text += fixedText(file);
