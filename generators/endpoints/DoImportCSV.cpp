@@ -27,6 +27,8 @@ std::string assignIfSet(const MyField& field, const std::string& expression) {
 enum class ShownAs { Other, Number, DecimalComma, Digits, MonthDayYear, DayMonthYear, OtherDate, TimeOfDay, YesNo };
 
 ShownAs shownAs(const std::string& expression) {
+    // Every format read below calls a function; a field without a format has no expression.
+    if (expression.find('(') == std::string::npos) return ShownAs::Other;
     static const std::regex number(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*\))", std::regex::icase);
     static const std::regex localeNumber(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*,\s*'(de|fr|es|it|nl|pt|da|sv|nb|fi|pl|cs|ru|tr|id)_[A-Za-z]+'\s*\))",
                                          std::regex::icase);
