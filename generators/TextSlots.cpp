@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -10,7 +11,9 @@
 
 namespace dravona {
 
-std::string fixedTextAt(const std::string& path, TextForm form) {
+namespace {
+
+std::string normalisedText(const std::string& path, TextForm form) {
     const std::string_view fixed = embeddedText(path);
     std::string text;
     text.reserve(fixed.size() + 1);
@@ -24,6 +27,18 @@ std::string fixedTextAt(const std::string& path, TextForm form) {
     if (form == TextForm::PhpBody && text.starts_with("<?php\n")) text.erase(0, 6);
     if (form != TextForm::AsIs && !text.empty() && text.back() != '\n') text.push_back('\n');
     return text;
+}
+
+}  // namespace
+
+const std::string& fixedTextAt(const std::string& path, TextForm form) {
+    // The texts are fixed for the life of the program: each form of each is made once.
+    static std::mutex guard;
+    static std::unordered_map<std::string, std::string> made[3];
+    const std::lock_guard<std::mutex> lock(guard);
+    auto& texts = made[static_cast<int>(form)];
+    if (const auto it = texts.find(path); it != texts.end()) return it->second;
+    return texts.emplace(path, normalisedText(path, form)).first->second;
 }
 
 namespace {
@@ -137,16 +152,30 @@ struct Parsed {
 // each is parsed once per thread and kept: parsing is a pure function of the text, and what is kept
 // changes no result. The store is emptied when it grows large (texts built on the fly are many); a
 // parsed text handed out stays whole while its holder keeps it.
+//
+// Most texts are the program's fixed texts, which stay where they are: a text met again at the
+// same place is found there first, and only taken when it still reads the same.
 std::shared_ptr<const Parsed> parsedFor(std::string_view text) {
     thread_local std::unordered_map<std::string_view, std::shared_ptr<const Parsed>> kept;
-    if (auto it = kept.find(text); it != kept.end()) return it->second;
-    auto parsed = std::make_shared<Parsed>();
-    parsed->text = text;
-    parsed->nodes = parse(parsed->text);
-    parsed->names = sortedNamesOf(parsed->nodes);
-    if (kept.size() >= 4096) kept.clear();
-    const std::string_view key = parsed->text;
-    return kept.emplace(key, std::move(parsed)).first->second;
+    thread_local std::unordered_map<const char*, std::shared_ptr<const Parsed>> byPlace;
+    if (auto it = byPlace.find(text.data()); it != byPlace.end() && it->second->text == text) return it->second;
+    if (kept.size() >= 4096 || byPlace.size() >= 8192) {
+        kept.clear();
+        byPlace.clear();
+    }
+    std::shared_ptr<const Parsed> found;
+    if (auto it = kept.find(text); it != kept.end()) {
+        found = it->second;
+    } else {
+        auto parsed = std::make_shared<Parsed>();
+        parsed->text = text;
+        parsed->nodes = parse(parsed->text);
+        parsed->names = sortedNamesOf(parsed->nodes);
+        const std::string_view key = parsed->text;  // the kept copy, not the caller's text
+        found = kept.emplace(key, std::move(parsed)).first->second;
+    }
+    byPlace[text.data()] = found;
+    return found;
 }
 
 void throwUnnamed(std::string_view name) {

@@ -82,10 +82,10 @@ enum class TextForm {
 };
 
 // The fixed text at `path` (from the source root) with "\n" line ends whatever the checkout has.
-std::string fixedTextAt(const std::string& path, TextForm form);
+const std::string& fixedTextAt(const std::string& path, TextForm form);
 
 template <Literal Folder, Literal Extension>
-std::string fixedText(TextName<Folder, Extension> name, TextForm form = TextForm::AsIs) {
+const std::string& fixedText(TextName<Folder, Extension> name, TextForm form = TextForm::AsIs) {
     return fixedTextAt(name.path(), form);
 }
 
