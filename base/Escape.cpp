@@ -2,6 +2,7 @@
 
 #include "base/TextEscaping.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -80,6 +81,20 @@ std::string removeCommentMarks(std::string text) {
 }  // namespace
 
 std::string phpSingleQuoted(const std::string& text) {
+    // Most texts are printable ASCII: one single-quoted run, at once.
+    if (std::all_of(text.begin(), text.end(), [](char ch) {
+            const auto c = static_cast<unsigned char>(ch);
+            return (c >= 0x20 && c < 0x7F) || c == '\t';
+        })) {
+        std::string quoted;
+        quoted.reserve(text.size() + 2);
+        quoted += '\'';
+        for (char c : text) {
+            if (c == '\\' || c == '\'') quoted += '\\';
+            quoted += c;
+        }
+        return quoted += '\'';
+    }
     // Runs of plain characters in single quotes, runs of control characters in double quotes.
     std::string expression, run;
     bool controlRun = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -32,17 +33,21 @@ std::string toCrLf(const std::string& text) {
     // to each bare "\n", which gets its "\r".
     std::vector<std::size_t> bare;
     bare.reserve(text.size() / 32);
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1))
-        if (lf == 0 || text[lf - 1] != '\r') bare.push_back(lf);
-    std::string out;
-    out.reserve(text.size() + bare.size());
+    for (const char* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size())); lf;) {
+        const std::size_t at = static_cast<std::size_t>(lf - text.data());
+        if (at == 0 || text[at - 1] != '\r') bare.push_back(at);
+        lf = static_cast<const char*>(std::memchr(lf + 1, '\n', text.size() - at - 1));
+    }
+    std::string out(text.size() + bare.size(), '\0');
+    char* to = out.data();
     std::size_t from = 0;
     for (std::size_t lf : bare) {
-        out.append(text, from, lf - from);
-        out += '\r';
+        std::memcpy(to, text.data() + from, lf - from);
+        to += lf - from;
+        *to++ = '\r';
         from = lf;
     }
-    out.append(text, from);
+    std::memcpy(to, text.data() + from, text.size() - from);
     return out;
 }
 
