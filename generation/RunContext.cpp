@@ -93,7 +93,7 @@ AtomicWriteResult RunContext::writeBytes(const std::string& rel, const std::stri
 FileWrite RunContext::fileWriter() {
     return [this](const std::string& fullPath, const std::string& bytes, mode_t mode) {
         try {
-            return staged_.stage(fullPath, bytes, mode, stagingFolder());
+            return staged_.stage(fullPath, bytes, mode, stagingFolder(), false, StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             AtomicWriteResult r;
             r.error = e.code().value();
@@ -105,7 +105,7 @@ FileWrite RunContext::fileWriter() {
 FileCopy RunContext::fileCopier() {
     return [this](const std::string& fullPath, const std::string& source) {
         try {
-            return staged_.stageCopy(fullPath, source, stagingFolder());
+            return staged_.stageCopy(fullPath, source, stagingFolder(), false, StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             AtomicWriteResult r;
             r.error = e.code().value();
@@ -113,6 +113,8 @@ FileCopy RunContext::fileCopier() {
         }
     };
 }
+
+void RunContext::settle() { staged_.settle(); }
 
 bool RunContext::exists(const std::string& rel) const {
     return staged_.staged(path(rel)) || fileExists(path(rel));
@@ -161,20 +163,24 @@ bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace repla
     return ctx.mayReplace(rel);
 }
 
-// " Failed (...)" with the line the write reached ("Invalid" when no file could be opened).
+// " Failed (...)" with the line the write reached (0: no file could be opened, "Invalid").
+void completeFailed(RunContext& ctx, const std::string& fullPath, int error, size_t line) {
+    ctx.completeEntry(FileOutcome::Failed,
+                      " Failed (\"" + fullPath + "\" -- Error " + std::to_string(error) + ": " +
+                          std::generic_category().message(error) + "). ts.Line: " +
+                          (line == 0 ? std::string("Invalid") : std::to_string(line)),
+                      failedColour, true, true);
+}
+
 void completeFailed(RunContext& ctx, const std::string& fullPath, const AtomicWriteResult& r,
                     const std::string& bytes) {
-    std::string line = "Invalid";
+    size_t line = 0;
     if (r.opened) {
-        size_t lines = 1;
+        line = 1;
         for (size_t i = 0; i < r.bytesWritten && i < bytes.size(); ++i)
-            if (bytes[i] == '\n') ++lines;
-        line = std::to_string(lines);
+            if (bytes[i] == '\n') ++line;
     }
-    ctx.completeEntry(FileOutcome::Failed,
-                      " Failed (\"" + fullPath + "\" -- Error " + std::to_string(r.error) + ": " +
-                          std::generic_category().message(r.error) + "). ts.Line: " + line,
-                      failedColour, true, true);
+    completeFailed(ctx, fullPath, r.error, line);
 }
 
 }  // namespace
@@ -227,7 +233,8 @@ SaveOutcome RunContext::save(const std::string& rel, const std::string& text, Sa
     if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
         bytes = generatedFileBytes(text, options.charEncoding);
         try {
-            r = staged_.stage(full, bytes, 0666, stagingFolder(), found == OnDisk::Nothing);
+            r = staged_.stage(full, std::move(bytes), 0666, stagingFolder(), found == OnDisk::Nothing,
+                              opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             r.error = e.code().value();
         }
@@ -246,7 +253,8 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
     const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
     if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
         try {
-            r = staged_.stageCopy(full, source, stagingFolder(), found == OnDisk::Nothing);
+            r = staged_.stageCopy(full, source, stagingFolder(), found == OnDisk::Nothing,
+                                  opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             r.error = e.code().value();
         }
@@ -263,9 +271,7 @@ size_t RunContext::commit(const std::function<void(const std::string& flushedFol
         const std::string prefix = folder + "/";
         const std::string rel = f.path.rfind(prefix, 0) == 0 ? f.path.substr(prefix.size()) : f.path;
         log.add("Generating " + rel + " ...");
-        AtomicWriteResult r;
-        r.error = f.error;
-        completeFailed(*this, f.path, r, "");  // counts the file as failed
+        completeFailed(*this, f.path, f.error, f.line);  // counts the file as failed
         results.unpublished({"", rel, "", std::generic_category().message(f.error)});
     }
     return failures.size();

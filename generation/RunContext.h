@@ -66,6 +66,10 @@ enum class Logging {
 struct SaveOptions {
     Replace replace = Replace::ByChoice;
     Logging logging = Logging::OwnEntry;
+    // The content is written before save() returns, whose outcome then says whether it was (for a
+    // caller that acts on it). Else it is written while the run goes on, and a write that fails is
+    // reported when the run commits its files.
+    bool writeAtOnce = false;
 };
 
 class RunContext {
@@ -114,13 +118,16 @@ public:
     // Copies a file byte for byte to a full path inside the output folder, atomically.
     FileCopy fileCopier();
 
+    // Waits until every content handed over for writing is written or has failed.
+    void settle();
+
     // Whether `rel` exists in the output folder or is written by this run.
     bool exists(const std::string& rel) const;
 
     // Files written by the run reach the output folder together, when the run commits them (at the
     // latest when the context ends): one flush of the file system, the renames, one more flush of
-    // the file system for the new names. A file that cannot take its place then gets a failed log entry. Returns the number of
-    // such files. `beforeLastFlush` runs after the renames (see StagedFiles::commit).
+    // the file system for the new names. A file whose content could not be written, or that cannot
+    // take its place, then gets a failed log entry. Returns the number of such files. `beforeLastFlush` runs after the renames (see StagedFiles::commit).
     size_t commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush = {});
 
     // Completes the last log entry with `suffix` in the given look and records `outcome` in the

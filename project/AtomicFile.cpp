@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace dravona {
@@ -103,7 +106,172 @@ AtomicWriteResult writeFileAtomically(const std::string& path, const std::string
     return result;
 }
 
+namespace {
+
+// A new temporary file in `folder`. The staging folder is private to the run: a plain numbered
+// name is enough, taken with O_EXCL so that a name in use (another run in the same folder) is
+// passed over. The mode is that of a plain creation (the umask applies).
+int createTemporaryIn(const std::string& folder, mode_t mode, std::string& temp, std::atomic<unsigned long>& counter) {
+    for (;;) {
+        temp = folder + "/" + std::to_string(++counter) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// Copies what is left of the open file `in` to `out`: in the kernel where the file system can (the
+// bytes never pass through this process), else read and written here. Returns the errno of a
+// failure, or 0.
+int copyContent(int in, int out, size_t& written) {
+    bool inKernel = true;
+    for (;;) {
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+                continue;
+            }
+            if (n == 0) return 0;
+            if (errno == EINTR) continue;
+            if (written == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+            return errno;
+        }
+        char buffer[1 << 16];
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (const int err = writeAll(out, buffer, static_cast<size_t>(n), written)) return err;
+    }
+}
+
+// Writes `bytes`, or the rest of the open file `source` when `bytes` is null, into a new temporary
+// file in `folder`. On failure no file is left and `temp` is empty.
+AtomicWriteResult writeContent(const std::string& folder, mode_t mode, const std::string* bytes, int source,
+                               std::string& temp, std::atomic<unsigned long>& counter) {
+    AtomicWriteResult result;
+    const int fd = createTemporaryIn(folder, mode, temp, counter);
+    if (fd < 0) {
+        result.error = errno;
+        temp.clear();
+        return result;
+    }
+    result.opened = true;
+    int err = bytes ? writeAll(fd, bytes->data(), bytes->size(), result.bytesWritten)
+                    : copyContent(source, fd, result.bytesWritten);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+        result.error = err;
+        ::unlink(temp.c_str());
+        temp.clear();
+    }
+    return result;
+}
+
+// The line of `bytes` that a writing which stopped after `written` bytes had reached.
+size_t lineReached(const std::string& bytes, size_t written) {
+    size_t lines = 1;
+    for (size_t i = 0; i < written && i < bytes.size(); ++i)
+        if (bytes[i] == '\n') ++lines;
+    return lines;
+}
+
+}  // namespace
+
+// The thread that writes the contents staged for later, one after the other in the order staged.
+struct StagedFiles::Writer {
+    struct Job {
+        Pending* entry = nullptr;
+        std::string folder;
+        std::string bytes;
+        int source = -1;  // an open file to copy instead of `bytes`; the writer closes it
+        mode_t mode = 0666;
+    };
+
+    explicit Writer(std::atomic<unsigned long>& counter) : counter_(counter), thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void add(Job job) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+    void settle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+private:
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;  // stopped, with nothing left to write
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                busy_ = true;
+            }
+            write(job);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                busy_ = false;
+                if (jobs_.empty()) idle_.notify_all();
+            }
+        }
+    }
+
+    void write(Job& job) noexcept {
+        Pending& entry = *job.entry;
+        try {
+            const bool copy = job.source >= 0;
+            const AtomicWriteResult r =
+                writeContent(job.folder, job.mode, copy ? nullptr : &job.bytes, job.source, entry.temp, counter_);
+            entry.error = r.error;
+            entry.line = !r.opened ? 0 : copy ? 1 : lineReached(job.bytes, r.bytesWritten);
+        } catch (...) {
+            entry.error = ENOMEM;
+        }
+        if (job.source >= 0) ::close(job.source);
+    }
+
+    std::atomic<unsigned long>& counter_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once everything above is ready
+};
+
+StagedFiles::StagedFiles() = default;
+
 StagedFiles::~StagedFiles() { discard(); }
+
+StagedFiles::Writer& StagedFiles::writer() {
+    if (!writer_) writer_ = std::make_unique<Writer>(lastTemporary_);
+    return *writer_;
+}
+
+void StagedFiles::settle() {
+    if (writer_) writer_->settle();
+}
 
 AtomicWriteResult StagedFiles::checkTarget(const std::string& path, bool targetMissing) {
     // What would make the rename fail, found now, while the file's writer can still report it.
@@ -132,45 +300,41 @@ AtomicWriteResult StagedFiles::checkTarget(const std::string& path, bool targetM
     return result;
 }
 
-int StagedFiles::createTemporary(const std::string& stagingFolder, mode_t mode, std::string& temp) {
-    // The staging folder is private to the run: a plain numbered name is enough, taken with O_EXCL
-    // so that a name in use (another run in the same folder) is passed over. The mode is that of
-    // a plain creation (the umask applies).
-    for (;;) {
-        temp = stagingFolder + "/" + std::to_string(++lastTemporary_) + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-}
-
-void StagedFiles::keep(const std::string& path, const std::string& stagingFolder, std::string temp) {
+StagedFiles::Pending& StagedFiles::add(const std::string& path, const std::string& stagingFolder) {
     stagingFolder_ = stagingFolder;
-    if (auto it = index_.find(path); it != index_.end()) {
-        ::unlink(pending_[it->second].temp.c_str());
-        pending_[it->second].temp = std::move(temp);
-    } else {
-        index_.emplace(path, pending_.size());
-        pending_.push_back({std::move(temp), path});
+    auto [it, fresh] = index_.try_emplace(path, pending_.size());
+    if (!fresh) {
+        pending_[it->second].superseded = true;
+        it->second = pending_.size();
     }
+    Pending& entry = pending_.emplace_back();
+    entry.target = path;
+    return entry;
 }
 
 AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string& bytes, mode_t mode,
-                                     const std::string& stagingFolder, bool targetMissing) {
+                                     const std::string& stagingFolder, bool targetMissing, Write when) {
+    if (when == Write::Later) return stage(path, std::string(bytes), mode, stagingFolder, targetMissing, when);
     AtomicWriteResult result = checkTarget(path, targetMissing);
     if (!result.ok()) return result;
     std::string temp;
-    const int fd = createTemporary(stagingFolder, mode, temp);
-    if (fd < 0) {
-        result.error = errno;
-        return result;
-    }
-    result.opened = true;
-    const int err = writeAll(fd, bytes.data(), bytes.size(), result.bytesWritten);
-    return closeAndKeep(fd, err, path, stagingFolder, std::move(temp), result);
+    result = writeContent(stagingFolder, mode, &bytes, -1, temp, lastTemporary_);
+    if (result.ok()) add(path, stagingFolder).temp = std::move(temp);
+    return result;
+}
+
+AtomicWriteResult StagedFiles::stage(const std::string& path, std::string&& bytes, mode_t mode,
+                                     const std::string& stagingFolder, bool targetMissing, Write when) {
+    if (when == Write::Now) return stage(path, static_cast<const std::string&>(bytes), mode, stagingFolder, targetMissing, when);
+    AtomicWriteResult result = checkTarget(path, targetMissing);
+    if (!result.ok()) return result;
+    Pending& entry = add(path, stagingFolder);
+    writer().add({&entry, stagingFolder, std::move(bytes), -1, mode});
+    return result;
 }
 
 AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::string& source,
-                                         const std::string& stagingFolder, bool targetMissing) {
+                                         const std::string& stagingFolder, bool targetMissing, Write when) {
     AtomicWriteResult result;
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -182,63 +346,26 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
     else if (S_ISDIR(st.st_mode)) result.error = EISDIR;
     else if (!S_ISREG(st.st_mode)) result.error = EINVAL;
     if (result.ok()) result = checkTarget(path, targetMissing);
-    std::string temp;
-    const int out = result.ok() ? createTemporary(stagingFolder, (st.st_mode & 0777) | 0600, temp) : -1;
-    if (result.ok() && out < 0) result.error = errno;
     if (!result.ok()) {
         ::close(in);
         return result;
     }
-    result.opened = true;
-    // Copied in the kernel where the file system can (the bytes never pass through this
-    // process), else read and written here.
-    int err = 0;
-    bool inKernel = true;
-    for (;;) {
-        if (inKernel) {
-            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
-            if (n > 0) {
-                result.bytesWritten += static_cast<size_t>(n);
-                continue;
-            }
-            if (n == 0) break;
-            if (errno == EINTR) continue;
-            if (result.bytesWritten == 0 &&
-                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                inKernel = false;
-                continue;
-            }
-            err = errno;
-            break;
-        }
-        char buffer[1 << 16];
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        if ((err = writeAll(out, buffer, static_cast<size_t>(n), result.bytesWritten)) != 0) break;
-    }
-    ::close(in);
-    return closeAndKeep(out, err, path, stagingFolder, std::move(temp), result);
-}
-
-AtomicWriteResult StagedFiles::closeAndKeep(int fd, int err, const std::string& path, const std::string& stagingFolder,
-                                            std::string temp, AtomicWriteResult result) {
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) {
-        result.error = err;
-        ::unlink(temp.c_str());
+    const mode_t mode = (st.st_mode & 0777) | 0600;
+    if (when == Write::Later) {
+        Pending& entry = add(path, stagingFolder);
+        writer().add({&entry, stagingFolder, {}, in, mode});
         return result;
     }
-    keep(path, stagingFolder, std::move(temp));
+    std::string temp;
+    result = writeContent(stagingFolder, mode, nullptr, in, temp, lastTemporary_);
+    ::close(in);
+    if (result.ok()) add(path, stagingFolder).temp = std::move(temp);
     return result;
 }
 
 std::vector<StagedFiles::Failure> StagedFiles::commit(
     const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {
+    settle();
     std::vector<Failure> failures;
     if (pending_.empty()) {
         if (beforeLastFlush) beforeLastFlush("");
@@ -251,6 +378,11 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
     flushFileSystem(stagingFolder_);
     bool renamed = false;
     for (const Pending& p : pending_) {
+        if (p.superseded || p.error != 0) {
+            if (!p.temp.empty()) ::unlink(p.temp.c_str());
+            if (!p.superseded) failures.push_back({p.target, p.error, p.line});
+            continue;
+        }
         if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
             failures.push_back({p.target, errno});
             ::unlink(p.temp.c_str());
@@ -267,7 +399,9 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
 }
 
 void StagedFiles::discard() {
-    for (const Pending& p : pending_) ::unlink(p.temp.c_str());
+    settle();
+    for (const Pending& p : pending_)
+        if (!p.temp.empty()) ::unlink(p.temp.c_str());
     pending_.clear();
     index_.clear();
 }

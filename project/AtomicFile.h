@@ -1,7 +1,10 @@
 #pragma once
 // Replacing a file without ever leaving it half-written: the new content goes into a temporary
 // file in the same folder, which is then renamed over the old one.
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <unordered_map>
@@ -38,55 +41,74 @@ using FileCopy = std::function<AtomicWriteResult(const std::string& path, const 
 // commit(), which flushes the file system once, renames every staged file over its target in the
 // order staged, and then flushes the file system again for the new names. A process killed at any
 // point leaves every target old or new, never cut short; so does a crash of the machine.
+//
+// A content staged for later is written by the stager's own writer thread while the caller goes on
+// (the calls return once the target is checked); commit() waits for it. A write that fails there is
+// reported by commit() with the files that cannot take their place, and its target stays as it was.
 class StagedFiles {
 public:
-    StagedFiles() = default;
+    StagedFiles();
     ~StagedFiles();  // staged files not committed are removed
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
+
+    enum class Write {
+        Now,    // written before the call returns, which reports how it went
+        Later,  // handed to the writer thread; commit() reports a failure
+    };
 
     // `stagingFolder` must be on the target's file system. Staging a path again replaces its content.
     // `targetMissing`: the caller has just found nothing at `path`, so there is no folder in its
     // place to look for.
     AtomicWriteResult stage(const std::string& path, const std::string& bytes, mode_t mode,
-                            const std::string& stagingFolder, bool targetMissing = false);
+                            const std::string& stagingFolder, bool targetMissing = false, Write when = Write::Now);
+    AtomicWriteResult stage(const std::string& path, std::string&& bytes, mode_t mode,
+                            const std::string& stagingFolder, bool targetMissing, Write when);
     // Stages a copy of the file `source` (its permissions, with the owner's read and write added)
     // for `path`.
     AtomicWriteResult stageCopy(const std::string& path, const std::string& source, const std::string& stagingFolder,
-                                bool targetMissing = false);
+                                bool targetMissing = false, Write when = Write::Now);
     // Whether a content for `path` waits for the commit.
     bool staged(const std::string& path) const { return index_.count(path) != 0; }
-    size_t size() const { return pending_.size(); }
+    size_t size() const { return index_.size(); }
+    // Waits until every content staged for later is written (or has failed).
+    void settle();
 
     struct Failure {
         std::string path;
         int error = 0;
+        // For a content that could not be written whole: the line its writing reached (0: no file
+        // could be made for it).
+        size_t line = 0;
     };
-    // Publishes every staged file; a file that cannot take its place is left out (its target stays
-    // as it was) and reported. `beforeLastFlush` runs after the renames with the folder whose file
-    // system is flushed next (small files written there unflushed go along), or "" when no flush
-    // follows.
+    // Publishes every staged file; a file that cannot take its place, or whose content could not be
+    // written, is left out (its target stays as it was) and reported. `beforeLastFlush` runs after
+    // the renames with the folder whose file system is flushed next (small files written there
+    // unflushed go along), or "" when no flush follows.
     std::vector<Failure> commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush = {});
     // Removes the staged files.
     void discard();
 
 private:
     struct Pending {
-        std::string temp, target;
+        std::string target;
+        bool superseded = false;  // staged again since: removed at the commit, not published
+        // Set by whoever writes the content (the caller, or the writer thread until settle()):
+        std::string temp;         // the temporary file that holds it
+        int error = 0;            // why it could not be written whole
+        size_t line = 0;          // where its writing stopped (0: no file was made)
     };
+    struct Writer;
     AtomicWriteResult checkTarget(const std::string& path, bool targetMissing);
-    int createTemporary(const std::string& stagingFolder, mode_t mode, std::string& temp);
-    void keep(const std::string& path, const std::string& stagingFolder, std::string temp);
-    // Closes the temporary file `fd` (named `temp`) that holds the new content of `path`, whose
-    // writing ended with `err`: kept for commit() when it is whole and closed, else removed, with
-    // the error in the returned `result`.
-    AtomicWriteResult closeAndKeep(int fd, int err, const std::string& path, const std::string& stagingFolder,
-                                   std::string temp, AtomicWriteResult result);
-    std::vector<Pending> pending_;
-    std::unordered_map<std::string, size_t> index_;  // target -> its place in pending_
+    // A new entry for `path`, after the one staged for it before.
+    Pending& add(const std::string& path, const std::string& stagingFolder);
+    Writer& writer();
+    std::deque<Pending> pending_;  // in the order staged; entries stay where they are
+    std::unordered_map<std::string, size_t> index_;  // target -> its latest entry in pending_
     std::string stagingFolder_;
     std::unordered_set<std::string> fitFolders_;  // target folders checked by stage()
-    unsigned long lastTemporary_ = 0;              // number of the last temporary file
+    std::atomic<unsigned long> lastTemporary_{0};  // number of the last temporary file
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace dravona

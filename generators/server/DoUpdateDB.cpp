@@ -117,9 +117,9 @@ void doUpdateDB(RunContext& ctx) {
     const UpdateDBText built = updateDBText(ctx.project);
 
     // Pending changes reach the database only through this file, so it replaces an existing one
-    // whatever the user chose for it.
+    // whatever the user chose for it; and it is written at once, so that its outcome is known.
     const SaveOutcome outcome =
-        ctx.save(rel, built.text, {built.schemaChanges ? Replace::Always : Replace::ByChoice});
+        ctx.save(rel, built.text, {built.schemaChanges ? Replace::Always : Replace::ByChoice, Logging::OwnEntry, true});
 
     // A write that failed keeps the pending changes in the project for the next generation.
     if (outcome != SaveOutcome::Failed) clearPendingChanges(ctx.project, built.failures);

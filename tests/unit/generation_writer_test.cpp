@@ -209,10 +209,15 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
     writeFile(dir / "b/y.php", "old content");
     dravona::testing::testGeneration().genFiles.add({"b/y.php", true});
     {
+        // Written while the run goes on: the failure is reported when the run commits its files.
         FileSizeLimit limit(16);
         save("b/y.php", std::string(4096, 'n'));
+        EXPECT_EQ(last().text, "Generating b/y.php ... Done.");
+        ctx->commit();
     }
-    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_EQ(last().text.rfind("Generating b/y.php ... Failed (\"" + (dir / "b/y.php") + "\" -- Error ", 0), 0u)
+        << last().text;
+    EXPECT_NE(last().text.find("). ts.Line: 1"), std::string::npos) << last().text;
     EXPECT_EQ(output("b/y.php"), "old content");
     EXPECT_EQ(namesIn(dir / "b"), std::vector<std::string>{"y.php"});
     EXPECT_TRUE(namesIn(dir / ".dravona-run").empty());
@@ -246,6 +251,7 @@ TEST_F(FileWriterTest, TemporaryFilesLiveInTheRunsFolderAndGoWithIt) {
     EXPECT_FALSE(std::filesystem::exists(dir / ".dravona-run"));
 
     save("a.php", "x");
+    ctx->settle();
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".dravona-run"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 1);
     ctx->commit();
@@ -348,8 +354,9 @@ TEST_F(FileWriterTest, AFileThatCannotTakeItsPlaceAtTheCommitFails) {
 }
 
 namespace {
-// A staging folder and an output folder with one subfolder, for files staged directly.
-class StagedFilesTest : public ::testing::Test {
+// A staging folder and an output folder with one subfolder, for files staged directly (written at
+// once, or by the writer thread, as the parameter says).
+class StagedFilesTest : public ::testing::TestWithParam<StagedFiles::Write> {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "stage");
@@ -361,12 +368,12 @@ protected:
 
 // Files staged directly: nothing changes before the commit, and a staged file that is dropped
 // leaves no temporary file.
-TEST_F(StagedFilesTest, CommitPublishesAndDiscardLeavesNothing) {
+TEST_P(StagedFilesTest, CommitPublishesAndDiscardLeavesNothing) {
     {
         StagedFiles staged;
-        ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "A", 0644, dir / "stage").ok());
-        EXPECT_EQ(staged.stage(dir / "out/missing/b.txt", "B", 0644, dir / "stage").error, ENOENT);
-        EXPECT_EQ(staged.stage(dir / "out/sub", "C", 0644, dir / "stage").error, EISDIR);
+        ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "A", 0644, dir / "stage", false, GetParam()).ok());
+        EXPECT_EQ(staged.stage(dir / "out/missing/b.txt", "B", 0644, dir / "stage", false, GetParam()).error, ENOENT);
+        EXPECT_EQ(staged.stage(dir / "out/sub", "C", 0644, dir / "stage", false, GetParam()).error, EISDIR);
         EXPECT_EQ(staged.size(), 1u);
         EXPECT_FALSE(std::filesystem::exists(dir / "out/sub/a.txt"));
         EXPECT_TRUE(staged.commit().empty());
@@ -374,7 +381,7 @@ TEST_F(StagedFilesTest, CommitPublishesAndDiscardLeavesNothing) {
         EXPECT_EQ(std::filesystem::status(dir / "out/sub/a.txt").permissions() & std::filesystem::perms::owner_write,
                   std::filesystem::perms::owner_write);
 
-        ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "changed", 0644, dir / "stage").ok());
+        ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "changed", 0644, dir / "stage", false, GetParam()).ok());
     }  // dropped without a commit
     EXPECT_EQ(readFile(dir / "out/sub/a.txt"), "A");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
@@ -395,7 +402,7 @@ TEST_F(StagedFilesTest, WorkBeforeTheLastFlushSeesTheFilesInPlace) {
 
 // A copy staged directly: the source's bytes and permissions (the owner may read and write), nothing
 // in the target before the commit; what cannot be copied fails at once and leaves nothing behind.
-TEST_F(StagedFilesTest, CopiesKeepBytesAndPermissions) {
+TEST_P(StagedFilesTest, CopiesKeepBytesAndPermissions) {
     std::filesystem::create_directories(dir / "src/folder");
     std::string bytes(300000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -405,12 +412,12 @@ TEST_F(StagedFilesTest, CopiesKeepBytesAndPermissions) {
     writeFile(dir / "out/sub/old.txt", "old");
     {
         StagedFiles staged;
-        ASSERT_TRUE(staged.stageCopy(dir / "out/sub/data.bin", dir / "src/data.bin", dir / "stage").ok());
-        ASSERT_TRUE(staged.stageCopy(dir / "out/sub/old.txt", dir / "src/empty.txt", dir / "stage").ok());
-        EXPECT_EQ(staged.stageCopy(dir / "out/sub/x", dir / "src/none", dir / "stage").error, ENOENT);
-        EXPECT_EQ(staged.stageCopy(dir / "out/sub/x", dir / "src/folder", dir / "stage").error, EISDIR);
-        EXPECT_EQ(staged.stageCopy(dir / "out/missing/x", dir / "src/empty.txt", dir / "stage").error, ENOENT);
-        EXPECT_EQ(staged.stageCopy(dir / "out/sub", dir / "src/empty.txt", dir / "stage").error, EISDIR);
+        ASSERT_TRUE(staged.stageCopy(dir / "out/sub/data.bin", dir / "src/data.bin", dir / "stage", false, GetParam()).ok());
+        ASSERT_TRUE(staged.stageCopy(dir / "out/sub/old.txt", dir / "src/empty.txt", dir / "stage", false, GetParam()).ok());
+        EXPECT_EQ(staged.stageCopy(dir / "out/sub/x", dir / "src/none", dir / "stage", false, GetParam()).error, ENOENT);
+        EXPECT_EQ(staged.stageCopy(dir / "out/sub/x", dir / "src/folder", dir / "stage", false, GetParam()).error, EISDIR);
+        EXPECT_EQ(staged.stageCopy(dir / "out/missing/x", dir / "src/empty.txt", dir / "stage", false, GetParam()).error, ENOENT);
+        EXPECT_EQ(staged.stageCopy(dir / "out/sub", dir / "src/empty.txt", dir / "stage", false, GetParam()).error, EISDIR);
         EXPECT_EQ(staged.size(), 2u);
         EXPECT_FALSE(std::filesystem::exists(dir / "out/sub/data.bin"));
         EXPECT_EQ(readFile(dir / "out/sub/old.txt"), "old");
@@ -425,3 +432,33 @@ TEST_F(StagedFilesTest, CopiesKeepBytesAndPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0755 & ~mask);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
 }
+
+// Contents written by the writer thread: the last of two for one path is published; one that
+// cannot be written whole is reported by the commit, with the line its writing reached, and its
+// target stays as it was; the others are published all the same.
+TEST_F(StagedFilesTest, ContentsWrittenLaterAreReportedAtTheCommit) {
+    writeFile(dir / "out/sub/kept.txt", "old");
+    StagedFiles staged;
+    const auto later = StagedFiles::Write::Later;
+    ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "first", 0644, dir / "stage", false, later).ok());
+    ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "second", 0644, dir / "stage", false, later).ok());
+    EXPECT_EQ(staged.size(), 1u);
+    std::vector<StagedFiles::Failure> failures;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(staged.stage(dir / "out/sub/kept.txt", "line 1\nline 2\nline 3\nline 4\n", 0644, dir / "stage",
+                                 false, later).ok());
+        failures = staged.commit();
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, dir / "out/sub/kept.txt");
+    EXPECT_EQ(failures[0].error, EFBIG);
+    EXPECT_EQ(failures[0].line, 3u);  // 16 bytes: two whole lines, then part of the third
+    EXPECT_EQ(readFile(dir / "out/sub/kept.txt"), "old");
+    EXPECT_EQ(readFile(dir / "out/sub/a.txt"), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NowAndLater, StagedFilesTest,
+                         ::testing::Values(StagedFiles::Write::Now, StagedFiles::Write::Later),
+                         [](const auto& info) { return info.param == StagedFiles::Write::Now ? "Now" : "Later"; });

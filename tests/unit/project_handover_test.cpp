@@ -48,6 +48,7 @@ TEST_F(ProjectHandover, TheRunTakesTheContextsProjectNotTheOpenOne) {
     RunContext run(other, out.path, files, log, RunOptions{});
     run.overwriteMode = 1;
     DoSettingsManager(run);
+    run.commit();
 
     std::string all;
     int written = 0;
