@@ -194,6 +194,19 @@ test('the uniqueness check: a duplicate is an error, the record\'s own value is 
   assert.equal(await check(members.guest, [...base, ['value', 'Z-9']]), 'error');
 });
 
+test('the uniqueness check tells nothing of fields that are neither the key nor unique', async () => {
+  const check = async (client, pairs) => JSON.parse((await send(client, 'GET', '/ajax_check_unique.php', pairs)).text).result;
+  // alice may view customers 1 to 3 only: whether another customer's name is held stays unknown to her
+  const held = 'Customer 50';
+  assert.deepEqual(rows(`SELECT \`id\` FROM \`customers\` WHERE \`name\`='${held}'`), [['50']]);
+  for (const value of [held, 'Nobody has this name'])
+    assert.equal(await check(members.alice, [['t', 'customers'], ['f', 'name'], ['value', value]]), 'error', value);
+  // the key and the unique fields are still checked
+  assert.equal(await check(members.alice, [['t', 'customers'], ['f', 'id'], ['value', '999']]), 'ok');
+  assert.equal(await check(members.alice, [['t', 'customers'], ['f', 'id'], ['value', '50']]), 'error');
+  assert.equal(await check(members.alice, [['t', 'orders'], ['f', 'code'], ['value', 'Z-9']]), 'ok');
+});
+
 test('the login check names the signed-in member and answers nothing after signing out', async () => {
   const carol = await signIn(app.server.url, 'alice', 'pw-alice', '/ajax_check_login.php');
   assert.equal((await send(carol, 'GET', '/ajax_check_login.php')).text, 'alice');
