@@ -11,6 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, phpLintAll, source, sql, requireEnvironment } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
+import { importToken, uploadCsv } from './support/csv-import.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -294,6 +295,63 @@ test('the calculated-field endpoint stores and answers the values, and parents o
   assert.deepEqual(await post([['table', 'categories'], ['id', '1'], ['csrf_token', token]]), { data: { table: 'categories' }, error: 'No fields to calculate in this table' });
   assert.deepEqual(await post([['table', 'customers'], ['id[]', '40'], ['csrf_token', token]]), { data: [], error: 'Access denied or invalid parameters' });
   assert.deepEqual(await post([['table', 'nope'], ['id', '1'], ['csrf_token', token]]), { data: [], error: 'Access denied or invalid parameters' });
+});
+
+test('in maintenance a member\'s open pages change nothing through the endpoints; the administrator\'s do', async () => {
+  const flag = path.join(app.dir, 'admin/.maintenance');
+  const token = await pageToken(members.alice);
+  const profileToken = /name="csrf_token" value="([0-9a-f]+)"/.exec((await send(members.alice, 'GET', '/membership_profile.php')).text)[1];
+  await send(members.alice, 'GET', '/ajax-saved-filters.php'); // makes the table of saved filters
+  // alice may import into contacts: a job uploaded and started before the maintenance began
+  rows("UPDATE `membership_users` SET `allowCSVImport` = 1 WHERE `memberID` = 'alice'");
+  const contacts = () => rows('SELECT COUNT(1) FROM `contacts`')[0][0];
+  const importAs = await importToken(members.alice);
+  const uploaded = await uploadCsv(members.alice, { table: 'contacts', csv: 'customer,name\n1,Maintained\n', token: importAs });
+  assert.equal(uploaded.status, 302, uploaded.text.slice(0, 300));
+  const job = /job=([0-9a-f]{32})/.exec(uploaded.location)[1];
+  const started = await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[customer]', 'customer'], ['map[name]', 'name'], ['mode', 'insert'], ['csrf_token', importAs]]);
+  assert.equal(started.status, 302, started.text.slice(0, 300));
+
+  rows('UPDATE `contacts` SET `name_length` = NULL WHERE `id` = 1');
+  const calculated = () => rows('SELECT `name_length` FROM `contacts` WHERE `id` = 1')[0][0];
+  const before = {
+    calculated: calculated(), contacts: contacts(),
+    filters: rows("SELECT COUNT(1) FROM `dravona_saved_filters` WHERE `username` = 'alice'")[0][0],
+    email: rows("SELECT `email` FROM `membership_users` WHERE `memberID` = 'alice'")[0][0],
+  };
+  fs.writeFileSync(flag, '');
+  try {
+    const cases = [
+      ['calculated fields', () => send(members.alice, 'POST', '/ajax-update-calculated-fields.php', [['table', 'contacts'], ['id', '1'], ['csrf_token', token]])],
+      ['a saved filter', () => send(members.alice, 'POST', '/ajax-saved-filters.php', [['title', 'in maintenance'], ['link', 'contacts_view.php'], ['csrf_token', token]])],
+      ['the profile', () => send(members.alice, 'POST', '/membership_profile.php', [['action', 'saveProfile'], ['email', 'alice.new@example.com'], ['csrf_token', profileToken]])],
+      ['an import batch', () => send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', importAs]])],
+      ['an upload', () => uploadCsv(members.alice, { table: 'contacts', csv: 'customer,name\n1,Other\n', token: importAs })],
+    ];
+    for (const [what, request] of cases) {
+      const r = await request();
+      assert.doesNotMatch(r.text, /"success":true|"done"|"data":\[\[/, what);
+      assert.ok(r.status !== 302, `${what}: ${r.location}`);
+    }
+    assert.deepEqual({
+      calculated: calculated(), contacts: contacts(),
+      filters: rows("SELECT COUNT(1) FROM `dravona_saved_filters` WHERE `username` = 'alice'")[0][0],
+      email: rows("SELECT `email` FROM `membership_users` WHERE `memberID` = 'alice'")[0][0],
+    }, before);
+    // the profile page's script shows the refusal as an error, not as saved
+    const profile = await send(members.alice, 'POST', '/membership_profile.php', [['action', 'saveProfile'], ['email', 'alice.new@example.com'], ['csrf_token', profileToken]]);
+    assert.equal(profile.status, 503);
+    assert.match(profile.text, /^Error: /);
+
+    // the administrator works on
+    const adminToken = await pageToken(members.admin);
+    const r = await send(members.admin, 'POST', '/ajax-update-calculated-fields.php', [['table', 'contacts'], ['id', '1'], ['csrf_token', adminToken]]);
+    assert.equal(JSON.parse(r.text).error, '');
+    assert.equal(calculated(), '3');
+  } finally {
+    fs.rmSync(flag, { force: true });
+    rows("UPDATE `membership_users` SET `allowCSVImport` = 0 WHERE `memberID` = 'alice'");
+  }
 });
 
 async function cli(...args) {

@@ -12,6 +12,14 @@
 		exit;
 	}
 
+	// in maintenance only the administrator changes anything: the page says so through its header,
+	// and a change that its script asks for is refused, not answered as saved
+	if(Request::has('action') && maintenance_mode() && !getLoggedAdmin()) {
+		@header('HTTP/1.0 503 Service Unavailable');
+		echo "{$Translation['error:']} {$Translation['maintenance mode']}";
+		exit;
+	}
+
 	$mi = getMemberInfo();
 	$isAdmin = (strtolower((string) $mi['username']) === strtolower(trim((string) ($adminConfig['adminUsername'] ?? ''))));
 	$jsonFlags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_PARTIAL_OUTPUT_ON_ERROR;
