@@ -95,6 +95,19 @@ test('a lookup list is paged at 50 options with the empty choice first and `more
 
   for (const p of ['0', '-3', 'x'])
     assert.deepEqual(await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', p]]).then((r) => r.results.length), 51, `p=${p}`);
+
+  // a page past any list, however far, has no options and makes no query fail
+  // the query log is made with its first entry
+  const failed = () => {
+    try { return Number(rows("SELECT COUNT(1) FROM `dravona_query_log` WHERE `error` <> ''")[0][0]); } catch { return 0; }
+  };
+  const failedBefore = failed();
+  for (const p of ['3', '184467440737095516', '99999999999999999999']) {
+    const r = await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', p]]);
+    assert.deepEqual(r.results, [{ id: '', text: 'No matches found!' }], `p=${p}`);
+    assert.equal(r.more, false, `p=${p}`);
+  }
+  assert.equal(failed(), failedBefore, 'no query failed');
 });
 
 test('a search lists captions that start with the term before those that only contain it, each once', async () => {
