@@ -11,6 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, phpLintAll, source, sql, requireEnvironment } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
+import { importToken, uploadCsv } from './support/csv-import.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -94,6 +95,19 @@ test('a lookup list is paged at 50 options with the empty choice first and `more
 
   for (const p of ['0', '-3', 'x'])
     assert.deepEqual(await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', p]]).then((r) => r.results.length), 51, `p=${p}`);
+
+  // a page past any list, however far, has no options and makes no query fail
+  // the query log is made with its first entry
+  const failed = () => {
+    try { return Number(rows("SELECT COUNT(1) FROM `dravona_query_log` WHERE `error` <> ''")[0][0]); } catch { return 0; }
+  };
+  const failedBefore = failed();
+  for (const p of ['3', '184467440737095516', '99999999999999999999']) {
+    const r = await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', p]]);
+    assert.deepEqual(r.results, [{ id: '', text: 'No matches found!' }], `p=${p}`);
+    assert.equal(r.more, false, `p=${p}`);
+  }
+  assert.equal(failed(), failedBefore, 'no query failed');
 });
 
 test('a search lists captions that start with the term before those that only contain it, each once', async () => {
@@ -194,6 +208,19 @@ test('the uniqueness check: a duplicate is an error, the record\'s own value is 
   assert.equal(await check(members.guest, [...base, ['value', 'Z-9']]), 'error');
 });
 
+test('the uniqueness check tells nothing of fields that are neither the key nor unique', async () => {
+  const check = async (client, pairs) => JSON.parse((await send(client, 'GET', '/ajax_check_unique.php', pairs)).text).result;
+  // alice may view customers 1 to 3 only: whether another customer's name is held stays unknown to her
+  const held = 'Customer 50';
+  assert.deepEqual(rows(`SELECT \`id\` FROM \`customers\` WHERE \`name\`='${held}'`), [['50']]);
+  for (const value of [held, 'Nobody has this name'])
+    assert.equal(await check(members.alice, [['t', 'customers'], ['f', 'name'], ['value', value]]), 'error', value);
+  // the key and the unique fields are still checked
+  assert.equal(await check(members.alice, [['t', 'customers'], ['f', 'id'], ['value', '999']]), 'ok');
+  assert.equal(await check(members.alice, [['t', 'customers'], ['f', 'id'], ['value', '50']]), 'error');
+  assert.equal(await check(members.alice, [['t', 'orders'], ['f', 'code'], ['value', 'Z-9']]), 'ok');
+});
+
 test('the login check names the signed-in member and answers nothing after signing out', async () => {
   const carol = await signIn(app.server.url, 'alice', 'pw-alice', '/ajax_check_login.php');
   assert.equal((await send(carol, 'GET', '/ajax_check_login.php')).text, 'alice');
@@ -281,6 +308,63 @@ test('the calculated-field endpoint stores and answers the values, and parents o
   assert.deepEqual(await post([['table', 'categories'], ['id', '1'], ['csrf_token', token]]), { data: { table: 'categories' }, error: 'No fields to calculate in this table' });
   assert.deepEqual(await post([['table', 'customers'], ['id[]', '40'], ['csrf_token', token]]), { data: [], error: 'Access denied or invalid parameters' });
   assert.deepEqual(await post([['table', 'nope'], ['id', '1'], ['csrf_token', token]]), { data: [], error: 'Access denied or invalid parameters' });
+});
+
+test('in maintenance a member\'s open pages change nothing through the endpoints; the administrator\'s do', async () => {
+  const flag = path.join(app.dir, 'admin/.maintenance');
+  const token = await pageToken(members.alice);
+  const profileToken = /name="csrf_token" value="([0-9a-f]+)"/.exec((await send(members.alice, 'GET', '/membership_profile.php')).text)[1];
+  await send(members.alice, 'GET', '/ajax-saved-filters.php'); // makes the table of saved filters
+  // alice may import into contacts: a job uploaded and started before the maintenance began
+  rows("UPDATE `membership_users` SET `allowCSVImport` = 1 WHERE `memberID` = 'alice'");
+  const contacts = () => rows('SELECT COUNT(1) FROM `contacts`')[0][0];
+  const importAs = await importToken(members.alice);
+  const uploaded = await uploadCsv(members.alice, { table: 'contacts', csv: 'customer,name\n1,Maintained\n', token: importAs });
+  assert.equal(uploaded.status, 302, uploaded.text.slice(0, 300));
+  const job = /job=([0-9a-f]{32})/.exec(uploaded.location)[1];
+  const started = await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[customer]', 'customer'], ['map[name]', 'name'], ['mode', 'insert'], ['csrf_token', importAs]]);
+  assert.equal(started.status, 302, started.text.slice(0, 300));
+
+  rows('UPDATE `contacts` SET `name_length` = NULL WHERE `id` = 1');
+  const calculated = () => rows('SELECT `name_length` FROM `contacts` WHERE `id` = 1')[0][0];
+  const before = {
+    calculated: calculated(), contacts: contacts(),
+    filters: rows("SELECT COUNT(1) FROM `dravona_saved_filters` WHERE `username` = 'alice'")[0][0],
+    email: rows("SELECT `email` FROM `membership_users` WHERE `memberID` = 'alice'")[0][0],
+  };
+  fs.writeFileSync(flag, '');
+  try {
+    const cases = [
+      ['calculated fields', () => send(members.alice, 'POST', '/ajax-update-calculated-fields.php', [['table', 'contacts'], ['id', '1'], ['csrf_token', token]])],
+      ['a saved filter', () => send(members.alice, 'POST', '/ajax-saved-filters.php', [['title', 'in maintenance'], ['link', 'contacts_view.php'], ['csrf_token', token]])],
+      ['the profile', () => send(members.alice, 'POST', '/membership_profile.php', [['action', 'saveProfile'], ['email', 'alice.new@example.com'], ['csrf_token', profileToken]])],
+      ['an import batch', () => send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', importAs]])],
+      ['an upload', () => uploadCsv(members.alice, { table: 'contacts', csv: 'customer,name\n1,Other\n', token: importAs })],
+    ];
+    for (const [what, request] of cases) {
+      const r = await request();
+      assert.doesNotMatch(r.text, /"success":true|"done"|"data":\[\[/, what);
+      assert.ok(r.status !== 302, `${what}: ${r.location}`);
+    }
+    assert.deepEqual({
+      calculated: calculated(), contacts: contacts(),
+      filters: rows("SELECT COUNT(1) FROM `dravona_saved_filters` WHERE `username` = 'alice'")[0][0],
+      email: rows("SELECT `email` FROM `membership_users` WHERE `memberID` = 'alice'")[0][0],
+    }, before);
+    // the profile page's script shows the refusal as an error, not as saved
+    const profile = await send(members.alice, 'POST', '/membership_profile.php', [['action', 'saveProfile'], ['email', 'alice.new@example.com'], ['csrf_token', profileToken]]);
+    assert.equal(profile.status, 503);
+    assert.match(profile.text, /^Error: /);
+
+    // the administrator works on
+    const adminToken = await pageToken(members.admin);
+    const r = await send(members.admin, 'POST', '/ajax-update-calculated-fields.php', [['table', 'contacts'], ['id', '1'], ['csrf_token', adminToken]]);
+    assert.equal(JSON.parse(r.text).error, '');
+    assert.equal(calculated(), '3');
+  } finally {
+    fs.rmSync(flag, { force: true });
+    rows("UPDATE `membership_users` SET `allowCSVImport` = 0 WHERE `memberID` = 'alice'");
+  }
 });
 
 async function cli(...args) {

@@ -84,6 +84,28 @@ test('parameters of the wrong shape make no warning, for visitors, members and a
   assert.deepEqual(found, []);
 });
 
+test('a filter link written by hand without the value that "is empty" needs filters without a warning', async () => {
+  rows("INSERT INTO orders (customer, order_date, ship_address) VALUES (1, '2026-12-01', 'Hand-written dock'), (1, '2026-12-01', NULL)");
+  // field 12 of the orders page's filters is the ship address
+  const filter = (operator) => `FilterAnd[1]=and&FilterField[1]=12&FilterOperator[1]=${operator}&DisplayRecords=all`;
+  const cases = [
+    [`/orders_view.php?${filter('is-not-empty')}`, true],
+    [`/orders_view.php?${filter('is-empty')}`, false],
+    [`/orders_view.php?${filter('is-empty')}&FilterAnd[2]=or&FilterField[2]=12&FilterOperator[2]=is-not-empty`, true],
+    [`/orders_view.php?${filter('is-not-empty')}&Print_x=1`, true],
+    [`/orders_view.php?${filter('is-not-empty')}&CSV_x=1`, true],
+    [`/orders_view.php?${filter('is-empty')}&Filter_x=1`, null],
+  ];
+  const found = [];
+  for (const [address, listsDock] of cases) {
+    const { r, complaints } = await complaintsOf(address, () => member.get(address));
+    assert.equal(r.status, 200, address);
+    if (listsDock !== null) assert.equal(r.text.includes('Hand-written dock'), listsDock, address);
+    if (complaints.length) found.push(`${address}:\n  ${complaints.join('\n  ')}`);
+  }
+  assert.deepEqual(found, []);
+});
+
 test('restore or delete of a backup that is not there answers 400 or 404 with a message', async () => {
   const page = await app.http.get('/admin/pageBackupRestore.php');
   const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1] ?? /csrf_token['"]?\s*[:=]\s*['"]([0-9a-f]+)/.exec(page.text)?.[1];

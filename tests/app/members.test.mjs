@@ -972,6 +972,25 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
 });
 
+test('a profile change the database cannot store is answered as a failure, and nothing of it is stored', async () => {
+  const remy = await signedIn('remy');
+  const csrf = csrfOf((await remy.get('/membership_profile.php')).text);
+  const stored = () => q("SELECT email, custom1, custom2 FROM membership_users WHERE memberID='remy'");
+  const before = stored();
+  // a well-formed address longer than its column, and a custom value longer than its column
+  const cases = [
+    ['a long address', { email: `${'r'.repeat(120)}@example.com`, custom1: 'new custom' }],
+    ['a long custom value', { email: members.remy.email, custom1: 'new custom', custom2: 'x'.repeat(70000) }],
+  ];
+  for (const [what, fields] of cases) {
+    const r = await remy.post('/membership_profile.php', { action: 'saveProfile', csrf_token: csrf, ...fields });
+    assert.equal(r.status, 500, what);
+    // the form keeps a reply with the error marker on screen instead of saying the profile was saved
+    assert.equal(r.text, "Error: Couldn't save changes to the record", what);
+    assert.deepEqual(stored(), before, what);
+  }
+});
+
 test("the profile and the user bar show the member's stored values as text", async () => {
   // a name the sign-up would refuse, given by the database
   const name = `hugo ${HOSTILE}`;

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { dbConfig, launchBrowser, phpLintAll, shareCookies, tempFolder, requireEnvironment, signedInPage } from './support/app.mjs';
+import { HttpClient, dbConfig, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -184,6 +184,41 @@ test('an empty required field is refused in one way by insert and update: the fo
   assert.equal(project('P-empty'), undefined);
   assert.deepEqual(images(), files, 'the files sent with the refused saves are not kept');
   assert.deepEqual(takeHookLog(), []);
+});
+
+test('what a member typed into a refused form is given back to that member only, not to whoever uses the browser next', async () => {
+  const typed = 'Private brief of mia';
+  // mia's refused insert on a browser (one cookie jar) that the next person uses too
+  const refusedOn = async (browser) => {
+    assert.equal((await postSignIn(browser, 'mia', 'pw-mia', { page: '/projects_view.php' })).status, 302);
+    const r = await insert(browser, { code: 'P-typed', title: '', brief: typed });
+    assert.ok(query(r.location).has('typed_ref'), r.location);
+    return `/${r.location}`;
+  };
+  const signOut = async (browser) => {
+    const page = await browser.get('/index.php?signOut=1');
+    const csrf = /name="csrf_token" value="([^"]+)"/.exec(page.text)[1];
+    assert.equal((await browser.post('/index.php', { signOut: '1', csrf_token: csrf })).status, 302);
+  };
+  const givesBack = async (browser, address) => (await browser.get(address)).text.includes(typed);
+
+  // mia herself gets what she typed back on the form's page
+  const own = new HttpClient(app.server.url);
+  assert.equal(await givesBack(own, await refusedOn(own)), true);
+
+  const cases = [
+    ['ned signs in after mia signed out', async (browser) => { await signOut(browser); await postSignIn(browser, 'ned', 'pw-ned', { page: '/projects_view.php' }); }],
+    ['ned signs in over mia\'s sign-in', async (browser) => { await postSignIn(browser, 'ned', 'pw-ned', { page: '/projects_view.php' }); }],
+  ];
+  for (const [what, next] of cases) {
+    const browser = new HttpClient(app.server.url);
+    const address = await refusedOn(browser);
+    await next(browser);
+    const page = await browser.get(address);
+    assert.match(page.text, /<span class="profile-menu-text">ned<\/span>/, `${what}: ned's page`);
+    assert.equal(page.text.includes(typed), false, what);
+  }
+  assert.equal(project('P-typed'), undefined);
 });
 
 test('an update stores the changes, replaces a new file\'s old one and runs the update hooks with old and new values', async () => {

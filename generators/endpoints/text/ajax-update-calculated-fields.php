@@ -15,6 +15,9 @@
 	define('PREPEND_PATH', '');
 	include_once(__DIR__ . '/lib.php');
 
+	// the stored values are written: in maintenance, only by the administrator
+	handle_maintenance();
+
 	$calc = calculated_fields();
 	cleanup_calc_fields($calc);
 

@@ -10,7 +10,8 @@
 		value: the value to check
 
 	Answer (JSON): { "result": "ok" } when no other record holds the value, else { "result": "error" }
-	(also for a table or field that is not the application's, or one the member may not access).
+	(also for a table or field that is not the application's, a field that is neither the key nor
+	unique, or a table the member may not access).
 */
 
 	include_once(__DIR__ . '/lib.php');
@@ -46,6 +47,12 @@
 
 	$fields = get_table_fields($t->raw);
 	if(!is_array($fields) || !array_key_exists($f->raw, $fields)) exit;
+
+	// only a field that holds unique values (the key, or one declared unique) is checked: for any
+	// other the answer would tell whether some record, maybe one the member may not view, holds a value
+	$definition = (string) ($fields[$f->raw]['dravona'] ?? '');
+	$definition = preg_replace("/'(?:[^'\\\\]|\\\\.|'')*'/s", "''", $definition);
+	if(!preg_match('/\b(UNIQUE|PRIMARY\s+KEY)\b/i', $definition)) exit;
 
 	$pk = getPKFieldName($t->raw);
 	if(!$pk) exit;

@@ -46,6 +46,8 @@
 
 	$page = intval(is_string(Request::val('p')) ? Request::val('p') : 1);
 	if($page < 1) $page = 1;
+	// a page past any list still makes a whole number of rows to skip (no options, no failed query)
+	$page = min($page, intdiv(PHP_INT_MAX, $results_per_page));
 	$skip = $results_per_page * ($page - 1);
 
 	// a translated message as plain text (translations are written as HTML)

@@ -26,6 +26,10 @@
 	define('PREPEND_PATH', '');
 	include_once(__DIR__ . '/lib.php');
 
+	// in maintenance nothing but the administrator's import is taken: the pages say why through their
+	// header, the posts that upload, start and import are answered with nothing
+	if(is_post_request()) handle_maintenance();
+
 	$transformFunctions = [
 // {{TRANSFORMS}}
 	];

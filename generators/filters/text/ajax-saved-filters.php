@@ -8,6 +8,9 @@
 	 */
 	define('PREPEND_PATH', '');
 	include_once(__DIR__ . '/lib.php');
+
+	handle_maintenance();
+
 	header('Content-type: application/json');
 
 	$savedFiltersRefuse = function($statusLine, $error) {

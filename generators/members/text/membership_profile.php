@@ -12,6 +12,14 @@
 		exit;
 	}
 
+	// in maintenance only the administrator changes anything: the page says so through its header,
+	// and a change that its script asks for is refused, not answered as saved
+	if(Request::has('action') && maintenance_mode() && !getLoggedAdmin()) {
+		@header('HTTP/1.0 503 Service Unavailable');
+		echo "{$Translation['error:']} {$Translation['maintenance mode']}";
+		exit;
+	}
+
 	$mi = getMemberInfo();
 	$isAdmin = (strtolower((string) $mi['username']) === strtolower(trim((string) ($adminConfig['adminUsername'] ?? ''))));
 	$jsonFlags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_PARTIAL_OUTPUT_ON_ERROR;
@@ -56,8 +64,10 @@
 		$ip = makeSafe($mi['IP']);
 		$username = makeSafe($mi['username']);
 
-		$eo = [];
-		sql("UPDATE `membership_users` set email='{$email}', {$customSQL}comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
+		// a change the database refuses (a value longer than its column) is a failure the form shows
+		$eo = ['silentErrors' => true];
+		if(!sql("UPDATE `membership_users` set email='{$email}', {$customSQL}comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo))
+			profile_refuse('HTTP/1.0 500 Internal Server Error', "Couldn't save changes to the record");
 
 		profile_member_activity($mi, 'profile');
 		exit;
@@ -99,8 +109,9 @@
 		$ip = makeSafe($mi['IP']);
 		$newHash = makeSafe(password_hash($newPassword, PASSWORD_DEFAULT));
 
-		$eo = [];
-		sql("UPDATE `membership_users` set `passMD5`='{$newHash}', `comments`=CONCAT_WS('\\n', comments, 'member changed his password on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
+		$eo = ['silentErrors' => true];
+		if(!sql("UPDATE `membership_users` set `passMD5`='{$newHash}', `comments`=CONCAT_WS('\\n', comments, 'member changed his password on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo))
+			profile_refuse('HTTP/1.0 500 Internal Server Error', "Couldn't save changes to the record");
 		// this session goes on; the member's other sessions and remembered sign-ins end
 		Authentication::passwordChanged($mi['username']);
 

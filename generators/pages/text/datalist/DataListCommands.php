@@ -406,6 +406,8 @@ class DataListCommands {
 
 			if(($FilterAnd[$i] ?? '') === '') $FilterAnd[$i] = 'and';
 			if($operator === '') $FilterOperator[$i] = 'equal-to';
+			// an "is empty" filter sent without a value (a link written by hand) has an empty one
+			$FilterValue[$i] = $value;
 		}
 
 		for($first = 1; $first <= $slots; $first += FILTERS_PER_GROUP) {

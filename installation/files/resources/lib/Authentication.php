@@ -613,6 +613,11 @@ class Authentication {
 		$memberID = strtolower((string) $memberID);
 		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
 
+		// a sign-in over another member's sign-in (the form posted without signing out first)
+		// takes nothing of that member's over
+		$previous = strtolower((string) ($_SESSION['memberID'] ?? ''));
+		if($previous !== '' && $previous !== self::anonymousMember() && $previous !== $memberID) self::forgetSessionMember();
+
 		$_SESSION['memberID'] = $memberID;
 		// the configuration may be new since the session began (the setup signs its administrator in)
 		$_SESSION['installation'] = self::installationMark();
@@ -638,8 +643,19 @@ class Authentication {
 		self::$requestMember = null;
 		self::clearCache();
 		if(session_status() != PHP_SESSION_ACTIVE) return;
-		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
+		self::forgetSessionMember();
 		@session_regenerate_id(true);
+	}
+
+	/**
+	 * Takes the member out of the session, with what the session keeps of that member's work: the
+	 * values typed into forms whose save was refused and the details of failed saves, which the
+	 * next page of the member would show. Whoever uses the browser next (a guest, or another member
+	 * who signs in there) finds none of them.
+	 */
+	private static function forgetSessionMember() {
+		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
+		unset($_SESSION['typed_forms'], $_SESSION['save_errors']);
 	}
 
 	/** Runs the rest of this request as the given member, without touching the session. */
@@ -931,7 +947,7 @@ class Authentication {
 
 		// the sign-in ends for good, unless the database could not say (it may answer next time)
 		if(!self::$lookupFailed && session_status() == PHP_SESSION_ACTIVE) {
-			unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
+			self::forgetSessionMember();
 			if(!headers_sent()) @session_regenerate_id(true);
 		}
 		return null;
