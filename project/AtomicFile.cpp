@@ -244,7 +244,7 @@ private:
             const AtomicWriteResult r =
                 writeContent(job.folder, job.mode, copy ? nullptr : &job.bytes, job.source, entry.temp, counter_);
             entry.error = r.error;
-            entry.line = !r.opened ? 0 : copy ? 1 : lineReached(job.bytes, r.bytesWritten);
+            if (r.error != 0 && r.opened) entry.line = copy ? 1 : lineReached(job.bytes, r.bytesWritten);
         } catch (...) {
             entry.error = ENOMEM;
         }
