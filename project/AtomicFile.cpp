@@ -245,11 +245,21 @@ private:
                 writeContent(job.folder, job.mode, copy ? nullptr : &job.bytes, job.source, entry.temp, counter_);
             entry.error = r.error;
             if (r.error != 0 && r.opened) entry.line = copy ? 1 : lineReached(job.bytes, r.bytesWritten);
+            // The disk starts on what is written while the run goes on building the rest: the
+            // commit's first flush then finds little left to write.
+            unflushed_ += r.bytesWritten;
+            if (unflushed_ >= kFlushEvery) {
+                unflushed_ = 0;
+                flushFileSystem(job.folder);
+            }
         } catch (...) {
             entry.error = ENOMEM;
         }
         if (job.source >= 0) ::close(job.source);
     }
+
+    static constexpr size_t kFlushEvery = size_t{16} << 20;
+    size_t unflushed_ = 0;  // bytes written since the last flush
 
     std::atomic<unsigned long>& counter_;
     std::mutex mutex_;
