@@ -222,6 +222,15 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
                 "making sure that you select a valid output path.");
         return stopEarly(RunOutcome::InvalidFolder);
     }
+    // One run at a time writes into a folder: a second one would clear the first one's staged
+    // files and publish files of its own in their place. The folder stays held to the run's end.
+    const FolderLock folderLock(folder);
+    if (folderLock.busy()) {
+        log.add("PHP application generation process stopped: another generation is writing into the output folder " +
+                    folder + ". Nothing was written; generate again once it has ended.",
+                logErrorColor, true);
+        return stopEarly(RunOutcome::FolderBusy);
+    }
 
     // Files to overwrite: the ticks go into the run's copy too.
     OverwriteChoice choice(state);

@@ -12,6 +12,8 @@
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectChanges.h"
+#include "generation/RunContext.h"
+#include "project/OutputFolders.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/server/DoUpdateDB.h"
 #include "generation_test_support.h"
@@ -188,6 +190,32 @@ TEST_F(GenerationRunTest, MissingOutputFolderCancelsUnattendedRun) {
     EXPECT_EQ(r.outcome, RunOutcome::Cancelled);
     EXPECT_EQ(exitStatusFor(r), ExitCancelled);
     EXPECT_EQ(testGeneration().generationLog.last().text, "PHP application generation process stopped: no output folder.");
+}
+
+// A run into a folder that another run is writing into stops before it touches anything there:
+// the files the other run staged stay for its commit, and nothing of its own is written.
+TEST_F(GenerationRunTest, ARunIntoAFolderAnotherRunWritesIntoStopsAndTouchesNothing) {
+    {
+        const FolderLock other(out.path);
+        ASSERT_FALSE(other.busy());
+        fs::create_directory(out / RunContext::kStagingName);
+        writeFile(out / (std::string(RunContext::kStagingName) + "/1.tmp"), "staged by the other run");
+        const RunResult r = run();
+        EXPECT_EQ(r.outcome, RunOutcome::FolderBusy);
+        EXPECT_EQ(exitStatusFor(r), ExitCancelled);
+        EXPECT_EQ(readFile(out / (std::string(RunContext::kStagingName) + "/1.tmp")), "staged by the other run");
+        EXPECT_FALSE(fs::exists(out / "defaultLang.php"));
+        EXPECT_FALSE(fs::exists(out / "hooks"));
+        EXPECT_EQ(testGeneration().generationLog.last().text,
+                  "PHP application generation process stopped: another generation is writing into the output folder " +
+                      out.path + ". Nothing was written; generate again once it has ended.");
+    }
+    // Once the other run has ended, the folder is free again.
+    testGeneration().generationLog.clear();
+    const RunResult r = run();
+    EXPECT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_TRUE(fs::exists(out / "defaultLang.php"));
+    EXPECT_FALSE(fs::exists(out / RunContext::kStagingName));
 }
 
 // A description is HTML: the generators see its characters above code 127 as references. A caption
