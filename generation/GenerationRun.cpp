@@ -82,6 +82,20 @@ std::string formatTime(std::time_t now, const char* format) {
     return buffer;
 }
 
+// Puts back the schema changes of `queued` (taken from the same project) that a writer spent.
+void requeueSchemaChanges(MyDB& prepared, const RunTouchedMembers& queued) {
+    for (MyTable& t : prepared.Tables)
+        for (const RunTouchedMembers::Table& q : queued.tables)
+            if (q.id == t.id.value()) {
+                t.AlterSQL = q.alterSQL;
+                t.OriginalName = q.originalName;
+                t.pkChanged = q.pkChanged;
+                break;
+            }
+    prepared.SchemaAltered = queued.schemaAltered;
+    prepared.CharEncodingAltered = queued.charEncodingAltered;
+}
+
 }  // namespace
 
 std::string successLine(std::time_t now) {
@@ -283,6 +297,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         // The generators change no lookup: each table's child tables are found once.
         const FrozenLookups frozenLookups(prepared);
+        // The schema changes waiting for the database, as the generators found them.
+        const RunTouchedMembers queued = touchedMembers(prepared);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
         // What the run wrote, so that a later run tells files edited by hand since: recorded once
@@ -293,6 +309,13 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
             written.recordRun(state.genFiles, flushedFolder);
         });
         result.counts = ctx.results.counts();
+        // The schema changes reach the database only through updateDB.php: when it could not take
+        // its place in the folder, they stay queued for the next run.
+        for (const RunFailure& f : ctx.results.failures())
+            if (f.file == "updateDB.php" && f.generator.empty() && f.table.empty()) {
+                requeueSchemaChanges(prepared, queued);
+                break;
+            }
     }
     result.counts.failed += failedSteps;
 

@@ -332,6 +332,42 @@ TEST_F(GenerationRunTest, SpentSchemaChangesReachTheOpenProjectFailedTablesStayQ
     EXPECT_TRUE(fs::exists(out / "updateDB.php"));
 }
 
+// The schema changes reach the database only through updateDB.php: when the written file cannot
+// take its place in the output folder (here a folder stands there by then), the run fails and the
+// changes stay queued in the project for the next run.
+TEST_F(GenerationRunTest, SchemaChangesStayQueuedWhenUpdateDBCannotTakeItsPlace) {
+    db->LastGenDate = "2026-01-01 1:00:00";
+    MyTable& orders = *db->tableByName("orders");
+    orders.AlterSQL = "ALTER TABLE `orders` CHANGE `a` `b` INT;;";
+    orders.OriginalName = "orders_old";
+    db->SchemaAltered = true;
+    generatorTable()[12] = savedTable[12];
+    ASSERT_EQ(generatorTable()[12].name, "doUpdateDB");
+    ASSERT_GT(generatorTable().size(), 13u);
+    generatorTable()[13].run = [this](RunContext&) {
+        fs::create_directories(out / "updateDB.php/in-the-way");
+    };
+    RunResult r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_GE(r.counts.failed, 1);
+    EXPECT_EQ(exitStatusFor(r), ExitFilesFailed);
+    applyProjectChanges(r.changes, *db);
+    EXPECT_EQ(orders.AlterSQL, "ALTER TABLE `orders` CHANGE `a` `b` INT;;");
+    EXPECT_EQ(orders.OriginalName, "orders_old");
+    EXPECT_TRUE(db->SchemaAltered);
+
+    // Once the file can be written, the changes are spent.
+    fs::remove_all(out / "updateDB.php");
+    generatorTable()[13].run = nullptr;
+    r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(r.counts.failed, 0);
+    applyProjectChanges(r.changes, *db);
+    EXPECT_EQ(orders.AlterSQL, "");
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_NE(readFile(out / "updateDB.php").find("orders"), std::string::npos);
+}
+
 // A step of the run's preparation that fails (here taking over the editor's open page) is a
 // failure of the run: its log entry says Failed, it counts as failed, and the command line's exit
 // status says so.
