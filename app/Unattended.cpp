@@ -84,6 +84,22 @@ std::string projectFileProblem(const std::string& path) {
     return "";
 }
 
+// Whether the log file asked for with --log is the project file itself (under the same name, another
+// one or a link): the log would take the project's place.
+bool logIsTheProject(const CommandLineArgs& commandLineArgs, const std::string& project) {
+    const std::string log = commandLineArgs.value("log");
+    struct stat a{}, b{};
+    return !log.empty() && ::stat(log.c_str(), &a) == 0 && ::stat(project.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// Refuses a run whose log file is its project file; nothing is written, the log file least of all.
+int refuseLogOverProject(const CommandLineArgs& commandLineArgs, const std::string& project) {
+    std::cerr << "Dravona: the log file '" << commandLineArgs.value("log") << "' is the project file '" << project
+              << "': writing the log would replace the project. Give another file with --log.\n";
+    return ExitUsage;
+}
+
 // Makes the folder given with --output (and its missing parents) and checks that files can be
 // written in it; "" when it can be used, else the reason.
 std::string outputFolderProblem(const std::string& folder) {
@@ -140,6 +156,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         const std::string F = commandLineArgs.value("generate");
         const std::string O = commandLineArgs.value("output");
         if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(commandLineArgs, problem, ExitUsage);
+        if (logIsTheProject(commandLineArgs, F)) return refuseLogOverProject(commandLineArgs, F);
         unattendedGeneration = true;
         if (!openProject(settings, open, F)) {
             unattendedGeneration = false;
@@ -173,6 +190,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
     // --open with --upload.
     const std::string F = commandLineArgs.value("open");
     if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(commandLineArgs, problem, ExitUsage);
+    if (logIsTheProject(commandLineArgs, F)) return refuseLogOverProject(commandLineArgs, F);
     if (!openProject(settings, open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");

@@ -82,6 +82,20 @@ std::string formatTime(std::time_t now, const char* format) {
     return buffer;
 }
 
+// Puts back the schema changes of `queued` (taken from the same project) that a writer spent.
+void requeueSchemaChanges(MyDB& prepared, const RunTouchedMembers& queued) {
+    for (MyTable& t : prepared.Tables)
+        for (const RunTouchedMembers::Table& q : queued.tables)
+            if (q.id == t.id.value()) {
+                t.AlterSQL = q.alterSQL;
+                t.OriginalName = q.originalName;
+                t.pkChanged = q.pkChanged;
+                break;
+            }
+    prepared.SchemaAltered = queued.schemaAltered;
+    prepared.CharEncodingAltered = queued.charEncodingAltered;
+}
+
 }  // namespace
 
 std::string successLine(std::time_t now) {
@@ -222,6 +236,15 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
                 "making sure that you select a valid output path.");
         return stopEarly(RunOutcome::InvalidFolder);
     }
+    // One run at a time writes into a folder: a second one would clear the first one's staged
+    // files and publish files of its own in their place. The folder stays held to the run's end.
+    const FolderLock folderLock(folder);
+    if (folderLock.busy()) {
+        log.add("PHP application generation process stopped: another generation is writing into the output folder " +
+                    folder + ". Nothing was written; generate again once it has ended.",
+                logErrorColor, true);
+        return stopEarly(RunOutcome::FolderBusy);
+    }
 
     // Files to overwrite: the ticks go into the run's copy too.
     OverwriteChoice choice(state);
@@ -274,6 +297,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         // The generators change no lookup: each table's child tables are found once.
         const FrozenLookups frozenLookups(prepared);
+        // The schema changes waiting for the database, as the generators found them.
+        const RunTouchedMembers queued = touchedMembers(prepared);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
         // What the run wrote, so that a later run tells files edited by hand since: recorded once
@@ -284,6 +309,13 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
             written.recordRun(state.genFiles, flushedFolder);
         });
         result.counts = ctx.results.counts();
+        // The schema changes reach the database only through updateDB.php: when it could not take
+        // its place in the folder, they stay queued for the next run.
+        for (const RunFailure& f : ctx.results.failures())
+            if (f.file == "updateDB.php" && f.generator.empty() && f.table.empty()) {
+                requeueSchemaChanges(prepared, queued);
+                break;
+            }
     }
     result.counts.failed += failedSteps;
 

@@ -58,7 +58,7 @@ public:
     virtual bool hasHelp() const { return false; }
 };
 
-enum class RunOutcome { NoProject, CheckFailed, Cancelled, InvalidFolder, Completed };
+enum class RunOutcome { NoProject, CheckFailed, Cancelled, InvalidFolder, FolderBusy, Completed };
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::NoProject;

@@ -1,6 +1,8 @@
 #include "project/OutputFolders.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,22 @@ bool fileExists(const std::string& path) {
     if (path.empty()) return false;
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    int r;
+    while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r == 0) return;
+    busy_ = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
 }
 
 bool folderExists(const std::string& path, bool) {

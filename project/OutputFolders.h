@@ -23,6 +23,23 @@ bool folderExists(const std::string& path, bool noCache = false);
 // Deletes the file; every failure is ignored.
 void deleteFile(const std::string& path);
 
+// Holds a folder for one generation run while it lives: a second holder of the same folder, in
+// this process or another, finds it busy. A file system that keeps no such locks holds nothing and
+// is never busy.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Another holder has the folder.
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
 // The user's documents folder, or "" when there is none.
 std::string GetDocsFolder();
 // The folder for temporary files, with a final '/'.

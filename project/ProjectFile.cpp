@@ -1,5 +1,7 @@
 #include "project/ProjectFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -411,7 +413,18 @@ bool writeXML(const std::string& path, MyDB& project, ErrorSink& errors) {
                     MessageIcon::Critical);
         return false;
     }
-    AtomicWriteResult written = writeFileAtomically(path, bytes);
+    // A project file reached through a link is replaced where the link leads: the link stays the
+    // owner's way to the file. The file keeps its permissions (the umask may narrow them).
+    std::string target = path;
+    mode_t mode = 0666;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+        if (!ec) target = resolved.string();
+    }
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+    AtomicWriteResult written = writeFileAtomically(target, bytes, mode);
     if (!written.ok()) {
         showMessage(errors, "The project could not be saved to '" + path + "' (" + std::strerror(written.error) +
                         "). The file there, if any, is unchanged.",

@@ -1,5 +1,7 @@
 #include "generators/pages/DoHooks.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <stdexcept>
 
@@ -69,6 +71,13 @@ std::vector<std::pair<std::string, std::string>> globalStubs(bool docs) {
             {"__global.php", globalHooksText(docs)}};
 }
 
+// Whatever stands at `path` is the owner's, a link whose target is missing (a shared folder not
+// mounted now) too.
+bool entryAt(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> hookStubs(const MyDB& project, bool docs) {
@@ -81,7 +90,7 @@ int writeMissingHookStubs(RunContext& ctx) {
     const bool docs = ctx.options.writeDocComments;
     int written = 0;
     auto writeIfMissing = [&](const std::string& name, const std::function<std::string()>& text) {
-        if (!isBareFileName(name) || ctx.exists("hooks/" + name)) return;
+        if (!isBareFileName(name) || ctx.exists("hooks/" + name) || entryAt(ctx.path("hooks/" + name))) return;
         const SaveOutcome outcome = ctx.save("hooks/" + name, text(), {Replace::Never, Logging::Silent});
         if (outcome == SaveOutcome::Failed) throw std::runtime_error("Could not write " + ctx.path("hooks/" + name));
         ++written;

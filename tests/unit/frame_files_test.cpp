@@ -263,6 +263,20 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     EXPECT_EQ(readFile(out / "hooks/sites.php"), "<?php // written earlier in the run\r\n");
 }
 
+// A hook reached through a link is the owner's even while the link leads nowhere (a shared folder
+// not mounted now): no stub takes its place.
+TEST_F(FrameFiles, AHookLinkWhoseTargetIsMissingIsKept) {
+    fs::create_directories(out / "hooks");
+    const std::string missing = out / "unmounted/links-home.php";
+    fs::create_symlink(missing, out / "hooks/links-home.php");
+    writeMissingHookStubs(ctx());
+    publish();
+    EXPECT_TRUE(fs::is_symlink(out / "hooks/links-home.php"));
+    EXPECT_EQ(fs::read_symlink(out / "hooks/links-home.php"), missing);
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(fs::exists(out / "hooks/links-navmenu.php"));  // the others are written
+}
+
 TEST_F(FrameFiles, TableHookStubShapeAndFieldLists) {
     test::freshProject();
     MyTable* t = test::addTable("orders");

@@ -12,6 +12,8 @@
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectChanges.h"
+#include "generation/RunContext.h"
+#include "project/OutputFolders.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/server/DoUpdateDB.h"
 #include "generation_test_support.h"
@@ -190,6 +192,32 @@ TEST_F(GenerationRunTest, MissingOutputFolderCancelsUnattendedRun) {
     EXPECT_EQ(testGeneration().generationLog.last().text, "PHP application generation process stopped: no output folder.");
 }
 
+// A run into a folder that another run is writing into stops before it touches anything there:
+// the files the other run staged stay for its commit, and nothing of its own is written.
+TEST_F(GenerationRunTest, ARunIntoAFolderAnotherRunWritesIntoStopsAndTouchesNothing) {
+    {
+        const FolderLock other(out.path);
+        ASSERT_FALSE(other.busy());
+        fs::create_directory(out / RunContext::kStagingName);
+        writeFile(out / (std::string(RunContext::kStagingName) + "/1.tmp"), "staged by the other run");
+        const RunResult r = run();
+        EXPECT_EQ(r.outcome, RunOutcome::FolderBusy);
+        EXPECT_EQ(exitStatusFor(r), ExitCancelled);
+        EXPECT_EQ(readFile(out / (std::string(RunContext::kStagingName) + "/1.tmp")), "staged by the other run");
+        EXPECT_FALSE(fs::exists(out / "defaultLang.php"));
+        EXPECT_FALSE(fs::exists(out / "hooks"));
+        EXPECT_EQ(testGeneration().generationLog.last().text,
+                  "PHP application generation process stopped: another generation is writing into the output folder " +
+                      out.path + ". Nothing was written; generate again once it has ended.");
+    }
+    // Once the other run has ended, the folder is free again.
+    testGeneration().generationLog.clear();
+    const RunResult r = run();
+    EXPECT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_TRUE(fs::exists(out / "defaultLang.php"));
+    EXPECT_FALSE(fs::exists(out / RunContext::kStagingName));
+}
+
 // A description is HTML: the generators see its characters above code 127 as references. A caption
 // and a detail-view title are text: the generators see them as typed.
 TEST_F(GenerationRunTest, HtmlTextsHoldReferencesDuringTheRunCaptionsStayAsTyped) {
@@ -302,6 +330,42 @@ TEST_F(GenerationRunTest, SpentSchemaChangesReachTheOpenProjectFailedTablesStayQ
     EXPECT_EQ(customers.OriginalName, "customers");
     EXPECT_FALSE(db->SchemaAltered);
     EXPECT_TRUE(fs::exists(out / "updateDB.php"));
+}
+
+// The schema changes reach the database only through updateDB.php: when the written file cannot
+// take its place in the output folder (here a folder stands there by then), the run fails and the
+// changes stay queued in the project for the next run.
+TEST_F(GenerationRunTest, SchemaChangesStayQueuedWhenUpdateDBCannotTakeItsPlace) {
+    db->LastGenDate = "2026-01-01 1:00:00";
+    MyTable& orders = *db->tableByName("orders");
+    orders.AlterSQL = "ALTER TABLE `orders` CHANGE `a` `b` INT;;";
+    orders.OriginalName = "orders_old";
+    db->SchemaAltered = true;
+    generatorTable()[12] = savedTable[12];
+    ASSERT_EQ(generatorTable()[12].name, "doUpdateDB");
+    ASSERT_GT(generatorTable().size(), 13u);
+    generatorTable()[13].run = [this](RunContext&) {
+        fs::create_directories(out / "updateDB.php/in-the-way");
+    };
+    RunResult r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_GE(r.counts.failed, 1);
+    EXPECT_EQ(exitStatusFor(r), ExitFilesFailed);
+    applyProjectChanges(r.changes, *db);
+    EXPECT_EQ(orders.AlterSQL, "ALTER TABLE `orders` CHANGE `a` `b` INT;;");
+    EXPECT_EQ(orders.OriginalName, "orders_old");
+    EXPECT_TRUE(db->SchemaAltered);
+
+    // Once the file can be written, the changes are spent.
+    fs::remove_all(out / "updateDB.php");
+    generatorTable()[13].run = nullptr;
+    r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(r.counts.failed, 0);
+    applyProjectChanges(r.changes, *db);
+    EXPECT_EQ(orders.AlterSQL, "");
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_NE(readFile(out / "updateDB.php").find("orders"), std::string::npos);
 }
 
 // A step of the run's preparation that fails (here taking over the editor's open page) is a

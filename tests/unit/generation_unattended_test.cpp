@@ -104,6 +104,28 @@ TEST(UnattendedRun, AProjectThatCannotBeOpenedStillWritesTheLog) {
     }
 }
 
+// A log file that is the project file itself (a slip of the shell's completion), by its own name or
+// through a link, is refused before anything is written: the project stays as it was.
+TEST(UnattendedRun, ALogFileThatIsTheProjectIsRefusedAndTheProjectKept) {
+    TempDir dir;
+    fs::copy_file(kExample, dir / "shop.vnx");
+    fs::create_symlink("shop.vnx", dir / "link.vnx");
+    const std::string project = readFile(dir / "shop.vnx");
+    for (const char* log : {"shop.vnx", "link.vnx", "./shop.vnx"}) {
+        SCOPED_TRACE(log);
+        const Outcome o = runIn(dir, std::string("--generate shop.vnx --output app --log ") + log);
+        EXPECT_EQ(o.status, ExitUsage);
+        EXPECT_NE(o.errors.find(std::string("the log file '") + log + "' is the project file 'shop.vnx'"), std::string::npos)
+            << o.errors;
+        EXPECT_EQ(readFile(dir / "shop.vnx"), project);
+        EXPECT_TRUE(fs::is_symlink(dir / "link.vnx"));
+        EXPECT_FALSE(fs::exists(dir / "app"));
+    }
+    const Outcome o = runIn(dir, "--open shop.vnx --output . --upload https://example.com/app/ --log shop.vnx");
+    EXPECT_EQ(o.status, ExitUsage);
+    EXPECT_EQ(readFile(dir / "shop.vnx"), project);
+}
+
 // A run into a folder that holds the application keeps the files the project does not list to
 // overwrite, and its summary ends by saying how many and how to have them written.
 TEST(UnattendedRun, ARunThatKeptFilesEndsBySayingSo) {

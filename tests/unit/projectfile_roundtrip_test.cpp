@@ -243,6 +243,31 @@ TEST_F(ProjectFileRoundTrip, WriteReplacesTheFileWholeAndAFailedWriteKeepsTheOld
     for (const auto& m : sink.messages) EXPECT_NE(m.text.find("could not be saved"), std::string::npos);
 }
 
+// The owner's project file as the owner keeps it: reached through a link (a shared or synced
+// folder), the file where the link leads is saved and the link stays; a private file stays private.
+TEST_F(ProjectFileRoundTrip, SavingThroughALinkWritesWhereItLeadsAndKeepsThePermissions) {
+    auto p = readProject(settings, fixtures + "all-options.vnx", sink);
+    ASSERT_TRUE(p);
+    std::filesystem::create_directory(dir / "shared");
+    const std::string real = dir / "shared/real.vnx", link = dir / "link.vnx";
+    writeFile(real, "old content");
+    ::chmod(real.c_str(), 0600);
+    std::filesystem::create_symlink("shared/real.vnx", link);
+    ASSERT_TRUE(writeXML(link, *p, sink));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "shared/real.vnx");
+    EXPECT_NE(readFile(real), "old content");
+    EXPECT_EQ(readFile(real), readFile(link));
+    struct stat st{};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Only the one file is there beside the target: no temporary file stays.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir / "shared")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(ProjectFileRoundTrip, ControlCharactersAreNotWrittenSoTheFileStillReads) {
     auto p = readProject(settings, fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
