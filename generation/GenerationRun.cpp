@@ -306,7 +306,11 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         WrittenFiles written(choice.recordFolder, folder);
         ctx.commit([&](const std::string& flushedFolder) {
             written.load();
-            written.recordRun(state.genFiles, flushedFolder);
+            written.recordRun(state.genFiles, flushedFolder, [&ctx](const std::string& path) -> std::optional<WrittenFile> {
+                const StagedFiles::Published* p = ctx.published(path);
+                if (!p) return std::nullopt;
+                return WrittenFile{p->size, p->modifiedNs};
+            });
         });
         result.counts = ctx.results.counts();
         // The schema changes reach the database only through updateDB.php: when it could not take

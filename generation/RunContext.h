@@ -120,6 +120,8 @@ public:
 
     // Waits until every content handed over for writing is written or has failed.
     void settle();
+    // A file (full path) that the last commit put in its place, with its size and time then.
+    const StagedFiles::Published* published(const std::string& fullPath) const { return staged_.published(fullPath); }
 
     // Whether `rel` exists in the output folder or is written by this run.
     bool exists(const std::string& rel) const;

@@ -56,11 +56,14 @@ bool WrittenFiles::editedSinceWritten(const std::string& rel) const {
     return !(now == it->second);
 }
 
-bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder) {
+bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder,
+                             const std::function<std::optional<WrittenFile>(const std::string& path)>& known) {
     if (path_.empty()) return false;
     for (const GenFile& f : files) {
         if (f.fname.empty() || !(f.overWrite || !f.fileDate)) continue;
-        const WrittenFile now = writtenFileState(folder_ + "/" + f.fname);
+        const std::string path = folder_ + "/" + f.fname;
+        std::optional<WrittenFile> told = known ? known(path) : std::nullopt;
+        const WrittenFile now = told ? *told : writtenFileState(path);
         if (now.modifiedNs == 0) files_.erase(f.fname);
         else files_[f.fname] = now;
     }

@@ -4,7 +4,9 @@
 // tells a file edited by hand since from one that is as generated. The record lives in the user's
 // cache folder, one file per output folder, never in the output folder itself.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace dravona {
@@ -31,7 +33,9 @@ public:
     // (ticked, or new). The others keep what an earlier run recorded. Writes the record (atomically);
     // false when it could not be written. When `flushedFolder` lies on the record's file system,
     // whose flush comes next, the record goes to the disk with it instead of with a flush of its own.
-    bool recordRun(const GenFileList& files, const std::string& flushedFolder = "");
+    // `known` tells the state of a file (full path) without looking at it, where it can.
+    bool recordRun(const GenFileList& files, const std::string& flushedFolder = "",
+                   const std::function<std::optional<WrittenFile>(const std::string& path)>& known = {});
 
     // The file holding the record.
     const std::string& recordPath() const { return path_; }

@@ -153,7 +153,7 @@ int copyContent(int in, int out, size_t& written) {
 // Writes `bytes`, or the rest of the open file `source` when `bytes` is null, into a new temporary
 // file in `folder`. On failure no file is left and `temp` is empty.
 AtomicWriteResult writeContent(const std::string& folder, mode_t mode, const std::string* bytes, int source,
-                               std::string& temp, std::atomic<unsigned long>& counter) {
+                               std::string& temp, StagedFiles::Published& state, std::atomic<unsigned long>& counter) {
     AtomicWriteResult result;
     const int fd = createTemporaryIn(folder, mode, temp, counter);
     if (fd < 0) {
@@ -164,6 +164,11 @@ AtomicWriteResult writeContent(const std::string& folder, mode_t mode, const std
     result.opened = true;
     int err = bytes ? writeAll(fd, bytes->data(), bytes->size(), result.bytesWritten)
                     : copyContent(source, fd, result.bytesWritten);
+    // Neither closing nor renaming the file changes its size or time.
+    struct stat st{};
+    if (err == 0 && ::fstat(fd, &st) == 0)
+        state = {static_cast<int64_t>(st.st_size),
+                 static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
         result.error = err;
@@ -242,7 +247,7 @@ private:
         try {
             const bool copy = job.source >= 0;
             const AtomicWriteResult r =
-                writeContent(job.folder, job.mode, copy ? nullptr : &job.bytes, job.source, entry.temp, counter_);
+                writeContent(job.folder, job.mode, copy ? nullptr : &job.bytes, job.source, entry.temp, entry.state, counter_);
             entry.error = r.error;
             if (r.error != 0 && r.opened) entry.line = copy ? 1 : lineReached(job.bytes, r.bytesWritten);
             // The disk starts on what is written while the run goes on building the rest: the
@@ -328,8 +333,13 @@ AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string&
     AtomicWriteResult result = checkTarget(path, targetMissing);
     if (!result.ok()) return result;
     std::string temp;
-    result = writeContent(stagingFolder, mode, &bytes, -1, temp, lastTemporary_);
-    if (result.ok()) add(path, stagingFolder).temp = std::move(temp);
+    Published state;
+    result = writeContent(stagingFolder, mode, &bytes, -1, temp, state, lastTemporary_);
+    if (result.ok()) {
+        Pending& entry = add(path, stagingFolder);
+        entry.temp = std::move(temp);
+        entry.state = state;
+    }
     return result;
 }
 
@@ -367,15 +377,21 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
         return result;
     }
     std::string temp;
-    result = writeContent(stagingFolder, mode, nullptr, in, temp, lastTemporary_);
+    Published state;
+    result = writeContent(stagingFolder, mode, nullptr, in, temp, state, lastTemporary_);
     ::close(in);
-    if (result.ok()) add(path, stagingFolder).temp = std::move(temp);
+    if (result.ok()) {
+        Pending& entry = add(path, stagingFolder);
+        entry.temp = std::move(temp);
+        entry.state = state;
+    }
     return result;
 }
 
 std::vector<StagedFiles::Failure> StagedFiles::commit(
     const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {
     settle();
+    published_.clear();
     std::vector<Failure> failures;
     if (pending_.empty()) {
         if (beforeLastFlush) beforeLastFlush("");
@@ -398,6 +414,7 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
             ::unlink(p.temp.c_str());
             continue;
         }
+        published_[p.target] = p.state;
         renamed = true;
     }
     pending_.clear();
@@ -406,6 +423,11 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
     if (beforeLastFlush) beforeLastFlush(stagingFolder_);
     if (renamed || beforeLastFlush) flushFileSystem(stagingFolder_);
     return failures;
+}
+
+const StagedFiles::Published* StagedFiles::published(const std::string& path) const {
+    const auto it = published_.find(path);
+    return it == published_.end() ? nullptr : &it->second;
 }
 
 void StagedFiles::discard() {

@@ -2,6 +2,7 @@
 // Replacing a file without ever leaving it half-written: the new content goes into a temporary
 // file in the same folder, which is then renamed over the old one.
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -89,6 +90,15 @@ public:
     // Removes the staged files.
     void discard();
 
+    // A file the last commit published, as a look at it then finds it: its size and modification
+    // time (nanoseconds since the epoch), taken when its content was written.
+    struct Published {
+        int64_t size = 0;
+        int64_t modifiedNs = 0;
+    };
+    // nullptr for a path the last commit did not publish.
+    const Published* published(const std::string& path) const;
+
 private:
     struct Pending {
         std::string target;
@@ -97,6 +107,7 @@ private:
         std::string temp;         // the temporary file that holds it
         int error = 0;            // why it could not be written whole
         size_t line = 0;          // where its writing stopped (0: no file was made)
+        Published state;          // the written file's size and time
     };
     struct Writer;
     AtomicWriteResult checkTarget(const std::string& path, bool targetMissing);
@@ -105,6 +116,7 @@ private:
     Writer& writer();
     std::deque<Pending> pending_;  // in the order staged; entries stay where they are
     std::unordered_map<std::string, size_t> index_;  // target -> its latest entry in pending_
+    std::unordered_map<std::string, Published> published_;  // by the last commit
     std::string stagingFolder_;
     std::unordered_set<std::string> fitFolders_;  // target folders checked by stage()
     std::atomic<unsigned long> lastTemporary_{0};  // number of the last temporary file
