@@ -409,7 +409,13 @@ describe('saving the settings', () => {
     q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
        VALUES ('contacts', '101', 'admin', 1, 1, NULL), ('contacts', '102', '${stored.anonymousMember}', 1, 1, NULL)`);
 
-    assert.match(await saveSettings({ adminUsername: 'Chief', anonymousMember: 'Visitor', anonymousGroup: 'Public visitors' }), SAVED);
+    const tokenBefore = csrfOf(await settingsPage());
+    const saved = await saveSettings({ adminUsername: 'Chief', anonymousMember: 'Visitor', anonymousGroup: 'Public visitors' });
+    assert.match(saved, SAVED);
+    // the same person goes on under the new name: the forms drawn before, and the page that saved it
+    // (its header drawn before the rename), keep the session's token
+    assert.equal(/"signOut":"1","csrf_token":"([0-9a-f]+)"/.exec(saved)?.[1], tokenBefore);
+    assert.equal(csrfOf(await settingsPage()), tokenBefore);
     const c = readConfig(app.dir).adminConfig;
     assert.equal(c.adminUsername, 'chief');
     assert.equal(c.anonymousMember, 'visitor');

@@ -202,8 +202,8 @@ describe('an installed application', () => {
   after(() => app?.close());
 
   // Posts the sign-in form as any page of the application receives it; returns the answer.
-  async function signIn(client, username, password, extra = {}, headers = {}) {
-    const r = await postSignIn(client, username, password, { page: '/owner-page.php', extra, headers });
+  async function signIn(client, username, password, extra = {}, headers = {}, token = undefined) {
+    const r = await postSignIn(client, username, password, { page: '/owner-page.php', token, extra, headers });
     assert.equal(r.status, 302, `sign-in of ${username}`);
     return r;
   }
@@ -268,7 +268,7 @@ describe('an installed application', () => {
       client.address = address;
       return client;
     };
-    const attempt = (client, name, pass, extra = {}) => signIn(client, name, pass, extra, { 'x-forwarded-for': client.address });
+    const attempt = (client, name, pass, extra = {}, token = undefined) => signIn(client, name, pass, extra, { 'x-forwarded-for': client.address }, token);
 
     // five guesses from the stranger, in any spelling of the name: the stranger waits
     const stranger = from('203.0.113.66');
@@ -307,7 +307,9 @@ describe('an installed application', () => {
     assert.match(data, /captcha_hash\|s:64:"[0-9a-f]{64}"/);
     fs.writeFileSync(file, data.replace(/(captcha_hash\|s:64:")[0-9a-f]{64}/, `$1${known}`));
 
-    assert.equal(outcome(await attempt(later, username, password, { captcha_answer: 'abcde' })), 'index.php', 'after the captcha');
+    // the form that shows the captcha is the one posted
+    const token = /name="csrf_token" value="([^"]+)"/.exec(form.text)[1];
+    assert.equal(outcome(await attempt(later, username, password, { captcha_answer: 'abcde' }, token)), 'index.php', 'after the captcha');
     assert.equal(await signedInAs(later), username);
   });
 
@@ -625,5 +627,123 @@ describe('the example application', () => {
         assert.ok(fs.readFileSync(path.join(app.dir, 'images', cover)).equals(c.bytes), `${c.what}: stored as sent`);
       }
     }
+  });
+});
+
+describe('the form token of a browser that several people use in turn', () => {
+  let app;
+  const members = ['alice', 'bobby', 'carol', 'danny', 'erwin', 'fiona'];
+  before(async () => {
+    app = await installedCopy();
+    // members written straight into the database, each with a password of its own
+    sql("INSERT INTO `membership_groups` (`name`, `allowSignup`, `needsApproval`) VALUES ('Staff', 0, 0)", app.dbName);
+    for (const m of members) {
+      sql(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`)
+        SELECT '${m}', MD5('pw-${m}'), '${m}@example.com', CURDATE(), \`groupID\`, 0, 1 FROM \`membership_groups\` WHERE \`name\` = 'Staff'`, app.dbName);
+    }
+  });
+  after(() => app?.close());
+
+  // Posts the sign-in form with `token`; true when it signed in.
+  async function signInWith(client, member, token) {
+    const r = await client.post('/index.php', { signIn: 'signIn', username: member, password: `pw-${member}`, csrf_token: token });
+    assert.equal(r.status, 302, `sign-in of ${member}`);
+    return !/loginFailed/.test(r.location);
+  }
+  const signedInAs = async (client) => /<span id="member">([^<]*)<\/span>/.exec((await client.get('/owner-page.php')).text)?.[1];
+  // The token of the profile page that the signed-in member opens now.
+  async function profileToken(client) {
+    const r = await client.get('/membership_profile.php');
+    assert.equal(r.status, 200, 'the profile page of a member');
+    return /name="csrf_token" value="([0-9a-f]+)"/.exec(r.text)[1];
+  }
+  // Saves the member's profile with `token` (a real form of the application): 'saved', or 'refused'
+  // with the application's answer to a stale form, which leaves the stored address as it was.
+  async function saveProfile(client, member, token) {
+    const email = `${member}.${crypto.randomBytes(4).toString('hex')}@example.com`;
+    const before = sql(`SELECT \`email\` FROM \`membership_users\` WHERE \`memberID\` = '${member}'`, app.dbName)[0][0];
+    const r = await client.post('/membership_profile.php', { action: 'saveProfile', email, csrf_token: token });
+    const after = sql(`SELECT \`email\` FROM \`membership_users\` WHERE \`memberID\` = '${member}'`, app.dbName)[0][0];
+    if (r.status === 200 && r.text.trim() === '' && after === email) return 'saved';
+    assert.equal(r.status, 403, `a refused save: ${r.text.slice(0, 500)}`);
+    assert.match(r.text, /Something went wrong with this page\. Please go back and retry\./);
+    assert.doesNotMatch(r.text, /Fatal error|Warning:|Notice:|Deprecated:/);
+    assert.equal(after, before, 'a refused save changes nothing');
+    return 'refused';
+  }
+
+  test('a token given out before a sign-in, a sign-out or another member\'s sign-in passes no check after it', async () => {
+    const browser = new HttpClient(app.url);
+    const tokens = {};
+    tokens.guest = await signInFormToken(browser);
+    assert.equal(await signInWith(browser, 'alice', tokens.guest), true);
+    tokens.alice = await profileToken(browser);
+
+    // alice signs out with her page's sign-out form; the next guest of the browser signs in as bobby
+    const out = await browser.post('/index.php', { signOut: '1', csrf_token: tokens.alice });
+    assert.equal(out.status, 302);
+    assert.equal(await signedInAs(browser), 'guest', 'alice signed out');
+    tokens.signedOut = await signInFormToken(browser);
+    assert.equal(await signInWith(browser, 'bobby', tokens.signedOut), true);
+    tokens.bobby = await profileToken(browser);
+
+    // and alice signs in again over bobby's sign-in, without signing him out
+    assert.equal(await signInWith(browser, 'alice', tokens.bobby), true);
+    tokens.aliceAgain = await profileToken(browser);
+
+    assert.equal(new Set(Object.values(tokens)).size, Object.keys(tokens).length, `every change gives a new token: ${JSON.stringify(tokens)}`);
+    const cases = [
+      ['the guest\'s token from before the first sign-in', tokens.guest, 'refused'],
+      ['alice\'s token from her earlier sign-in', tokens.alice, 'refused'],
+      ['the token of the guest after the sign-out', tokens.signedOut, 'refused'],
+      ['bobby\'s token', tokens.bobby, 'refused'],
+      ['the token of the page opened now', tokens.aliceAgain, 'saved'],
+    ];
+    for (const [what, token, outcome] of cases) assert.equal(await saveProfile(browser, 'alice', token), outcome, what);
+
+    // a sign-out form drawn for bobby signs nobody out now: the page asks again, with alice's token
+    const stale = await browser.post('/index.php', { signOut: '1', csrf_token: tokens.bobby });
+    assert.equal(stale.status, 200);
+    assert.match(stale.text, /id="sign-out-confirm"/);
+    assert.equal(/name="csrf_token" value="([0-9a-f]+)"/.exec(stale.text)?.[1], tokens.aliceAgain);
+    assert.equal(await signedInAs(browser), 'alice');
+  });
+
+  test('a sign-in that ends by itself (member banned, deleted, password changed) leaves no token that passes', async () => {
+    const endings = [
+      ['banned', 'carol', "UPDATE `membership_users` SET `isBanned` = 1 WHERE `memberID` = 'carol'"],
+      ['deleted', 'danny', "DELETE FROM `membership_users` WHERE `memberID` = 'danny'"],
+      ['password changed elsewhere', 'erwin', "UPDATE `membership_users` SET `passMD5` = MD5('another-pw') WHERE `memberID` = 'erwin'"],
+    ];
+    for (const [what, member, statement] of endings) {
+      const browser = new HttpClient(app.url);
+      assert.equal(await signInWith(browser, member, await signInFormToken(browser)), true, what);
+      const old = await profileToken(browser);
+      sql(statement, app.dbName);
+      assert.equal(await signedInAs(browser), 'guest', `${what}: the session goes on as a guest's`);
+      // the next person at the browser: the old member's token signs nobody in, the form's own does
+      assert.equal(await signInWith(browser, 'fiona', old), false, `${what}: the ended member's token`);
+      const fresh = await signInFormToken(browser);
+      assert.notEqual(fresh, old, what);
+      assert.equal(await signInWith(browser, 'fiona', fresh), true, `${what}: the page's own token`);
+      assert.equal(await saveProfile(browser, 'fiona', old), 'refused', `${what}: the ended member's token after the sign-in`);
+      assert.equal(await saveProfile(browser, 'fiona', await profileToken(browser)), 'saved', what);
+    }
+  });
+
+  test('a remembered sign-in that takes over a guest\'s session gives it a new token', async () => {
+    const remembered = new HttpClient(app.url);
+    const r = await postSignIn(remembered, 'alice', 'pw-alice', { extra: { rememberMe: '1' } });
+    assert.doesNotMatch(r.location, /loginFailed/);
+    const cookie = [...remembered.cookies].find(([k, v]) => k.endsWith('_rememberme') && v !== '' && v !== 'deleted');
+    assert.ok(cookie, 'the browser holds a remembered sign-in');
+
+    // a guest's session with a token (the browser's own, or one planted), then the remembered sign-in
+    const browser = new HttpClient(app.url);
+    const guestToken = await signInFormToken(browser);
+    browser.cookies.set(...cookie);
+    assert.equal(await signedInAs(browser), 'alice', 'the remembered sign-in took over');
+    assert.equal(await saveProfile(browser, 'alice', guestToken), 'refused', 'the guest\'s token');
+    assert.equal(await saveProfile(browser, 'alice', await profileToken(browser)), 'saved', 'the page\'s token');
   });
 });

@@ -197,6 +197,29 @@ final class AuthenticationTest extends LibTestCase {
 		$this->assertNotFalse(Authentication::getAdmin());
 	}
 
+	public function adminSignIns() {
+		return [
+			'the administrator who renamed himself goes on' => ['admin', 'ADMIN', true],
+			'the session of another member' => ['alice', 'admin', false],
+			'no former name' => ['admin', null, false],
+		];
+	}
+
+	/** @dataProvider adminSignIns */
+	public function testSignInAsAdminKeepsTheFormTokenOfTheRenamedAdministratorOnly($sessionMember, $renamedFrom, $kept) {
+		Authentication::initSession();
+		Authentication::completeSignIn($sessionMember, false, false);
+		$token = csrf_token(false, true);
+		$GLOBALS['testConfig']['adminUsername'] = 'boss';
+		try {
+			$this->assertTrue(Authentication::signInAsAdmin($renamedFrom));
+		} finally {
+			$GLOBALS['testConfig']['adminUsername'] = 'admin';
+		}
+		$this->assertSame('boss', $_SESSION['memberID']);
+		$this->assertSame($kept, csrf_token(false, true) === $token);
+	}
+
 	public function testSignInAsLastsForTheRequestOnly() {
 		Authentication::initSession();
 		$this->assertTrue(Authentication::signInAs('Alice'));

@@ -466,22 +466,24 @@ export async function setupFormToken(client) {
 }
 
 // Opens the sign-in form in the session of `client` and returns the form's token against cross-site
-// requests, which a sign-in must carry.
+// requests, which a sign-in must carry. A client that is signed in already is shown the home page
+// there instead: its token is the one of the page's sign-out link.
 export async function signInFormToken(client) {
   const r = await client.get('/index.php?signIn=1');
-  const m = /name="csrf_token" value="([^"]+)"/.exec(r.text);
+  const m = /name="csrf_token" value="([^"]+)"/.exec(r.text) ?? /"csrf_token":"([0-9a-f]+)"/.exec(r.text);
   if (!m) throw new Error(`the sign-in form carries no token (status ${r.status}):\n${r.text.slice(0, 2000)}`);
   return m[1];
 }
 
-// Signs in as a person would: opens the sign-in form in the session of `client` (once per client:
-// the token lasts as long as the session), then posts `username` and `password` with the form's
-// token to `page` (any page of the user area takes a sign-in; index.php by default). `extra` adds
-// fields (e.g. rememberMe), `headers` request headers. Returns the answer of the post; a sign-in
-// that succeeded is a redirect without "loginFailed".
-export async function postSignIn(client, username, password, { page = '/index.php', extra = {}, headers } = {}) {
-  client.signInToken ??= await signInFormToken(client);
-  return client.post(page, { signIn: 'signIn', username, password, csrf_token: client.signInToken, ...extra }, headers);
+// Signs in as a person would: opens the sign-in form in the session of `client` (every time: each
+// sign-in and sign-out gives the session a new token), then posts `username` and `password` with the
+// form's token to `page` (any page of the user area takes a sign-in; index.php by default). `token`
+// is that of a form the caller has opened itself (the form is then not opened again: that would draw
+// a new captcha). `extra` adds fields (e.g. rememberMe), `headers` request headers. Returns the
+// answer of the post; a sign-in that succeeded is a redirect without "loginFailed".
+export async function postSignIn(client, username, password, { page = '/index.php', token, extra = {}, headers } = {}) {
+  const csrf = token ?? await signInFormToken(client);
+  return client.post(page, { signIn: 'signIn', username, password, csrf_token: csrf, ...extra }, headers);
 }
 
 // Hands the cookies of an HttpClient (e.g. a session signed in by completeSetup) to a browser context.

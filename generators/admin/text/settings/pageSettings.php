@@ -183,7 +183,7 @@ HTML
 			if(!$updateError && $safeNewAdmin != $safeOldAdmin) {
 				RememberMe::forgetMember($adminConfig['adminUsername']);
 				Authentication::renewMemberKey($posted('adminUsername'));
-				Authentication::signInAsAdmin();
+				Authentication::signInAsAdmin($adminConfig['adminUsername']);
 			}
 
 			// a new password ends his sign-ins in other browsers and his remembered ones

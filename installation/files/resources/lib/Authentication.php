@@ -604,11 +604,12 @@ class Authentication {
 	}
 
 	/**
-	 * Makes the member the signed-in member of the session: a new session id,
+	 * Makes the member the signed-in member of the session: a new session id, a new form token,
 	 * the member in the session, a remembered sign-in when asked for, and the
-	 * `login_ok` hook. Returns the address the hook asks for ('' for none).
+	 * `login_ok` hook. Returns the address the hook asks for ('' for none). `$keepFormToken`
+	 * is for the one member who goes on under a new name only (see signInAsAdmin()).
 	 */
-	public static function completeSignIn($memberID, $remember = false, $callHook = true) {
+	public static function completeSignIn($memberID, $remember = false, $callHook = true, $keepFormToken = false) {
 		self::initSession();
 		$memberID = strtolower((string) $memberID);
 		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
@@ -616,7 +617,9 @@ class Authentication {
 		// a sign-in over another member's sign-in (the form posted without signing out first)
 		// takes nothing of that member's over
 		$previous = strtolower((string) ($_SESSION['memberID'] ?? ''));
-		if($previous !== '' && $previous !== self::anonymousMember() && $previous !== $memberID) self::forgetSessionMember();
+		if($previous !== '' && $previous !== self::anonymousMember() && $previous !== $memberID) self::forgetSessionMember(!$keepFormToken);
+		// forms drawn before the sign-in (for the guest, or planted by someone else) no longer pass
+		if(!$keepFormToken) self::renewFormToken();
 
 		$_SESSION['memberID'] = $memberID;
 		// the configuration may be new since the session began (the setup signs its administrator in)
@@ -651,11 +654,22 @@ class Authentication {
 	 * Takes the member out of the session, with what the session keeps of that member's work: the
 	 * values typed into forms whose save was refused and the details of failed saves, which the
 	 * next page of the member would show. Whoever uses the browser next (a guest, or another member
-	 * who signs in there) finds none of them.
+	 * who signs in there) finds none of them, nor the token of the forms the member was shown.
 	 */
-	private static function forgetSessionMember() {
+	private static function forgetSessionMember($renewFormToken = true) {
 		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
 		unset($_SESSION['typed_forms'], $_SESSION['save_errors']);
+		if($renewFormToken) self::renewFormToken();
+	}
+
+	/**
+	 * Drops the session's form token (kept by csrf_token() under `csrf_token` and
+	 * `csrf_token_expiry`) whenever the member of the session changes: the next page draws its
+	 * forms with a new one, and a form drawn before, for whoever used the browser then, is
+	 * refused as one with an expired token.
+	 */
+	private static function renewFormToken() {
+		unset($_SESSION['csrf_token'], $_SESSION['csrf_token_expiry']);
 	}
 
 	/** Runs the rest of this request as the given member, without touching the session. */
@@ -666,11 +680,18 @@ class Authentication {
 		return true;
 	}
 
-	/** Signs the session in as the super administrator that the configuration names. */
-	public static function signInAsAdmin() {
+	/**
+	 * Signs the session in as the super administrator that the configuration names. Given the
+	 * name the administrator had before renaming himself, a session signed in under that name
+	 * goes on with its form token, as the same person goes on signed in: the forms of the page
+	 * that saved the new name still pass.
+	 */
+	public static function signInAsAdmin($renamedFrom = null) {
 		$admin = self::superAdminName();
 		if($admin === '') return false;
-		self::completeSignIn($admin, false, false);
+		$current = strtolower((string) ($_SESSION['memberID'] ?? ''));
+		$renamed = ($renamedFrom !== null && $current !== '' && strtolower(trim((string) $renamedFrom)) === $current);
+		self::completeSignIn($admin, false, false, $renamed);
 		return true;
 	}
 
