@@ -208,9 +208,14 @@ struct StagedFiles::Writer {
         thread_.join();
     }
 
+    // Waits while the writer is far behind: the open files and the contents that wait for it stay
+    // few (a process may hold only so many files open).
     void add(Job job) {
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
+            room_.wait(lock, [this] { return waitingSources_ < kMostSources && waitingBytes_ < kMostBytes; });
+            waitingSources_ += job.source >= 0 ? 1 : 0;
+            waitingBytes_ += job.bytes.size();
             jobs_.push_back(std::move(job));
         }
         wake_.notify_one();
@@ -237,8 +242,11 @@ private:
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 busy_ = false;
+                waitingSources_ -= job.source >= 0 ? 1 : 0;
+                waitingBytes_ -= job.bytes.size();
                 if (jobs_.empty()) idle_.notify_all();
             }
+            room_.notify_one();
         }
     }
 
@@ -268,8 +276,12 @@ private:
 
     std::atomic<unsigned long>& counter_;
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable wake_, idle_, room_;
     std::deque<Job> jobs_;
+    static constexpr size_t kMostSources = 64;
+    static constexpr size_t kMostBytes = size_t{32} << 20;
+    size_t waitingSources_ = 0;  // open files to copy, in jobs not yet written
+    size_t waitingBytes_ = 0;    // bytes of the contents of jobs not yet written
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;  // last: it starts once everything above is ready
