@@ -459,6 +459,34 @@ TEST_F(StagedFilesTest, ContentsWrittenLaterAreReportedAtTheCommit) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
 }
 
+// Many copies staged for later hold only a few files open while they wait for the writer: a
+// process allowed few open files still stages and publishes them all.
+TEST_F(StagedFilesTest, CopiesWaitingForTheWriterKeepFewFilesOpen) {
+    std::filesystem::create_directories(dir / "src");
+    const int count = 400;
+    for (int i = 0; i < count; ++i) writeFile(dir / ("src/" + std::to_string(i)), std::string(50000, 'a' + i % 26));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(open + 100);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    int refused = 0;
+    std::vector<StagedFiles::Failure> failures;
+    {
+        StagedFiles staged;
+        for (int i = 0; i < count; ++i)
+            if (!staged.stageCopy(dir / ("out/sub/" + std::to_string(i)), dir / ("src/" + std::to_string(i)), dir / "stage",
+                                  false, StagedFiles::Write::Later).ok())
+                ++refused;
+        failures = staged.commit();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(readFile(dir / "out/sub/399"), std::string(50000, 'a' + 399 % 26));
+}
+
 INSTANTIATE_TEST_SUITE_P(NowAndLater, StagedFilesTest,
                          ::testing::Values(StagedFiles::Write::Now, StagedFiles::Write::Later),
                          [](const auto& info) { return info.param == StagedFiles::Write::Now ? "Now" : "Later"; });
