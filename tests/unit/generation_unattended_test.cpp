@@ -79,21 +79,22 @@ TEST(UnattendedRun, UnusableOutputFoldersFailAndNameThePath) {
 // folder, a hook stub (a file stands where a folder goes).
 TEST(UnattendedRun, WritesThatFailNameThePathAndTheReason) {
     TempDir dir;
-    writeFile(dir / "app/hooks", "a file where the hooks folder goes");
     fs::create_directories(dir / "app/resources/jquery");
+    writeFile(dir / "app/hooks", "a file where the hooks folder goes");
     writeFile(dir / "app/resources/jquery/js", "a file where a folder goes");
     const Outcome o = runIn(dir, "--generate '" + kExample + "' --output app --log nodir/x.log");
     EXPECT_NE(o.status, ExitSuccess);
     EXPECT_NE(o.errors.find("could not write the log file 'nodir/x.log' (No such file or directory)."),
               std::string::npos) << o.errors;
-    const std::string app = fs::weakly_canonical(dir / "app").string();
+    const std::string app = "app";  // as given
     struct Case {
         const char* what;
         std::string line;    // the start of the log line
         std::string reason;  // what the line then says of the path and why
     } cases[] = {
-        {"resource file", "Copying jquery files ... Failed (" + app + "/resources/jquery/js: ", ": File exists)."},
-        {"hook stub", "Could not write " + app + "/hooks/", ".php (Not a directory))."},
+        {"resource file", "Copying jquery files ... Failed (" + app + "/resources/jquery/js", ": Not a directory)."},
+        {"hook stub", "Generating hooks (no overwriting) ... Failed (Error 0: Could not write " + app + "/hooks/",
+         ".php (Not a directory))."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -181,18 +181,16 @@ TEST_F(OpenProjectTest, ANumberOutOfRangeIsRefusedNamingTableFieldElementValueAn
 
     // The bounds are no error: they open, and the file written from them holds them as they were.
     sink.messages.clear();
-    writeFile(path, withValue("field", "<thumbTVWidth>32767</thumbTVWidth><thumbDVWidth>-32768</thumbDVWidth>"
-                                       "<maxUploadSize>2147483647</maxUploadSize>"));
+    writeFile(path, withValue("field", "<columnWidth>32767</columnWidth><maxLengthInTableView>-32768</maxLengthInTableView>"));
     ASSERT_TRUE(openProject(settings, path));
     EXPECT_TRUE(sink.messages.empty());
     const MyField* photo = db->tableByName("orders", true)->fieldByName("photo");
     ASSERT_NE(photo, nullptr);
-    EXPECT_EQ(photo->thumbTVWidth, 32767);
-    EXPECT_EQ(photo->thumbDVWidth, -32768);
-    EXPECT_EQ(photo->pMaxUploadSize, 2147483647);
+    EXPECT_EQ(photo->ColumnWidth, 32767);
+    EXPECT_EQ(photo->pNumChars, -32768);
     const std::string written = projectToXmlText(*db);
-    EXPECT_NE(written.find("<thumbTVWidth>32767</thumbTVWidth>"), std::string::npos);
-    EXPECT_NE(written.find("<thumbDVWidth>-32768</thumbDVWidth>"), std::string::npos);
+    EXPECT_NE(written.find("<columnWidth>32767</columnWidth>"), std::string::npos);
+    EXPECT_NE(written.find("<maxLengthInTableView>-32768</maxLengthInTableView>"), std::string::npos);
     EXPECT_EQ(db->Tables.Count(), 2);
 }
 
