@@ -132,7 +132,7 @@ TEST_F(OpenProjectTest, TwoTablesOrFieldsOfOneNameAreOneWarningThatSaysWhatToDo)
 // nothing is opened, so nothing of the file is lost or changed at the next save. The bounds
 // themselves open and are written back as they were.
 TEST_F(OpenProjectTest, ANumberOutOfRangeIsRefusedNamingTableFieldElementValueAndRange) {
-    const std::string fixture = readFile(fixtures + "out-of-range.vnx");
+    const std::string fixture = readFile(fixtures + "out-of-range.xml");
     const std::string path = dir / "by hand.vnx";
     auto withValue = [&](const std::string& marker, const std::string& element) {
         const std::string at = "<!--" + marker + "-->";
