@@ -177,8 +177,8 @@ void refuseOutOfRange(ErrorSink& errors, ReadFailure* failure, const std::string
     if (line) where += (where.empty() ? "at line " : ", element at line ") + std::to_string(line);
     refuse(errors, failure,
            fileWords(path) + " has a number outside its range: " +
-               (e.table.empty() ? "the element <" + e.element + "> of the project holds '" + e.value + "'"
-                                : conversionErrorPlace(e)) +
+               (tablePlace.empty() ? "the element <" + e.element + "> of the project holds '" + e.value + "'"
+                                   : conversionErrorPlace(e)) +
                (where.empty() ? "" : " (" + where + ")") +
                ", and it must be " + conversionErrorRange(e) +
                ". The file was not opened, so that nothing in it is lost or changed. Open the file in a text "

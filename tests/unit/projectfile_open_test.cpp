@@ -159,6 +159,9 @@ TEST_F(OpenProjectTest, ANumberOutOfRangeIsRefusedNamingTableFieldElementValueAn
         {"field", "<dataType>99999999999</dataType>", "<dataType> of the field 'photo'", int32},
         {"table", "<recordsPerPage>32768</recordsPerPage>", "the element <recordsPerPage> of the table 'orders' holds '32768' (table 2", int16},
         {"table", "<tablePaginationAlignment>-2147483649</tablePaginationAlignment>", "<tablePaginationAlignment> of the table 'orders'", int32},
+        // (a table whose last name is empty is known by its place)
+        {"table", "<name></name><filterCount>-40000</filterCount>",
+         ": the element <filterCount> holds '-40000' (table 2 at line 15, element at line 17)", int16},
         {"project", "<homepagePanelHeight>99999</homepagePanelHeight>",
          "the element <homepagePanelHeight> of the project holds '99999' (at line 7)", int16},
     };
