@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include <iostream>
 
@@ -105,6 +106,11 @@ int refuseLogOverProject(const CommandLineArgs& commandLineArgs, const std::stri
 std::string outputFolderProblem(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    if (fs::is_symlink(folder, ec) && !fs::exists(folder, ec)) {
+        std::error_code lec;
+        const fs::path target = fs::read_symlink(folder, lec);
+        return "it is a link whose target '" + target.string() + "' does not exist";
+    }
     if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "it is a file, not a folder";
     fs::create_directories(folder, ec);
     if (ec) return "the folder cannot be made (" + ec.message() + ")";
@@ -121,8 +127,10 @@ void writeEarlyLog(const CommandLineArgs& commandLineArgs, const std::vector<std
     for (const std::string& line : lines) log.add(line);
     try {
         writeLogFile(path, log, commandLineArgs.value("generate"));
-    } catch (const std::exception&) {
-        std::cerr << "Dravona: could not write the log file '" << path << "'.\n";
+    } catch (const std::exception& e) {
+        const auto* system = dynamic_cast<const std::system_error*>(&e);
+        std::cerr << "Dravona: could not write the log file '" << path << "' ("
+                  << (system ? system->code().message() : std::string(e.what())) << ").\n";
     }
 }
 
@@ -184,7 +192,8 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         applyProjectChanges(result.changes, *db);
         printLog(generation.generationLog, result.outcome != RunOutcome::Completed);
         if (!result.logFileWritten)
-            std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "'.\n";
+            std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "' ("
+                      << result.logFileError << ").\n";
         return exitStatusFor(result);
     }
     // --open with --upload.

@@ -91,13 +91,17 @@ void writeLogFile(const std::string& path, const GenerationLog& log, const std::
 }
 
 bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended,
-                              ErrorSink& errors) {
+                              ErrorSink& errors, std::string* reason) {
     const std::string path = args.value("log");
     if (path.empty()) return true;
     try {
         writeLogFile(path, log, args.value("generate"));
         return true;
     } catch (const std::exception& e) {
+        if (reason) {
+            const auto* system = dynamic_cast<const std::system_error*>(&e);
+            *reason = system ? system->code().message() : e.what();
+        }
         if (!unattended) {
             ErrorInfo err = errorInfoOf(e);
             showMessage(errors, "Error " + std::to_string(err.code) + " (" + err.text +

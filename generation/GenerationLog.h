@@ -89,11 +89,13 @@ void UpdateGenerationStats(GenerationLog& log, const GenerationCounts& counts);
 void writeLogFile(const std::string& path, const GenerationLog& log, const std::string& projectPath);
 
 // Save Log without a dialog: writes the file named by the command-line option "log" of `args` (the
+// system's reason for a failure goes to `reason` when given; the
 // first lines name the option "generate" when it has a value). A failure is shown on `errors` unless
 // the run is `unattended`. Returns false when nothing was written because of a failure; true when
 // written or when no log file was asked for.
 bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended,
-                              ErrorSink& errors);
+                              ErrorSink& errors,
+                              std::string* reason = nullptr);
 // The file name Save Log proposes: the first existing of the last output folder, the project's
 // output folder and the documents folder, then "/", the database name and "_log.txt".
 std::string proposedLogFileName(const std::string& lastFolder, const std::string& projectOutputFolder,

@@ -195,7 +195,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
         handBack();
-        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors());
+        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors(), &result.logFileError);
         return result;
     };
     // The program settings the run uses, read once (nothing is stored).
@@ -363,7 +363,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     ui.setButtons(LogButtons{});
     ui.setBusy(false);
     if (!unattendedGeneration) ui.beep();
-    result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration, ui.errors());
+    result.logFileWritten =
+        saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration, ui.errors(), &result.logFileError);
     prepared.LastGenDate = lastGenDateText(now);
     state.tableListChanged = false;
     result.outcome = RunOutcome::Completed;

@@ -64,6 +64,7 @@ struct RunResult {
     RunOutcome outcome = RunOutcome::NoProject;
     GenerationCounts counts;
     bool logFileWritten = true;  // false when the log file named on the command line failed
+    std::string logFileError;    // the system's reason when it failed
     bool uploaded = true;        // false when an upload was asked for and failed
     std::string folder;          // the output folder the run wrote to ("" when it stopped before)
     bool notFirstGeneration = false;  // the output folder already held files of the list

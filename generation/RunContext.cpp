@@ -239,6 +239,7 @@ SaveOutcome RunContext::save(const std::string& rel, const std::string& text, Sa
             r.error = e.code().value();
         }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
+        if (!r.ok()) lastSaveError = r.error;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
     pumpEvents(eventPump);
@@ -259,6 +260,7 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
             r.error = e.code().value();
         }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
+        if (!r.ok()) lastSaveError = r.error;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, "");
     return outcome;

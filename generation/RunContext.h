@@ -108,6 +108,8 @@ public:
     // Writes `text` ("\n" line ends) as the file `rel` in the project's encoding. A file that the
     // policy keeps is skipped; a failed write leaves the old file as it was.
     SaveOutcome save(const std::string& rel, const std::string& text, SaveOptions opts = {});
+    // The errno of the last save() or copy() that failed (0 when none has).
+    int lastSaveError = 0;
     // Copies the installation's file `source` (a full path) to `rel` byte for byte, under the same
     // policy and with the same atomic write.
     SaveOutcome copy(const std::string& source, const std::string& rel, SaveOptions opts = {});

@@ -233,9 +233,26 @@ void readElements(const ElementDescription<T>& description,
             kept.keep(child);
             continue;
         }
-        if (it->second->readNode) it->second->readNode(object, child);
-        else if (it->second->read && isValueElement(child)) it->second->read(object, elementText(child));
-        else if (it->second->read && it->second->markupIsText) it->second->read(object, elementMarkup(child));
+        std::string text;
+        try {
+            if (it->second->readNode) {
+                it->second->readNode(object, child);
+            } else if (it->second->read && isValueElement(child)) {
+                text = elementText(child);
+                it->second->read(object, text);
+            } else if (it->second->read && it->second->markupIsText) {
+                text = elementMarkup(child);
+                it->second->read(object, text);
+            }
+        } catch (XmlConversionError& e) {
+            // The element is named here, where it is known; the callers add their table and field.
+            if (e.element.empty()) {
+                e.element = child.name();
+                e.value = xmlSafeText(text);
+                e.where = child;
+            }
+            throw;
+        }
         kept.passed(child);
         if (!it->second->readNode) kept.keepAttributes(child, true);
     }

@@ -168,6 +168,22 @@ void refuse(ErrorSink& errors, ReadFailure* failure, const std::string& text) {
     if (failure) *failure = {true, text};
 }
 
+// A number outside the range its property can hold. Opening the project without it would lose the
+// table at the next save, and a value brought into the range would change the project unasked: the
+// file is refused, with the table, the field, the element, the value and the range named.
+void refuseOutOfRange(ErrorSink& errors, ReadFailure* failure, const std::string& path, const XmlConversionError& e,
+                      const std::string& tablePlace, size_t line) {
+    std::string where = tablePlace;
+    if (line) where += (where.empty() ? "at line " : ", element at line ") + std::to_string(line);
+    refuse(errors, failure,
+           fileWords(path) + " has a number outside its range: " +
+               (tablePlace.empty() ? "the element <" + e.element + "> of the project holds '" + e.value + "'"
+                                   : conversionErrorPlace(e)) +
+               (where.empty() ? "" : " (" + where + ")") +
+               ", and it must be " + conversionErrorRange(e) +
+               ". The file was not opened, so that nothing in it is lost or changed. Open the file in a text "
+               "editor, change that value to one within the range, " + refusedClosing);
+}
 
 // The name that the table reader gives the table of `te`: the text of its last `name` element.
 std::string tableElementName(pugi::xml_node te) {
@@ -300,7 +316,13 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
             if (isMembershipTable(tableElementName(te))) continue;
             bool rejected = false;
             RepeatedField repeated;
-            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected, &repeated);
+            XmlConversionError outOfRange(0, "");
+            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected, &repeated, &outOfRange);
+            if (!table && outOfRange.hasRange) {
+                refuseOutOfRange(errors, failure, path, outOfRange, placeText(placeOf(te, number)),
+                                 outOfRange.where ? placeOf(outOfRange.where, 0).line : 0);
+                return false;
+            }
             // A table that cannot be read fails the whole read: opening the project without it
             // would lose the table at the next save. So does a table without a name or with the
             // name of another, and a table with two fields of one name: they could be neither
@@ -350,6 +372,10 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
         project.SchemaWasAltered();
         return true;
     } catch (const XmlConversionError& e) {
+        if (e.hasRange && !e.element.empty()) {
+            refuseOutOfRange(errors, failure, path, e, "", e.where ? placeOf(e.where, 0).line : 0);
+            return false;
+        }
         showReadError(errors, e.number, e.what());
     } catch (const std::exception& e) {
         ErrorInfo info = errorInfoOf(e);

@@ -1,5 +1,6 @@
 #include "project/TableElement.h"
 
+#include <cctype>
 #include <sstream>
 #include <unordered_map>
 
@@ -116,6 +117,14 @@ const std::unordered_map<std::string, const Rule*>& tableReaders() {
     return readers;
 }
 
+// The text of the element's last `name` element: the name it is read with.
+std::string nameOfElement(pugi::xml_node e) {
+    std::string name;
+    for (pugi::xml_node n : e.children("name"))
+        if (isValueElement(n)) name = elementText(n);
+    return name;
+}
+
 bool hasIndexElement(pugi::xml_node field) {
     for (pugi::xml_node e : field.children("index"))
         if (isValueElement(e)) return true;
@@ -140,7 +149,13 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated)
     // the element and number each field was read from, by its name as written
     std::unordered_map<std::string, std::pair<pugi::xml_node, int>> readFrom;
     for (pugi::xml_node fe : root.children("field")) {
-        std::unique_ptr<MyField> read = xmlNodeToField(fe);
+        std::unique_ptr<MyField> read;
+        try {
+            read = xmlNodeToField(fe);
+        } catch (XmlConversionError& e) {
+            if (e.field.empty()) e.field = xmlSafeText(nameOfElement(fe));
+            throw;
+        }
         // (compared as written: a character that no XML file can hold is left out)
         const std::string written = xmlSafeText(read->name);
         if (auto first = readFrom.find(written); first != readFrom.end()) {
@@ -182,13 +197,26 @@ std::string tableToXmlText(MyTable& table) {
 }
 
 std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected,
-                                        RepeatedField* repeated) {
+                                        RepeatedField* repeated, XmlConversionError* outOfRange) {
     if (rejected) *rejected = false;
     try {
         return readTable(element, repeated);
-    } catch (const XmlConversionError& e) {
-        showMessage(errors, "Error " + std::to_string(e.number) + " (" + e.what() +
-                    ") in procedure xmlToTable of Module XMLProjectReader");
+    } catch (XmlConversionError& e) {
+        if (e.table.empty()) e.table = xmlSafeText(nameOfElement(element));
+        if (outOfRange && e.hasRange) {
+            *outOfRange = e;
+        } else {
+            // The element, its table and field and the value, so that the person can find it.
+            std::string text = "Error " + std::to_string(e.number) + " (" + e.what() +
+                               ") in procedure xmlToTable of Module XMLProjectReader";
+            if (!e.element.empty()) {
+                std::string place = conversionErrorPlace(e);
+                place[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(place[0])));
+                text += "\r\n\r\n" + place;
+                text += e.hasRange ? ", which is not " + conversionErrorRange(e) + "." : ".";
+            }
+            showMessage(errors, text);
+        }
     } catch (const std::exception& e) {
         ErrorInfo info = errorInfoOf(e);
         showMessage(errors, "Error " + std::to_string(info.code) + " (" + info.text +

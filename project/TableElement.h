@@ -7,6 +7,7 @@
 
 #include "model/MyTable.h"
 #include "project/ElementRules.h"
+#include "project/XmlElements.h"
 
 namespace dravona {
 
@@ -39,8 +40,10 @@ struct RepeatedField {
 
 // The same from an element already parsed (its name is not checked); `rejected`, when given, is
 // set when a conversion error was reported on `errors`. A table with two fields of one name is
-// refused; with `repeated` given, that is said there, with nothing shown on `errors`.
+// refused; with `repeated` given, that is said there, with nothing shown on `errors`. A conversion
+// error's message names the element, its field and table and the value; a number out of range
+// goes to `outOfRange` instead, when given, with nothing shown.
 std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected = nullptr,
-                                        RepeatedField* repeated = nullptr);
+                                        RepeatedField* repeated = nullptr, XmlConversionError* outOfRange = nullptr);
 
 }  // namespace dravona

@@ -54,9 +54,14 @@ bool parseLeadingNumber(const std::string& s, size_t from, double& value, size_t
 }
 
 int toIntInRange(double value, double low, double high) {
-    if (std::isnan(value)) throw XmlConversionError(errOverflow, "Overflow");
     double r = std::nearbyint(value);  // the default rounding mode: to nearest, halves to even
-    if (r < low || r > high) throw XmlConversionError(errOverflow, "Overflow");
+    if (std::isnan(value) || r < low || r > high) {
+        XmlConversionError e(errOverflow, "Overflow");
+        e.hasRange = true;
+        e.low = static_cast<long long>(low);
+        e.high = static_cast<long long>(high);
+        throw e;
+    }
     return static_cast<int>(r);
 }
 
@@ -277,6 +282,19 @@ double xmlLenientNumber(const std::string& text) {
     size_t used = 0;
     if (!parseLeadingNumber(text, i, v, used)) return 0;
     return v;
+}
+
+std::string conversionErrorPlace(const XmlConversionError& e) {
+    std::string text = e.element.empty() ? std::string("a value") : "the element <" + e.element + ">";
+    if (!e.field.empty()) text += " of the field '" + e.field + "'";
+    if (!e.table.empty()) text += (e.field.empty() ? " of the table '" : " in the table '") + e.table + "'";
+    if (!e.element.empty()) text += " holds '" + e.value + "'";
+    return text;
+}
+
+std::string conversionErrorRange(const XmlConversionError& e) {
+    if (!e.hasRange) return "";
+    return "a whole number from " + std::to_string(e.low) + " to " + std::to_string(e.high);
 }
 
 int xmlToInt16(double value) { return toIntInRange(value, -32768.0, 32767.0); }

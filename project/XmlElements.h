@@ -51,12 +51,23 @@ std::string xmlSafeText(const std::string& text);
 
 // A value that could not be converted. `number` follows the run-time error numbers the messages
 // show: 13 for a text of the wrong kind, 6 for a number out of range, 380 for an invalid value.
+// A reader that meets the error says where: the element and its text, and the table and field
+// whose element it is; a number out of range also carries the range it must lie in.
 class XmlConversionError : public std::runtime_error {
 public:
     XmlConversionError(long number, const std::string& description)
         : std::runtime_error(description), number(number) {}
     long number;
+    std::string element, value;  // empty until the reader of the element fills them in
+    std::string table, field;
+    pugi::xml_node where;        // the element, while its document lives
+    bool hasRange = false;
+    long long low = 0, high = 0;
 };
+// Where the value stood and what it was, in words: "the element <length> of the field 'f' in the
+// table 't' holds '70000'" (the parts that are known), and the range it must lie in when known.
+std::string conversionErrorPlace(const XmlConversionError& e);
+std::string conversionErrorRange(const XmlConversionError& e);
 constexpr long errTypeMismatch = 13;
 constexpr long errOverflow = 6;
 constexpr long errInvalidValue = 380;

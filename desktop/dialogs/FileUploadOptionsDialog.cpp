@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <tuple>
 #include <fstream>
@@ -81,6 +82,12 @@ FileUploadOptionsDialog::FileUploadOptionsDialog(ProgramSettings& settings, Open
     for (QWidget* w : std::initializer_list<QWidget*>{behaviorLabel_, comboLinkBehavior_, displayLabel_, comboLinkDisplay_,
                                                       otherFieldLabel_, comboLinkDisplayField_})
         layout->addWidget(w);
+    lblOutOfRange_ = new QLabel(this);
+    lblOutOfRange_->setObjectName("lblOutOfRange");
+    lblOutOfRange_->setStyleSheet("color: red;");
+    lblOutOfRange_->setWordWrap(true);
+    lblOutOfRange_->hide();
+    layout->addWidget(lblOutOfRange_);
     layout->addStretch();
     addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
     setHelpTopic(chkAllowUploads_, "img3");
@@ -140,13 +147,30 @@ void FileUploadOptionsDialog::load() {
     displayLabel_->hide();
     connect(comboLinkBehavior_, &QComboBox::currentIndexChanged, this, &FileUploadOptionsDialog::behaviorChanged);
     connect(comboLinkDisplay_, &QComboBox::currentIndexChanged, this, &FileUploadOptionsDialog::displayChanged);
-    if (f.pLinkBehavior > 2) f.pLinkBehavior = 0;
-    if (f.pLinkDisplay < 0 || f.pLinkDisplay > 2) throw std::runtime_error("Invalid property value");
-    comboLinkBehavior_->setCurrentIndex(f.pLinkBehavior < 0 ? 0 : f.pLinkBehavior);
+    // An e-mail link is not offered for uploads: it becomes the default behaviour. A value that is
+    // none of the field's choices (a project written elsewhere) is shown as no choice, said in
+    // red, and kept unless the owner chooses one.
+    if (f.pLinkBehavior == 3) f.pLinkBehavior = 0;
+    QStringList outside;
+    const bool behaviorOutside = f.pLinkBehavior < 0 || f.pLinkBehavior > 2;
+    if (behaviorOutside)
+        outside << QString("The link behavior of this field is %1, which is none of the choices (0 to 2).").arg(f.pLinkBehavior);
+    const bool displayOutside = f.pLinkDisplay < 0 || f.pLinkDisplay > 2;
+    if (displayOutside)
+        outside << QString("The link display of this field is %1, which is none of the choices (0 to 2).").arg(f.pLinkDisplay);
+    if (f.pAllowImageUpload && f.pMaxUploadSize < 0)
+        outside << QString("The maximum file size of this field is %1 bytes, below its range (0 to 2147483647).")
+                       .arg(f.pMaxUploadSize);
+    comboLinkBehavior_->setCurrentIndex(behaviorOutside ? -1 : f.pLinkBehavior);
     behaviorChanged();
-    comboLinkDisplay_->setCurrentIndex(f.pLinkDisplay);
+    comboLinkDisplay_->setCurrentIndex(displayOutside ? -1 : f.pLinkDisplay);
     displayChanged();
     fillOtherFields(comboLinkDisplayField_, f, f.pLinkDisplayField);
+    if (!outside.isEmpty()) {
+        outside << "Each is kept as it is unless you change it here.";
+        lblOutOfRange_->setText(outside.join("\n"));
+        lblOutOfRange_->show();
+    }
 }
 
 void FileUploadOptionsDialog::uploadsChanged() {
@@ -162,7 +186,8 @@ void FileUploadOptionsDialog::uploadsChanged() {
 }
 
 void FileUploadOptionsDialog::behaviorChanged() {
-    if (comboLinkBehavior_->currentIndex() > 1) {
+    // (no choice: a behaviour the list does not hold, whose display is shown as it is)
+    if (comboLinkBehavior_->currentIndex() > 1 || comboLinkBehavior_->currentIndex() < 0) {
         comboLinkDisplay_->show();
         displayLabel_->show();
     } else {
@@ -201,8 +226,8 @@ void FileUploadOptionsDialog::cmdOk_Click() {
             f.thumbDVHeight = f.thumbDVWidth = f.thumbTVHeight = f.thumbTVWidth = 0;
         }
         const QString size = txtMaxImageSize_->text();
-        if (wasAllowed && size == shownSize_ && f.pMaxUploadSize > 0) {
-            // the size as it was: not rounded to whole kilobytes
+        if (wasAllowed && size == shownSize_ && f.pMaxUploadSize != 0) {
+            // the size as it was: not rounded to whole kilobytes (nor brought into its range)
         } else if (size.size() > 9) {
             f.pMaxUploadSize = 2147483647;
         } else {
@@ -212,11 +237,14 @@ void FileUploadOptionsDialog::cmdOk_Click() {
         }
         f.pDeleteFiles = chkDeleteFiles_->isChecked();
         f.pNoFileRename = chkNoFileRename_->isChecked();
-        f.pLinkBehavior = comboLinkBehavior_->currentIndex();
-        f.pLinkDisplay = comboLinkDisplay_->currentIndex();
-        f.pLinkDisplayField = (f.pLinkDisplay == 2 && comboLinkDisplayField_->currentIndex() >= 0)
-                                  ? comboLinkDisplayField_->currentText().toStdString()
-                                  : std::string();
+        // No choice (a value outside the list, left as it was): the field keeps its own.
+        if (comboLinkBehavior_->currentIndex() >= 0) f.pLinkBehavior = comboLinkBehavior_->currentIndex();
+        if (comboLinkDisplay_->currentIndex() >= 0) {
+            f.pLinkDisplay = comboLinkDisplay_->currentIndex();
+            f.pLinkDisplayField = (f.pLinkDisplay == 2 && comboLinkDisplayField_->currentIndex() >= 0)
+                                      ? comboLinkDisplayField_->currentText().toStdString()
+                                      : std::string();
+        }
     } else {
         f.pAllowImageUpload = false;
         f.pUploadFileTypes.clear();

@@ -50,6 +50,7 @@ private:
     QComboBox* comboLinkDisplay_;
     QLabel* otherFieldLabel_;
     QComboBox* comboLinkDisplayField_;
+    QLabel* lblOutOfRange_;  // names the field's values that lie outside what the dialog offers
     QString shownSize_;  // the size box as the dialog filled it
 };
 

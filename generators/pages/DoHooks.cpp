@@ -1,5 +1,8 @@
 #include "generators/pages/DoHooks.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include <sys/stat.h>
 
 #include <functional>
@@ -92,7 +95,9 @@ int writeMissingHookStubs(RunContext& ctx) {
     auto writeIfMissing = [&](const std::string& name, const std::function<std::string()>& text) {
         if (!isBareFileName(name) || ctx.exists("hooks/" + name) || entryAt(ctx.path("hooks/" + name))) return;
         const SaveOutcome outcome = ctx.save("hooks/" + name, text(), {Replace::Never, Logging::Silent});
-        if (outcome == SaveOutcome::Failed) throw std::runtime_error("Could not write " + ctx.path("hooks/" + name));
+        if (outcome == SaveOutcome::Failed)
+            throw std::runtime_error("Could not write " + ctx.path("hooks/" + name) + " (" +
+                                     std::generic_category().message(ctx.lastSaveError ? ctx.lastSaveError : EIO) + ")");
         ++written;
     };
     for (const auto& stub : globalStubs(docs)) writeIfMissing(stub.first, [&] { return stub.second; });

@@ -1,5 +1,6 @@
 #include "generators/pages/DoResources.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -36,35 +37,66 @@ bool isInstalledTableIcon(const std::string& iconsFolder, const std::string& ico
 
 namespace {
 
+// The first thing that could not be copied, for the log: the path and the system's reason.
+void noteFailure(std::string* failure, const fs::path& path, int error) {
+    if (failure && failure->empty())
+        *failure = path.string() + ": " + std::generic_category().message(error ? error : EIO);
+}
+
 // Replaces the destination whole with a copy of `from` (temporary file, then rename); false when
-// the file system refuses.
-bool copyFileOver(const fs::path& from, const fs::path& to, const FileCopy& copy) {
-    if (copy) return copy(to.string(), from.string()).ok();
+// the file system refuses (the first such file is noted in `failure`).
+bool copyFileOver(const fs::path& from, const fs::path& to, const FileCopy& copy, std::string* failure) {
+    if (copy) {
+        const AtomicWriteResult r = copy(to.string(), from.string());
+        if (!r.ok()) noteFailure(failure, to, r.error);
+        return r.ok();
+    }
     std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        noteFailure(failure, from, errno);
+        return false;
+    }
     std::ostringstream data;
     data << in.rdbuf();
-    if (in.bad()) return false;
+    if (in.bad()) {
+        noteFailure(failure, from, EIO);
+        return false;
+    }
     std::error_code ec;
     const auto perms = fs::status(from, ec).permissions();
     const mode_t mode = ec ? 0644 : (static_cast<mode_t>(perms & fs::perms::all) | 0600);
-    return writeFileAtomically(to.string(), data.str(), mode).ok();
+    const AtomicWriteResult r = writeFileAtomically(to.string(), data.str(), mode);
+    if (!r.ok()) noteFailure(failure, to, r.error);
+    return r.ok();
+}
+
+// Makes the folder `to`; false, with the reason noted, when it cannot be made.
+bool makeFolder(const fs::path& to, std::string* failure) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (ec) noteFailure(failure, to, ec.value());
+    return !ec;
 }
 
 // Copies the tree below `from` onto `to`, going on past entries that cannot be copied.
-bool copyTree(const fs::path& from, const fs::path& to, const FileCopy& copy) {
+bool copyTree(const fs::path& from, const fs::path& to, const FileCopy& copy, std::string* failure) {
     bool ok = true;
+    if (!makeFolder(to, failure)) return false;
     std::error_code ec;
-    fs::create_directories(to, ec);
-    if (ec) return false;
     fs::directory_iterator it(from, ec), end;
-    if (ec) return false;
+    if (ec) {
+        noteFailure(failure, from, ec.value());
+        return false;
+    }
     for (; it != end; it.increment(ec)) {
-        if (ec) return false;
+        if (ec) {
+            noteFailure(failure, from, ec.value());
+            return false;
+        }
         const fs::path target = to / it->path().filename();
         std::error_code sec;
-        if (it->is_directory(sec)) ok = copyTree(it->path(), target, copy) && ok;
-        else if (it->is_regular_file(sec)) ok = copyFileOver(it->path(), target, copy) && ok;
+        if (it->is_directory(sec)) ok = copyTree(it->path(), target, copy, failure) && ok;
+        else if (it->is_regular_file(sec)) ok = copyFileOver(it->path(), target, copy, failure) && ok;
     }
     return ok;
 }
@@ -72,7 +104,7 @@ bool copyTree(const fs::path& from, const fs::path& to, const FileCopy& copy) {
 }  // namespace
 
 bool copyResourceFolder(const std::string& filesFolder, const std::string& outputFolder, const std::string& folder,
-                        const std::vector<std::string>& tableIcons, const FileCopy& copy) {
+                        const std::vector<std::string>& tableIcons, const FileCopy& copy, std::string* failure) {
     if (!isBareFileName(folder)) throw std::runtime_error("Not a resource folder name: \"" + folder + "\"");
     const fs::path source = fs::path(filesFolder) / "resources" / folder;
     const fs::path target = fs::path(outputFolder) / "resources" / folder;
@@ -81,17 +113,16 @@ bool copyResourceFolder(const std::string& filesFolder, const std::string& outpu
         throw std::runtime_error("Path not found: the installation has no folder " + source.string() +
                                  " (DoResources(\"" + folder + "\"))");
 
-    if (folder != "table_icons") return copyTree(source, target, copy);
+    if (folder != "table_icons") return copyTree(source, target, copy, failure);
 
     bool ok = true;
-    fs::create_directories(target, ec);
-    if (ec) return false;
+    if (!makeFolder(target, failure)) return false;
     for (const std::string& icon : tableIcons) {
         if (icon.empty() || !isInstalledTableIcon(source.string(), icon)) continue;  // passed over silently
-        ok = copyFileOver(source / icon, target / icon, copy) && ok;
+        ok = copyFileOver(source / icon, target / icon, copy, failure) && ok;
     }
     for (const std::string& name : fixedTableIconFiles())
-        ok = copyFileOver(source / name, target / name, copy) && ok;
+        ok = copyFileOver(source / name, target / name, copy, failure) && ok;
     return ok;
 }
 
@@ -100,9 +131,10 @@ void DoResources(RunContext& ctx, const std::string& folder) {
     std::vector<std::string> icons;
     if (folder == "table_icons")
         for (const MyTable& table : ctx.project.Tables) icons.push_back(table.tableIcon);
-    const bool ok = copyResourceFolder(ctx.installationPath("files"), ctx.folder, folder, icons, ctx.fileCopier());
+    std::string failure;
+    const bool ok = copyResourceFolder(ctx.installationPath("files"), ctx.folder, folder, icons, ctx.fileCopier(), &failure);
     if (ok) ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, false);
-    else ctx.completeEntry(FileOutcome::Failed, " Failed.", failedColour, false, false);
+    else ctx.completeEntry(FileOutcome::Failed, " Failed (" + failure + ").", failedColour, false, false);
 }
 
 }  // namespace dravona

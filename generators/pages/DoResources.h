@@ -26,14 +26,16 @@ bool isInstalledTableIcon(const std::string& iconsFolder, const std::string& ico
 // then the fixed icon-folder files; any other folder is copied whole, with its subfolders, over
 // what is there (files only in the output stay), each file copied whole through `copy` (the
 // run's staged copier), else to a temporary name and renamed. A file that cannot be copied does not stop the
-// others; the answer is then false. Throws std::runtime_error when the installation lacks the
-// folder (nothing is copied then).
+// others; the answer is then false, and `failure` (when given) names the first path that failed
+// and the system's reason. Throws std::runtime_error when the installation lacks the folder
+// (nothing is copied then).
 bool copyResourceFolder(const std::string& filesFolder, const std::string& outputFolder, const std::string& folder,
-                        const std::vector<std::string>& tableIcons, const FileCopy& copy = {});
+                        const std::vector<std::string>& tableIcons, const FileCopy& copy = {},
+                        std::string* failure = nullptr);
 
 // Logs "Copying <folder> files ...", copies the folder from the installation into the run's output
 // folder (table icons: those of the project's tables) and completes the entry with " Done." or
-// " Failed.". Every file is replaced whole, through the run's temporary folder.
+// " Failed (<path>: <reason>)." naming the first file or folder that could not be copied. Every file is replaced whole, through the run's temporary folder.
 void DoResources(RunContext& ctx, const std::string& folder);
 
 }  // namespace dravona

@@ -333,6 +333,68 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     setInstallationFolder(sourceInstallation());
 }
 
+// Values the dialog does not offer (a project written elsewhere): it opens, shows what it can,
+// says in red which values lie outside, and keeps them unless the owner changes them.
+TEST_F(DialogsTest, FileUploadOptionsOpenOnValuesOutsideTheirRangeAndKeepThem) {
+    Capture capture;
+    MyField& notes = field("customers", "notes");
+    notes.pAllowImageUpload = true;
+    notes.pUploadFileTypes = "pdf";
+    notes.pMaxUploadSize = -2048;
+    notes.pLinkBehavior = 7;
+    notes.pLinkDisplay = 5;
+    notes.pLinkDisplayField = "name";
+    const std::string before = projectToXmlText(*db);
+    {
+        FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
+        EXPECT_FALSE(d.failedToLoad());
+        EXPECT_TRUE(capture.messages.empty()) << (capture.messages.empty() ? "" : capture.messages[0].text);
+        d.show();
+        QApplication::processEvents();
+        auto* warning = child<QLabel>(&d, "lblOutOfRange");
+        EXPECT_TRUE(warning->isVisible());
+        const QString text = warning->text();
+        EXPECT_TRUE(text.contains("link behavior of this field is 7, which is none of the choices (0 to 2)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("link display of this field is 5, which is none of the choices (0 to 2)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("maximum file size of this field is -2048 bytes, below its range")) << text.toStdString();
+        EXPECT_EQ(child<QComboBox>(&d, "comboLinkBehavior")->currentIndex(), -1);
+        EXPECT_EQ(child<QComboBox>(&d, "comboLinkDisplay")->currentIndex(), -1);
+        EXPECT_EQ(child<QComboBox>(&d, "PicField_comFileType")->currentText(), "pdf");
+        click(&d, "cmdOk");
+    }
+    EXPECT_EQ(projectToXmlText(*db), before);  // OK without a change changes nothing
+
+    // Another setting changed: the values left as they were stay as they are.
+    {
+        FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
+        d.show();
+        QApplication::processEvents();
+        child<QCheckBox>(&d, "PicField_chkDeleteFiles")->setChecked(true);
+        click(&d, "cmdOk");
+    }
+    EXPECT_TRUE(notes.pDeleteFiles);
+    EXPECT_EQ(notes.pMaxUploadSize, -2048);
+    EXPECT_EQ(notes.pLinkBehavior, 7);
+    EXPECT_EQ(notes.pLinkDisplay, 5);
+    EXPECT_EQ(notes.pLinkDisplayField, "name");
+
+    // The owner's choice is written.
+    {
+        FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
+        d.show();
+        QApplication::processEvents();
+        child<QComboBox>(&d, "comboLinkBehavior")->setCurrentIndex(2);
+        child<QComboBox>(&d, "comboLinkDisplay")->setCurrentIndex(1);
+        child<QLineEdit>(&d, "PicField_txtMaxImageSize")->setText("10");
+        click(&d, "cmdOk");
+    }
+    EXPECT_EQ(notes.pLinkBehavior, 2);
+    EXPECT_EQ(notes.pLinkDisplay, 1);
+    EXPECT_EQ(notes.pLinkDisplayField, "");
+    EXPECT_EQ(notes.pMaxUploadSize, 10240);
+    EXPECT_TRUE(capture.messages.empty());
+}
+
 TEST_F(DialogsTest, CustomLookupQueryStoresTheTextAndRefusesWithoutParent) {
     MyField& customer = field("orders", "customer");
     customer.useDefaultDVSQL = true;

@@ -51,6 +51,8 @@ const std::string kExample = std::string(DRAVONA_INSTALLATION) + "/examples/orde
 TEST(UnattendedRun, UnusableOutputFoldersFailAndNameThePath) {
     TempDir dir;
     writeFile(dir / "afile", "x");
+    // (a folder on a share that is not mounted now)
+    fs::create_symlink("missing-target", dir / "dangling");
     // The project's saved output folder exists, so a fallback to it would succeed.
     struct Case {
         const char* output;
@@ -58,6 +60,7 @@ TEST(UnattendedRun, UnusableOutputFoldersFailAndNameThePath) {
     } cases[] = {
         {"afile", "it is a file, not a folder"},
         {"afile/sub/app", "the folder cannot be made"},
+        {"dangling", "it is a link whose target 'missing-target' does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -69,6 +72,36 @@ TEST(UnattendedRun, UnusableOutputFoldersFailAndNameThePath) {
         const std::string log = readFile(dir / "gen.log");
         EXPECT_NE(log.find(std::string("'") + c.output + "' cannot be used"), std::string::npos) << log;
         EXPECT_EQ(log.find("Copying"), std::string::npos) << log;
+    }
+}
+
+// What cannot be written is named with the system's reason: the log file, a file of a resource
+// folder, a hook stub (a file stands where a folder goes).
+TEST(UnattendedRun, WritesThatFailNameThePathAndTheReason) {
+    TempDir dir;
+    fs::create_directories(dir / "app/resources/jquery");
+    writeFile(dir / "app/hooks", "a file where the hooks folder goes");
+    writeFile(dir / "app/resources/jquery/js", "a file where a folder goes");
+    const Outcome o = runIn(dir, "--generate '" + kExample + "' --output app --log nodir/x.log");
+    EXPECT_NE(o.status, ExitSuccess);
+    EXPECT_NE(o.errors.find("could not write the log file 'nodir/x.log' (No such file or directory)."),
+              std::string::npos) << o.errors;
+    const std::string app = "app";  // as given
+    struct Case {
+        const char* what;
+        std::string line;    // the start of the log line
+        std::string reason;  // what the line then says of the path and why
+    } cases[] = {
+        {"resource file", "Copying jquery files ... Failed (" + app + "/resources/jquery/js", ": Not a directory)."},
+        {"hook stub", "Generating hooks (no overwriting) ... Failed (Error 0: Could not write " + app + "/hooks/",
+         ".php (Not a directory))."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t at = o.output.find(c.line);
+        ASSERT_NE(at, std::string::npos) << o.output;
+        const std::string line = o.output.substr(at, o.output.find('\n', at) - at);
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     }
 }
 

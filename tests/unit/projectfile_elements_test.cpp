@@ -131,7 +131,8 @@ TEST(TableElement, ReadingRulesAndClipboard) {
 
     EXPECT_EQ(xmlToTable("<table><name>t</name><quickSearch>abc</quickSearch></table>", sink), nullptr);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "Error 13 (Type mismatch) in procedure xmlToTable of Module XMLProjectReader");
+    EXPECT_EQ(sink.messages[0].text, "Error 13 (Type mismatch) in procedure xmlToTable of Module XMLProjectReader"
+                                     "\r\n\r\nThe element <quickSearch> of the table 't' holds 'abc'.");
 
     // Through the clipboard and back, plug-in data included; a table without a name is no table.
     t->plugins = std::make_shared<pugi::xml_document>();

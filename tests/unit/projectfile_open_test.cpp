@@ -5,6 +5,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "project/TableElement.h"
 #include "project_test_support.h"
 #include "projectfile_support.h"
 #include "tests/support/TestProject.h"
@@ -65,8 +66,6 @@ TEST_F(OpenProjectTest, BadFilesGiveTheirMessageAndLeaveTheOpenProjectUntouched)
          "Error 380 (Unknown data type '99') in procedure xmlToTable of Module XMLProjectReader"},
         {"bad Boolean of a table", "<database><table><name>t</name><allowCSV>yes</allowCSV></table></database>",
          "Error 13 (Type mismatch) in procedure xmlToTable of Module XMLProjectReader"},
-        {"number out of range", fieldWith("<length>70000</length>"),
-         "Error 6 (Overflow) in procedure xmlToTable of Module XMLProjectReader"},
         {"empty time format", "<database><timeFormat/><table><name>t</name></table></database>",
          "Error 13 (Type mismatch) in procedure readXML of Module XMLProjectReader"},
     };
@@ -126,6 +125,89 @@ TEST_F(OpenProjectTest, TwoTablesOrFieldsOfOneNameAreOneWarningThatSaysWhatToDo)
     EXPECT_TRUE(openProject(settings, path));
     EXPECT_TRUE(testProject().refusal.empty());
     EXPECT_TRUE(sink.messages.empty());
+}
+
+// A number outside the range its property holds, in a file written by hand or by another program:
+// one warning naming the table, the field, the element, the value and the range, and what to do;
+// nothing is opened, so nothing of the file is lost or changed at the next save. The bounds
+// themselves open and are written back as they were.
+TEST_F(OpenProjectTest, ANumberOutOfRangeIsRefusedNamingTableFieldElementValueAndRange) {
+    const std::string fixture = readFile(fixtures + "out-of-range.xml");
+    const std::string path = dir / "by hand.vnx";
+    auto withValue = [&](const std::string& marker, const std::string& element) {
+        const std::string at = "<!--" + marker + "-->";
+        std::string bytes = fixture;
+        bytes.replace(bytes.find(at), at.size(), element);
+        return bytes;
+    };
+    const std::string int16 = "a whole number from -32768 to 32767";
+    const std::string int32 = "a whole number from -2147483648 to 2147483647";
+    struct Case {
+        const char* marker;
+        std::string element;
+        std::string place;  // what the warning says of where the value is
+        std::string range;
+    } cases[] = {
+        {"field", "<thumbTVWidth>99999</thumbTVWidth>",
+         "the element <thumbTVWidth> of the field 'photo' in the table 'orders' holds '99999' (table 2 at line 15, "
+         "element at line 26)", int16},
+        {"field", "<length>70000</length>", "the element <length> of the field 'photo' in the table 'orders' holds '70000'", int16},
+        {"field", "<index>-32769</index>", "<index> of the field 'photo' in the table 'orders' holds '-32769'", int16},
+        {"field", "<columnWidth>1e400</columnWidth>", "<columnWidth> of the field 'photo' in the table 'orders' holds '1e400'", int16},
+        {"field", "<CSValueListType>40000</CSValueListType>", "<CSValueListType> of the field 'photo'", int16},
+        {"field", "<maxUploadSize>3000000000</maxUploadSize>", "<maxUploadSize> of the field 'photo' in the table 'orders' holds '3000000000'", int32},
+        {"field", "<dataType>99999999999</dataType>", "<dataType> of the field 'photo'", int32},
+        {"table", "<recordsPerPage>32768</recordsPerPage>", "the element <recordsPerPage> of the table 'orders' holds '32768' (table 2", int16},
+        {"table", "<tablePaginationAlignment>-2147483649</tablePaginationAlignment>", "<tablePaginationAlignment> of the table 'orders'", int32},
+        // (a table whose last name is empty is known by its place)
+        {"table", "<name></name><filterCount>-40000</filterCount>",
+         ": the element <filterCount> holds '-40000' (table 2 at line 15, element at line 17)", int16},
+        {"project", "<homepagePanelHeight>99999</homepagePanelHeight>",
+         "the element <homepagePanelHeight> of the project holds '99999' (at line 7)", int16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        sink.messages.clear();
+        writeFile(path, withValue(c.marker, c.element));
+        EXPECT_FALSE(openProject(settings, path));
+        expectOpenProjectUntouched();
+        ASSERT_EQ(sink.messages.size(), 1u);
+        const std::string& text = sink.messages[0].text;
+        EXPECT_EQ(text.rfind("The project file '" + path + "' has a number outside its range: ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.place), std::string::npos) << text;
+        EXPECT_NE(text.find(", and it must be " + c.range + ". The file was not opened"), std::string::npos) << text;
+        EXPECT_NE(text.find("change that value to one within the range, save the file and open it again."),
+                  std::string::npos) << text;
+        EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(testProject().refusal, text);
+    }
+
+    // The bounds are no error: they open, and the file written from them holds them as they were.
+    sink.messages.clear();
+    writeFile(path, withValue("field", "<columnWidth>32767</columnWidth><maxLengthInTableView>-32768</maxLengthInTableView>"));
+    ASSERT_TRUE(openProject(settings, path));
+    EXPECT_TRUE(sink.messages.empty());
+    const MyField* photo = db->tableByName("orders", true)->fieldByName("photo");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->ColumnWidth, 32767);
+    EXPECT_EQ(photo->pNumChars, -32768);
+    const std::string written = projectToXmlText(*db);
+    EXPECT_NE(written.find("<columnWidth>32767</columnWidth>"), std::string::npos);
+    EXPECT_NE(written.find("<maxLengthInTableView>-32768</maxLengthInTableView>"), std::string::npos);
+    EXPECT_EQ(db->Tables.Count(), 2);
+}
+
+// Pasted from the clipboard, a table with a value out of range is no table, and the message names
+// the element, its field and table, the value and the range.
+TEST(TableFromClipboard, AValueOutOfRangeIsNamed) {
+    CapturingSink sink;
+    EXPECT_EQ(xmlToTable("<table><name>orders</name><field><name>photo</name><thumbTVWidth>99999</thumbTVWidth>"
+                         "</field></table>", sink), nullptr);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "Error 6 (Overflow) in procedure xmlToTable of Module XMLProjectReader\r\n\r\nThe element "
+              "<thumbTVWidth> of the field 'photo' in the table 'orders' holds '99999', which is not a whole number "
+              "from -32768 to 32767.");
 }
 
 TEST_F(OpenProjectTest, ParseErrorNamesTheLineAndShowsIt) {
