@@ -273,7 +273,7 @@ TEST_P(FieldPageRoundTrip, APageLeftAsShownWritesNothing) {
             EXPECT_EQ(commitFieldPage(*db, table, field, shown).kind, FieldCommitResult::Unchanged)
                 << table.name << "." << field.name;
         }
-    EXPECT_EQ(projectToXmlText(*db), saved);
+    EXPECT_EQ(firstDifference(projectToXmlText(*db), saved), "");
     EXPECT_TRUE(projectSaved);
 }
 
@@ -410,4 +410,28 @@ TEST_F(FieldPageRoundTrip, AChangedControlBringsWhatItsRuleTiesToIt) {
     EXPECT_FALSE(file.pDetailImage);
     EXPECT_TRUE(file.pTableLink);
     EXPECT_TRUE(file.pDetailLink);
+}
+
+// The example project's fields with a box ticked and unticked, as the window commits each click.
+TEST_F(FieldPageRoundTrip, TheExampleKeepsItsFieldsWhenABoxIsTickedAndUnticked) {
+    ASSERT_TRUE(openProject(settings, projectPath("orders.vnx")));
+    const auto tickAndUntick = [&](const std::string& tableName, const std::string& fieldName, bool FieldPageState::*box) {
+        MyTable& table = *db->tableByName(tableName, true);
+        MyField& field = *table.fieldByName(fieldName, true);
+        changeAndChangeBack(*db, table, field, flag("box", box));
+        return field;
+    };
+    for (bool FieldPageState::*box : {&FieldPageState::hidden, &FieldPageState::readOnly}) {
+        EXPECT_EQ(tickAndUntick("customers", "country", box).CSValueListType, 1);
+        const MyField website = tickAndUntick("suppliers", "website", box);
+        EXPECT_TRUE(website.pTableLink);
+        EXPECT_TRUE(website.pDetailLink);
+        EXPECT_EQ(tickAndUntick("employees", "photo", box).Description, "");
+        const MyField price = tickAndUntick("products", "unit_price", box);
+        EXPECT_TRUE(price.maxValueGiven);
+        EXPECT_EQ(price.maxValueCaption(), "99999999.99");
+        const MyField quantity = tickAndUntick("order_details", "quantity", box);
+        EXPECT_EQ(quantity.minValueCaption(), "1");
+        EXPECT_EQ(quantity.maxValueCaption(), "10000");
+    }
 }
