@@ -17,6 +17,8 @@ namespace {
 
 const std::string CRLF = "\r\n";
 const std::string kUploadPrefix = "Maximum file size allowed: ";
+// The most data formats the format list holds (the catalogue's lines), beside "no format".
+constexpr int kDataFormatsListed = 100;
 
 std::string num(long long v) { return std::to_string(v); }
 
@@ -324,29 +326,43 @@ FieldPageState fieldPageState(const MyTable& table, const MyField& field, int da
 }
 
 FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, const FieldPageState& p) {
+    // what the page shows for the field as it is, every format of the catalogue listed
+    return commitFieldPage(project, table, f, p, fieldPageState(table, f, kDataFormatsListed));
+}
+
+FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, const FieldPageState& p,
+                                  const FieldPageState& shown) {
     FieldCommitResult result;
+    // A control the user left as the page showed it writes nothing: the field keeps what it holds,
+    // also where the page shows it otherwise (a value outside the page's choices, a default the page
+    // proposes, a text it adds).
+    const auto changed = [&](auto member) { return p.*member != shown.*member; };
+    using S = FieldPageState;
 
     // Numbers first: a number out of range refuses the whole page, so nothing is half-written.
-    struct Box { const char* label; const std::string& text; double cap; };
-    const Box boxes[] = {{"Length", p.length, 255}, {"Precision", p.precision, 0},
-                         {"Column width (pixels)", p.columnWidth, 0}, {"Max characters in table view", p.numChars, 0}};
+    struct Box { const char* label; const std::string& text; const std::string& shownText; double cap; };
+    const Box boxes[] = {{"Length", p.length, shown.length, 255},
+                         {"Precision", p.precision, shown.precision, 0},
+                         {"Column width (pixels)", p.columnWidth, shown.columnWidth, 0},
+                         {"Max characters in table view", p.numChars, shown.numChars, 0}};
     int numbers[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
         double v = boxNumber(boxes[i].text);
         if (boxes[i].cap > 0 && v > boxes[i].cap) v = boxes[i].cap;
         const auto n = roundedInt16(v);
-        if (!n) {
+        if (!n && boxes[i].text != boxes[i].shownText) {
             result.kind = FieldCommitResult::NumberRefused;
             result.title = "Number out of range";
             result.message = std::string("The number in the box \"") + boxes[i].label +
                              "\" must lie between -32768 and 32767.";
             return result;
         }
-        numbers[i] = *n;
+        numbers[i] = n.value_or(0);
     }
 
     // Values the field could never take: limits that are no numbers or that leave no value
-    // between them, and options longer than the column holds.
+    // between them, and options longer than the column holds. Only what the page changed is
+    // checked: what the field already holds is not refused on its behalf.
     {
         const auto refuse = [&](FieldCommitResult::Box box, std::string title, std::string message) {
             result.kind = FieldCommitResult::ValueRefused;
@@ -357,21 +373,24 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         };
         const std::string minText = trimBlanks(p.minValue), maxText = trimBlanks(p.maxValue);
         const auto low = parseNumber(minText), high = parseNumber(maxText);
-        if (!minText.empty() && !low)
+        const bool minChanged = changed(&S::minValue), maxChanged = changed(&S::maxValue);
+        if (minChanged && !minText.empty() && !low)
             return refuse(FieldCommitResult::MinValueBox, "Minimum value",
                           "The minimum value \"" + minText + "\" is not a number. Type a number, or leave the box "
                           "empty for the smallest value the data type holds.");
-        if (!maxText.empty() && !high)
+        if (maxChanged && !maxText.empty() && !high)
             return refuse(FieldCommitResult::MaxValueBox, "Maximum value",
                           "The maximum value \"" + maxText + "\" is not a number. Type a number, or leave the box "
                           "empty for the largest value the data type holds.");
-        if (low && high && *low > *high)
+        if ((minChanged || maxChanged) && low && high && *low > *high)
             return refuse(FieldCommitResult::MinValueBox, "Minimum value",
                           "The minimum value " + minText + " is above the maximum value " + maxText +
                               ": no value could be stored. Lower the minimum or raise the maximum.");
         const int type = p.dataTypeIndex + 1;
         const bool lookup = p.parentTableIndex >= 1;
-        if ((type == dtChar || type == dtVarChar) && !lookup && numbers[0] > 0) {
+        const bool optionsTouched = changed(&S::csValueList) || changed(&S::length) || changed(&S::dataTypeIndex) ||
+                                    changed(&S::parentTableIndex);
+        if (optionsTouched && (type == dtChar || type == dtVarChar) && !lookup && numbers[0] > 0) {
             std::vector<std::string> options;
             for (std::size_t from = 0;;) {
                 const std::size_t end = p.csValueList.find(";;", from);
@@ -392,7 +411,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         }
     }
 
-    if (p.caption != f.Caption)
+    if (changed(&S::caption) && p.caption != f.Caption)
         for (const MyField& other : table.Fields)
             if (other.name != f.name && other.Caption == p.caption) {
                 result.kind = FieldCommitResult::CaptionRefused;
@@ -406,6 +425,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     // A limit not given shows the type's bound; left as shown, it stays not given.
     const bool minKept = !f.minValueGiven && p.minValue == shownMinValue(f);
     const bool maxKept = !f.maxValueGiven && p.maxValue == shownMaxValue(f);
+    const bool limitsBefore = f.canHaveMinMaxValues();
     const std::string alterBefore = table.AlterSQL;
     const bool pkChangedBefore = table.pkChanged;
     const std::string parentBefore = f.ParentTable;
@@ -413,9 +433,10 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     const double proposedMinBefore = f.columnMinValue(), proposedMaxBefore = f.columnMaxValue();
     const double typeMinBefore = dataTypeMinValue(f.pDataType, f.pUnsigned, f.pLength);
     const double typeMaxBefore = dataTypeMaxValue(f.pDataType, f.pUnsigned, f.pLength);
-    // A limit left as the page showed it, whether given or not: when the column's range changes,
-    // it follows the new range as a new field's limits do.
+    // A limit left as the page showed it: when the column's range changes, it follows the new range
+    // as a new field's limits do, unless it is the field's own and the new column holds it.
     const bool minAsShown = p.minValue == shownMinValue(f), maxAsShown = p.maxValue == shownMaxValue(f);
+    const bool minGivenBefore = f.minValueGiven, maxGivenBefore = f.maxValueGiven;
     const int typeBefore = f.pDataType, lengthBefore = f.pLength, precisionBefore = f.pPrecision;
     const bool unsignedBefore = f.pUnsigned;
 
@@ -425,11 +446,11 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     };
     const std::string addIndex = "ALTER TABLE `%%TABLENAME%%` ADD INDEX (`" + f.name + "`);;";
 
-    f.Caption = (p.caption.empty() || p.caption == " ") ? f.name : p.caption;
-    f.Description = replaceAll(p.description, CRLF, "<br>");
+    if (changed(&S::caption)) f.Caption = (p.caption.empty() || p.caption == " ") ? f.name : p.caption;
+    if (changed(&S::description)) f.Description = replaceAll(p.description, CRLF, "<br>");
 
     bool columnChanged = false;
-    if (p.primaryKey != f.pPrimaryKey) {
+    if (changed(&S::primaryKey) && p.primaryKey != f.pPrimaryKey) {
         if (f.pPrimaryKey) {
             f.pPrimaryKey = false;
             table.AlterSQL += addIndex;
@@ -444,7 +465,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         project.SchemaWasAltered();
         table.pkChanged = true;
     }
-    if (p.autoIncrement != f.pAutoIncrement) {
+    if (changed(&S::autoIncrement) && p.autoIncrement != f.pAutoIncrement) {
         if (f.pPrimaryKey || f.pAutoIncrement) {
             f.pAutoIncrement = !f.pAutoIncrement;
         } else {
@@ -453,8 +474,8 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         }
         columnChanged = true;
     }
-    if (p.binary != f.pBinary) { f.pBinary = p.binary; columnChanged = true; }
-    if (p.unique != f.pUnique) {
+    if (changed(&S::binary) && p.binary != f.pBinary) { f.pBinary = p.binary; columnChanged = true; }
+    if (changed(&S::unique) && p.unique != f.pUnique) {
         if (f.pUnique) {
             f.pUnique = false;
             table.AlterSQL += "ALTER TABLE `%%TABLENAME%%` DROP INDEX `" + f.name + "_unique`;;";
@@ -464,54 +485,107 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         }
         project.SchemaWasAltered();
     }
-    if (p.unsignedFlag != f.pUnsigned) { f.pUnsigned = p.unsignedFlag; columnChanged = true; }
-    if (p.zeroFill != f.pZeroFill) { f.pZeroFill = p.zeroFill; columnChanged = true; }
+    if (changed(&S::unsignedFlag) && p.unsignedFlag != f.pUnsigned) { f.pUnsigned = p.unsignedFlag; columnChanged = true; }
+    if (changed(&S::zeroFill) && p.zeroFill != f.pZeroFill) { f.pZeroFill = p.zeroFill; columnChanged = true; }
     // Required shows unchecked for a read-only, auto-increment or hidden field whatever it holds;
     // only a change of the box itself changes the stored flag
-    if (p.notNull != f.is_required(false) && p.notNull != f.pNotNull) { f.pNotNull = p.notNull; columnChanged = true; }
+    if (changed(&S::notNull) && p.notNull != f.pNotNull) { f.pNotNull = p.notNull; columnChanged = true; }
     const int code = p.dataTypeIndex + 1;
-    if (code != f.pDataType) { f.pDataType = code; columnChanged = true; }
-    if (p.alignmentIndex >= 0 && p.alignmentIndex <= 2) {
+    if (changed(&S::dataTypeIndex) && code != f.pDataType) { f.pDataType = code; columnChanged = true; }
+    if (changed(&S::alignmentIndex) && p.alignmentIndex >= 0 && p.alignmentIndex <= 2) {
         static const char* const names[] = {"left", "right", "center"};
-        if (f.alignmentTV != names[p.alignmentIndex]) f.alignmentTV = names[p.alignmentIndex];
+        f.alignmentTV = names[p.alignmentIndex];
     }
-    if (p.defaultValue != f.pDefault) { f.pDefault = p.defaultValue; columnChanged = true; }
-    {
-        double v = boxNumber(p.length);
-        if (v != f.pLength) { f.pLength = numbers[0]; columnChanged = true; }
-        v = boxNumber(p.precision);
-        if (v != f.pPrecision) { f.pPrecision = numbers[1]; columnChanged = true; }
-    }
+    if (changed(&S::defaultValue) && p.defaultValue != f.pDefault) { f.pDefault = p.defaultValue; columnChanged = true; }
+    if (changed(&S::length) && boxNumber(p.length) != f.pLength) { f.pLength = numbers[0]; columnChanged = true; }
+    if (changed(&S::precision) && boxNumber(p.precision) != f.pPrecision) { f.pPrecision = numbers[1]; columnChanged = true; }
     if (columnChanged) {
         table.AlterSQL += change(true);
         project.SchemaWasAltered();
     }
 
-    f.CSValueList = p.csValueList;
-    f.CSValueListType = (p.listType == 2 || p.listType == 3) ? p.listType : 0;
-    f.ShowColumnSum = p.showColumnSum;
-    f.forcedWidth = p.forcedWidth;
-    // A width never set shows as 150 and stays unset while the box keeps showing that and the
-    // width is not forced.
-    if (!(f.ColumnWidth == 0 && trimBlanks(p.columnWidth) == "150" && !p.forcedWidth)) f.ColumnWidth = numbers[2];
-    f.pHidden = p.hidden;
-    f.pNotFiltered = p.notFiltered;
-    f.pDetailImage = f.pTableImage = p.mediaOption == mediaImage;
-    f.pDetailLink = f.pTableLink = f.pAllowImageUpload && !f.pDetailImage && !f.pTableImage;
-    f.AutoFill = p.autoFill && p.autoFillShown;
-    f.pReadOnly = p.readOnly && !f.AutoFill;
-    f.pHideInDetailView = p.hiddenInDetail;
-    f.pNumChars = numbers[3];
-    f.pTextarea = p.textArea;
-    f.pHTMLarea = p.htmlArea;
-    f.pCheckBox = p.checkBox;
-    if (p.dataFormat >= 0) f.dataFormat = p.dataFormat;
+    if (changed(&S::csValueList)) f.CSValueList = p.csValueList;
+    // a list type the page does not offer (another program's) stays until one is chosen
+    if (changed(&S::listType)) f.CSValueListType = (p.listType == 2 || p.listType == 3) ? p.listType : 0;
+    if (changed(&S::showColumnSum)) f.ShowColumnSum = p.showColumnSum;
+    if (changed(&S::forcedWidth)) f.forcedWidth = p.forcedWidth;
+    // A width never set shows as 150; forcing it stores the width the box shows, as the forced
+    // width is the one the box holds.
+    if (changed(&S::columnWidth) || (changed(&S::forcedWidth) && p.forcedWidth && f.ColumnWidth == 0))
+        f.ColumnWidth = numbers[2];
+    if (changed(&S::hidden)) f.pHidden = p.hidden;
+    if (changed(&S::notFiltered)) f.pNotFiltered = p.notFiltered;
+    // The media option chosen decides both image flags; an upload that is no image links to its file.
+    if (changed(&S::mediaOption)) {
+        f.pDetailImage = f.pTableImage = p.mediaOption == mediaImage;
+        f.pDetailLink = f.pTableLink = f.pAllowImageUpload && !f.pDetailImage && !f.pTableImage;
+    }
+    const bool autoFillChanged = changed(&S::autoFill) || changed(&S::autoFillShown);
+    if (autoFillChanged) f.AutoFill = p.autoFill && p.autoFillShown;
+    // an auto-fill field is filled from its parent, never typed: it is not read-only
+    if (changed(&S::readOnly) || autoFillChanged) f.pReadOnly = p.readOnly && !f.AutoFill;
+    if (changed(&S::hiddenInDetail)) f.pHideInDetailView = p.hiddenInDetail;
+    if (changed(&S::numChars)) f.pNumChars = numbers[3];
+    if (changed(&S::textArea)) f.pTextarea = p.textArea;
+    if (changed(&S::htmlArea)) f.pHTMLarea = p.htmlArea;
+    if (changed(&S::checkBox)) f.pCheckBox = p.checkBox;
+    if (changed(&S::dataFormat) && p.dataFormat >= 0) f.dataFormat = p.dataFormat;
 
-    // A lookup to a table that the project does not hold (gone, or not yet pasted) shows no table
-    // chosen and is kept until the user chooses a table or the empty entry; the check before a
-    // generation names it.
-    if (p.parentTableIndex < 0 && !f.ParentTable.empty()) {
-    } else if (p.parentTableIndex < 1 || p.parentTableIndex > static_cast<int>(p.parentTables.size())) {
+    // A lookup stores its parent's key: its column definition follows the key's, and when it
+    // changes that way, the installed column must follow, so the change is queued like any other.
+    const auto followParentKey = [&](const MyField& pk) {
+        const std::string definition = getFieldSQLDefinition(f, false);
+        f.pDataType = pk.pDataType;
+        f.pLength = pk.pLength;
+        f.pPrecision = pk.pPrecision;
+        f.pUnsigned = pk.pUnsigned;
+        f.pZeroFill = pk.pZeroFill;
+        if (getFieldSQLDefinition(f, false) != definition) {
+            table.AlterSQL += change(true);
+            project.SchemaWasAltered();
+        }
+    };
+    const auto captionAt = [&](int index) {
+        return index >= 1 && index <= static_cast<int>(p.captionFields.size())
+                   ? p.captionFields[static_cast<std::size_t>(index - 1)] : std::string();
+    };
+    const auto filterByText = [&] {
+        std::string joined;
+        for (const auto& [caption, checked] : p.filterBy)
+            if (checked) joined += "," + caption;
+        return trimChar(joined, ",");
+    };
+    const bool parentListed = p.parentTableIndex >= 1 && p.parentTableIndex <= static_cast<int>(p.parentTables.size());
+    // the table a page names as the parent: none chosen, the empty entry, or a table
+    const auto chosenParent = [](const FieldPageState& s) -> std::optional<std::string> {
+        if (s.parentTableIndex < 0) return std::nullopt;
+        if (s.parentTableIndex < 1 || s.parentTableIndex > static_cast<int>(s.parentTables.size())) return "";
+        return s.parentTables[static_cast<std::size_t>(s.parentTableIndex - 1)];
+    };
+    if (chosenParent(p) == chosenParent(shown)) {
+        // The same parent (or a table the project does not hold, which shows none chosen and is
+        // kept): each lookup control the user changed, on its own.
+        if (parentListed && !f.ParentTable.empty()) {
+            if (changed(&S::lookupRadio)) f.lookupRadio = p.lookupRadio;
+            if (changed(&S::inheritPermissions)) f.inheritPermissions = p.inheritPermissions;
+            if (changed(&S::parentDVLink)) f.parentDVLink = p.parentDVLink < 0 ? 1 : p.parentDVLink;
+            if (changed(&S::captionFieldIndex) || changed(&S::captionFields))
+                f.ParentCaptionField = captionAt(p.captionFieldIndex);
+            if (changed(&S::captionField2Index) || changed(&S::captionFields))
+                f.ParentCaptionField2 = captionAt(p.captionField2Index);
+            if (changed(&S::separator)) f.ParentCaptionSeparator = p.separator;
+            if (changed(&S::filterBy) && !p.filterBy.empty()) f.FilterBy = filterByText();
+            // a column box changed on a lookup gives way to the parent's key
+            if (columnChanged || changed(&S::dataTypeIndex) || changed(&S::length) || changed(&S::precision) ||
+                changed(&S::unsignedFlag) || changed(&S::zeroFill))
+                if (const MyTable* parent = project.tableByName(f.ParentTable, true))
+                    if (const MyField* pk = parent->getPK()) followParentKey(*pk);
+        }
+    } else if (p.parentTableIndex < 0 && !f.ParentTable.empty()) {
+        // A lookup to a table that the project does not hold (gone, or not yet pasted) shows no
+        // table chosen and is kept until the user chooses a table or the empty entry; the check
+        // before a generation names it.
+    } else if (!parentListed) {
         f.ParentTable.clear();
         f.ParentIDField.clear();
         f.ParentCaptionField.clear();
@@ -529,33 +603,11 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         f.lookupRadio = p.lookupRadio;
         f.inheritPermissions = p.inheritPermissions;
         f.parentDVLink = p.parentDVLink < 0 ? 1 : p.parentDVLink;
-        // A lookup stores its parent's key; when the column definition changes that way, the
-        // installed column must follow, so the change is queued like any other.
-        if (pk) {
-            const std::string definition = getFieldSQLDefinition(f, false);
-            f.pDataType = pk->pDataType;
-            f.pLength = pk->pLength;
-            f.pPrecision = pk->pPrecision;
-            f.pUnsigned = pk->pUnsigned;
-            f.pZeroFill = pk->pZeroFill;
-            if (getFieldSQLDefinition(f, false) != definition) {
-                table.AlterSQL += change(true);
-                project.SchemaWasAltered();
-            }
-        }
-        auto captionAt = [&](int index) {
-            return index >= 1 && index <= static_cast<int>(p.captionFields.size())
-                       ? p.captionFields[static_cast<std::size_t>(index - 1)] : std::string();
-        };
+        if (pk) followParentKey(*pk);
         f.ParentCaptionField = captionAt(p.captionFieldIndex);
         f.ParentCaptionField2 = captionAt(p.captionField2Index);
         f.ParentCaptionSeparator = p.separator;
-        if (!p.filterBy.empty()) {
-            std::string joined;
-            for (const auto& [caption, checked] : p.filterBy)
-                if (checked) joined += "," + caption;
-            f.FilterBy = trimChar(joined, ",");
-        }
+        if (!p.filterBy.empty()) f.FilterBy = filterByText();
         result.lookupChosen = f.ParentTable != parentBefore;
     }
     // A lookup query of its own was written for the parent it had: another parent, or none, starts
@@ -565,32 +617,53 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         f.customDVSQL.clear();
     }
 
-    f.calculatedField = p.calculated && f.canBeCalulatedField();
-    f.calculatedFieldSQL = p.calculatedSQL;
-    // A limit left as the page proposed it stays not given: the column's range applies. A decimal's
-    // proposal follows its digits and decimals, so a limit left blank, or as proposed for the column as
-    // it was (its range, or the type's bound), is not given either and follows the column as it now is.
-    std::string minText = minKept ? std::string() : p.minValue, maxText = maxKept ? std::string() : p.maxValue;
-    if (f.pDataType == dtDecimal && f.canHaveMinMaxValues()) {
-        const auto proposal = [](const std::string& text, double a, double b) {
-            const auto v = parseNumber(trimBlanks(text));
-            return !v || *v == a || *v == b;
-        };
-        if (proposal(minText, proposedMinBefore, typeMinBefore)) minText.clear();
-        if (proposal(maxText, proposedMaxBefore, typeMaxBefore)) maxText.clear();
-    }
+    // A field that may not be calculated keeps its mark, unused, until the box is ticked again.
+    if (changed(&S::calculated)) f.calculatedField = p.calculated && f.canBeCalulatedField();
+    if (changed(&S::calculatedSQL)) f.calculatedFieldSQL = p.calculatedSQL;
+
+    // The limits: a box the user changed, or a new column range, sets them. A limit left as the page
+    // proposed it stays not given: the column's range applies. A decimal's proposal follows its
+    // digits and decimals, so a limit left blank, or as proposed for the column as it was (its
+    // range, or the type's bound), is not given either and follows the column as it now is. A new
+    // range keeps a limit of the field's own that the new column holds, and replaces the rest by
+    // the new column's bounds.
     const bool rangeChanged = f.pDataType != typeBefore || f.pUnsigned != unsignedBefore ||
                               (f.pDataType == dtDecimal && (f.pLength != lengthBefore || f.pPrecision != precisionBefore));
-    if (rangeChanged) {
-        if (minAsShown) minText.clear();
-        if (maxAsShown) maxText.clear();
+    const bool minChanged = changed(&S::minValue), maxChanged = changed(&S::maxValue);
+    const bool setMin = minChanged || rangeChanged, setMax = maxChanged || rangeChanged;
+    const auto heldByColumn = [&](const std::string& text) {
+        const auto v = parseNumber(trimBlanks(text));
+        return f.canHaveMinMaxValues() && v && *v >= f.columnMinValue() && *v <= f.columnMaxValue();
+    };
+    const auto proposal = [](const std::string& text, double a, double b) {
+        const auto v = parseNumber(trimBlanks(text));
+        return !v || *v == a || *v == b;
+    };
+    const auto limitText = [&](bool boxChanged, const std::string& text, bool kept, bool asShown, bool givenBefore,
+                               double proposed, double typeBound) -> std::string {
+        // a box left as shown while the column's range changed
+        if (!boxChanged) return givenBefore && heldByColumn(text) ? text : std::string();
+        std::string t = kept ? std::string() : text;
+        if (f.pDataType == dtDecimal && f.canHaveMinMaxValues() && proposal(t, proposed, typeBound)) t.clear();
+        if (rangeChanged && asShown && !(givenBefore && heldByColumn(t))) t.clear();
+        return t;
+    };
+    const std::string minText = limitText(minChanged, p.minValue, minKept, minAsShown, minGivenBefore, proposedMinBefore,
+                                          typeMinBefore);
+    const std::string maxText = limitText(maxChanged, p.maxValue, maxKept, maxAsShown, maxGivenBefore, proposedMaxBefore,
+                                          typeMaxBefore);
+    if (setMin) f.setMinValue(minText);
+    if (setMax) f.setMaxValue(maxText);
+    // A field that had no limits (read-only, a lookup, an options list ...) and can have them now
+    // gets the type's bounds where it has no limit of its own; a limit of its own comes back.
+    if (!limitsBefore && f.canHaveMinMaxValues()) {
+        if (!setMin && !f.minValueGiven) f.setMinValue("");
+        if (!setMax && !f.maxValueGiven) f.setMaxValue("");
     }
-    f.setMinValue(minText);
-    f.setMaxValue(maxText);
     // A limit typed for a decimal holds no more than its column: its digits and decimals.
     if (f.pDataType == dtDecimal && f.canHaveMinMaxValues()) {
-        if (f.minValueGiven && f.minValue < f.columnMinValue()) f.minValue = f.columnMinValue();
-        if (f.maxValueGiven && f.maxValue > f.columnMaxValue()) f.maxValue = f.columnMaxValue();
+        if (setMin && f.minValueGiven && f.minValue < f.columnMinValue()) f.minValue = f.columnMinValue();
+        if (setMax && f.maxValueGiven && f.maxValue > f.columnMaxValue()) f.maxValue = f.columnMaxValue();
     }
 
     if (fieldToXmlText(f) == before && table.AlterSQL == alterBefore && table.pkChanged == pkChangedBefore) {

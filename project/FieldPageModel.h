@@ -58,9 +58,10 @@ struct FieldPageState {
 };
 
 // What the page shows for `field` of `table`, with the number of data formats the page lists. The
-// field, its table and the project are not changed: what showing a field implies (a default
-// alignment, a cleared auto-fill, the upload text of the description, the lookup's key type) is
-// shown here and written by the next commit.
+// field, its table and the project are not changed: what the page shows otherwise than the field
+// holds it (a default alignment, a cleared auto-fill, the upload text of the description, the
+// lookup's key type, a value outside the page's choices) is written only when the user changes
+// that control.
 FieldPageState fieldPageState(const MyTable& table, const MyField& field, int dataFormatCount);
 
 // ---- pieces of the page -----------------------------------------------------------------------
@@ -113,9 +114,16 @@ struct FieldCommitResult {
     bool lookupChosen = false;
 };
 
-// Writes the page into `field` of `table`: the properties, the pending schema statements in the
-// table's AlterSQL (with SchemaWasAltered of `project`) and the table's pkChanged; Committed when
-// something changed (the caller then counts the project as unsaved). A refusal writes nothing.
+// Writes what the user changed on the page into `field` of `table`: `page` is the page now,
+// `shown` the page as it was filled from the field (or last committed). A control left as shown
+// writes nothing, so the field keeps what it holds; a control changed writes its property and
+// what a rule ties to it (a new type's limits, a lookup's key type, the image and link flags of a
+// media option). Besides the properties: the pending schema statements in the table's AlterSQL
+// (with SchemaWasAltered of `project`) and the table's pkChanged. Committed when something
+// changed (the caller then counts the project as unsaved). A refusal writes nothing.
+FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& field, const FieldPageState& page,
+                                  const FieldPageState& shown);
+// The same, `shown` being what fieldPageState shows for the field as it now is.
 FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& field, const FieldPageState& page);
 
 }  // namespace dravona

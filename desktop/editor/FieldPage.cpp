@@ -842,7 +842,7 @@ bool FieldPage::commit() {
     if (refusing_) return false;
     const FieldPageState now = pageState();
     if (now == shown_) return true;  // nothing changed on the page
-    const FieldCommitResult r = commitFieldPage(*project_.db, *table_, *field_, now);
+    const FieldCommitResult r = commitFieldPage(*project_.db, *table_, *field_, now, shown_);
     if (r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged) shown_ = now;
     if (r.kind == FieldCommitResult::Committed) project_.projectSaved = false;
     switch (r.kind) {

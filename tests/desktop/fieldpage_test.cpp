@@ -211,9 +211,11 @@ TEST_F(FieldPageTest, DataTypeFamilies) {
         EXPECT_EQ(page->media_option[mediaImage]->isEnabled(), c.mediaOn) << c.code;
         EXPECT_EQ(page->PicField_comAlignment->currentIndex(), c.alignment) << c.code;
         EXPECT_EQ(page->PicField_chkTextarea->isChecked(), c.code >= 16) << c.code;
-        // the choice is committed at once, with its column statement
+        // the choice is committed at once, with its column statement; the alignment the type
+        // brings is stored when the list changes (a date field's unset alignment shows as Left,
+        // and unset it stays: it follows the type)
         EXPECT_EQ(field("birth").pDataType, c.code);
-        EXPECT_EQ(field("birth").alignmentTV, c.alignment == 1 ? "right" : "left");
+        EXPECT_EQ(field("birth").alignmentTV, c.alignment == 1 ? "right" : "");
         EXPECT_NE(customers().AlterSQL.find("CHANGE `birth` `birth` " + sqlTypeName(c.code)), std::string::npos) << c.code;
         EXPECT_FALSE(projectSaved);
     }

@@ -211,7 +211,13 @@ TEST_F(FieldPageModel, OptionsListAndImageKeepBoth) {
     EXPECT_EQ(p.listType, 2);
     EXPECT_EQ(p.tab, tabOptionsList);
     EXPECT_NE(p.listExplanation.find("editing the generated 'hooks/customers.status.csv' file."), std::string::npos);
-    ASSERT_EQ(commitFieldPage(*db, customers(), field("status"), p).kind, FieldCommitResult::Committed);  // the description
+    // the upload text the page adds to the description is not written by a page left as shown
+    ASSERT_EQ(commitFieldPage(*db, customers(), field("status"), p).kind, FieldCommitResult::Unchanged);
+    EXPECT_EQ(field("status").Description, "");
+    FieldPageState hidden = p;
+    hidden.hidden = true;
+    ASSERT_EQ(commitFieldPage(*db, customers(), field("status"), hidden).kind, FieldCommitResult::Committed);
+    EXPECT_EQ(field("status").Description, "");
     EXPECT_EQ(field("status").CSValueListType, 2);
     EXPECT_TRUE(field("status").pTableImage);
     EXPECT_TRUE(field("status").pDetailImage);
@@ -411,6 +417,12 @@ TEST_F(FieldPageModel, NumbersOutOfRangeRefuseThePage) {
 }
 
 TEST_F(FieldPageModel, SwitchesAndDerivedMembers) {
+    // an auto-fill field is not read-only: changing either box stores that (the fixture's field,
+    // written elsewhere, holds both and keeps them while neither box changes)
+    commitWith("country_name", [](FieldPageState& p) { p.hidden = true; });
+    EXPECT_TRUE(field("country_name").pReadOnly);
+    commitWith("country_name", [](FieldPageState& p) { p.autoFill = false; });
+    EXPECT_TRUE(field("country_name").pReadOnly);
     commitWith("country_name", [](FieldPageState& p) { p.readOnly = true; p.autoFill = true; });
     EXPECT_TRUE(field("country_name").AutoFill);
     EXPECT_FALSE(field("country_name").pReadOnly);
@@ -419,10 +431,16 @@ TEST_F(FieldPageModel, SwitchesAndDerivedMembers) {
     EXPECT_FALSE(field("name").calculatedField);
     EXPECT_EQ(field("name").calculatedFieldSQL, "SELECT 1");
     // image option: both image flags; an upload that is no image links to its file
-    commitWith("photo", [](FieldPageState& p) { p.mediaOption = mediaImage; });
+    // (the page then shows what was chosen, as the window does, until a media dialog refills it)
+    const FieldPageState photoShown = fieldPageState(customers(), field("photo"), 6);
+    FieldPageState image = photoShown;
+    image.mediaOption = mediaImage;
+    commitFieldPage(*db, customers(), field("photo"), image, photoShown);
     EXPECT_TRUE(field("photo").pTableImage);
     EXPECT_FALSE(field("photo").pTableLink);
-    commitWith("photo", [](FieldPageState& p) { p.mediaOption = mediaUpload; });
+    FieldPageState upload = image;
+    upload.mediaOption = mediaUpload;
+    commitFieldPage(*db, customers(), field("photo"), upload, image);
     EXPECT_FALSE(field("photo").pDetailImage);
     EXPECT_TRUE(field("photo").pDetailLink);
     commitWith("email", [](FieldPageState& p) { p.listType = 3; p.dataFormat = 3; p.forcedWidth = true; p.columnWidth = "99.5"; });
@@ -470,11 +488,14 @@ TEST_F(FieldPageModel, ValuesOutsideThePagesListsAreKeptUntilChosen) {
         EXPECT_EQ(credit.dataFormat, c.keptFormat);
         EXPECT_EQ(credit.alignmentTV, c.keptAlignment);
     }
-    // An empty alignment still takes the kind's default with the next commit.
+    // An empty alignment shows the kind's default and stays empty (the default applies) until one
+    // is chosen.
     SetUp();
     EXPECT_EQ(field("credit").alignmentTV, "");
     commitWith("credit", hide);
-    EXPECT_EQ(field("credit").alignmentTV, "right");
+    EXPECT_EQ(field("credit").alignmentTV, "");
+    commitWith("credit", [](FieldPageState& p) { p.alignmentIndex = 0; });
+    EXPECT_EQ(field("credit").alignmentTV, "left");
 }
 
 // A lookup to a table that the project no longer holds was emptied by a click on anything else of
