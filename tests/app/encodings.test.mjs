@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { waitOn } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -109,8 +110,10 @@ for (const c of cases) {
     try {
       const answers = [];
       page.on('response', (r) => { if (/ajax_combo\.php/.test(r.url())) answers.push(r.body().then((b) => ({ url: r.url(), body: b }))); });
+      // the form sets its lookups up a moment after the page is ready
+      await waitOn(page, () => page.waitForFunction(() => $j('#maker-container').data('select2') !== undefined), page.errors);
       await page.evaluate(() => $j('#maker-container').select2('open'));
-      await page.waitForFunction(() => $j('.select2-drop-active .select2-result-label').length > 1 && $j.active === 0);
+      await waitOn(page, () => page.waitForFunction(() => $j('.select2-drop-active .select2-result-label').length > 1 && $j.active === 0), page.errors);
       const labels = await page.evaluate(() => $j('.select2-drop-active .select2-result-label').map((i, e) => $j(e).text()).get());
       assert.ok(labels.includes(c.parent), `the drop-down lists ${c.parent}: ${JSON.stringify(labels)}`);
       // the answer is JSON in UTF-8, whatever the page's character set

@@ -11,6 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { dbConfig, launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
 import { parseCsv, send } from './support/datalist-app.mjs';
+import { waitOn } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -73,8 +74,10 @@ async function openForm(query, person = browser) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(`${app.server.url}/kinds_view.php?${query}`);
-  await page.waitForSelector('.nicEdit-main');
-  await page.waitForFunction(() => typeof $j == 'function' && $j('#t_time').data('timepicker') !== undefined);
+  await waitOn(page, async () => {
+    await page.waitForSelector('.nicEdit-main');
+    await page.waitForFunction(() => typeof $j == 'function' && $j('#t_time').data('timepicker') !== undefined);
+  }, errors);
   return { page, errors };
 }
 

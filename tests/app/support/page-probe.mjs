@@ -121,3 +121,21 @@ export async function eventually(read, expected, message) {
     await new Promise((r) => setTimeout(r, 25));
   }
 }
+
+// Runs `wait()` (a wait for the page's state); when it fails, the error also says what the page
+// shows: its address, title, the start of its text, its requests still running and the scripts'
+// errors seen (`errors`, the test's list). A wait that runs out then tells why the state never came.
+export async function waitOn(page, wait, errors = []) {
+  try {
+    return await wait();
+  } catch (e) {
+    const shown = await page.evaluate(() => ({
+      url: location.href, title: document.title, readyState: document.readyState,
+      requests: window.__probe ? { running: __probe.running, last: __probe.requests.slice(-5) } : null,
+      controlled: !!navigator.serviceWorker?.controller,
+      text: (document.body?.innerText ?? '').replace(/\s+/g, ' ').slice(0, 400),
+    })).catch((why) => ({ unreadable: String(why) }));
+    e.message += `\nthe page: ${JSON.stringify({ ...shown, errors })}`;
+    throw e;
+  }
+}
