@@ -1,6 +1,7 @@
 // An installed application upgraded after the project changed, with stored values (written by SQL,
-// not through the forms) that the changed columns cannot hold: the schema update never cuts,
-// converts or blanks them, whatever the server's sql_mode. The change that cannot be made is left undone and
+// not through the forms) that the changed columns cannot hold, or hold only changed (a number
+// rounded, a date-time cut to its date): the schema update never cuts, rounds, converts or blanks
+// them, whatever the server's sql_mode. The change that cannot be made is left undone and
 // the failure is kept in the query log for the administrator, and a repair on the View/Rebuild
 // fields page keeps the values too. CTest runs this file on the shared server (strict mode) and once
 // more on a server of its own whose sql_mode is empty, where the database would cut values without
@@ -19,19 +20,25 @@ const column = (table, name) => {
   return row ? { type: row[1], null: row[2] } : null;
 };
 
-// Each change of the project, the value stored beforehand that the new column cannot hold, and the
-// column as it stays.
+// Each change of the project, the value stored beforehand that the new column cannot hold (or
+// holds only changed), the column as it stays, and what the refusal says.
+const cannotHold = /truncated|Incorrect|Invalid use of NULL/i;
 const cases = [
-  { edit: { setLength: ['clients', 'name', 10] }, field: 'name', stored: 'A name longer than ten', column: { type: 'varchar(40)', null: 'YES' } },
-  { edit: { setType: ['clients', 'phone', 4] }, field: 'phone', stored: '555-0100 ext. 7', column: { type: 'varchar(20)', null: 'YES' } },
-  { edit: { setRequired: ['clients', 'notes'] }, field: 'notes', stored: null, column: { type: 'varchar(40)', null: 'YES' } },
+  { edit: { setLength: ['clients', 'name', 10] }, field: 'name', stored: 'A name longer than ten', column: { type: 'varchar(40)', null: 'YES' }, said: cannotHold },
+  { edit: { setType: ['clients', 'phone', 4] }, field: 'phone', stored: '555-0100 ext. 7', column: { type: 'varchar(20)', null: 'YES' }, said: cannotHold },
+  { edit: { setRequired: ['clients', 'notes'] }, field: 'notes', stored: null, column: { type: 'varchar(40)', null: 'YES' }, said: cannotHold },
+  // a number with decimals made one without, a date-time made a date
+  { edit: { setType: ['clients', 'price', 4] }, field: 'price', stored: '12.35', column: { type: 'decimal(10,2)', null: 'YES' }, said: /Stored values of `price` would change: '12\.35' would become '12'/ },
+  { edit: { setType: ['clients', 'seen', 9] }, field: 'seen', stored: '2026-01-05 14:30:00', column: { type: 'datetime', null: 'YES' }, said: /Stored values of `seen` would change: '2026-01-05 14:30:00' would become '2026-01-05'/ },
 ];
-const storedRow = () => q('SELECT `name`, `phone`, IFNULL(`notes`, \'(null)\') FROM `clients` WHERE `id` = 7')[0];
+const storedRow = () => q(`SELECT ${cases.map((c) => `IFNULL(\`${c.field}\`, '(null)')`).join(', ')} FROM \`clients\` WHERE \`id\` = 7`)[0];
 const expectedRow = cases.map((c) => c.stored ?? '(null)');
 
 before(async () => {
   app = await installedApp('editor-app');
-  q("INSERT INTO `clients` (`id`, `name`, `phone`, `notes`) VALUES (7, 'A name longer than ten', '555-0100 ext. 7', NULL)");
+  q(`INSERT INTO \`clients\` (\`id\`, ${cases.map((c) => `\`${c.field}\``).join(', ')}) VALUES (7, ${cases.map((c) => (c.stored === null ? 'NULL' : `'${c.stored}'`)).join(', ')})`);
+  // a record whose values the changed columns hold as they are: the refusals name the other one's
+  q("INSERT INTO `clients` (`id`, `name`, `phone`, `notes`, `price`, `seen`) VALUES (8, 'Short', '5550100', 'x', 12.00, '2026-01-06 00:00:00')");
 
   // the project changed: the three columns above, and a new field that every row can take
   await regenerateWithEdits(app.project, app.dir, path.join(app.work, 'edited.vnx'),
@@ -56,7 +63,7 @@ test('every change left undone is in the query log, with what the server said', 
   for (const c of cases) {
     const entry = logged.find(([statement]) => statement.startsWith(`ALTER TABLE \`clients\` CHANGE \`${c.field}\``));
     assert.ok(entry, `the failed change of ${c.field} is logged: ${JSON.stringify(logged)}`);
-    assert.match(entry[1], /truncated|Incorrect|Invalid use of NULL/i, `what the server said of ${c.field}`);
+    assert.match(entry[1], c.said, `what the server said of ${c.field}`);
   }
 });
 
@@ -69,7 +76,9 @@ test('a repair on the View/Rebuild fields page keeps the values too', async () =
   for (const c of cases) {
     const fix = await app.http.post('/admin/pageRebuildFields.php', { t: 'clients', f: c.field, csrf_token: token });
     assert.equal(fix.status, 200, fix.text.slice(0, 2000));
-    assert.match(fix.text, /id="fix-failed"[\s\S]*class="fix-error">[^<]*(truncated|Incorrect|Invalid use of NULL)/i, `the repair of ${c.field} says it failed`);
+    assert.match(fix.text, /id="fix-failed"[\s\S]*class="fix-error">/, `the repair of ${c.field} says it failed`);
+    const said = /class="fix-error">([^<]*)</.exec(fix.text)[1].replaceAll('&#039;', "'").replaceAll('&#39;', "'");
+    assert.match(said, c.said, `what the repair of ${c.field} says`);
     assert.deepEqual(column('clients', c.field), c.column, `clients.${c.field} as it was`);
   }
   assert.deepEqual(storedRow(), expectedRow, 'the stored values, unchanged');
