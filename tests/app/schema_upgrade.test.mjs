@@ -83,3 +83,22 @@ test('a repair on the View/Rebuild fields page keeps the values too', async () =
   }
   assert.deepEqual(storedRow(), expectedRow, 'the stored values, unchanged');
 });
+
+test('the View/Rebuild fields page makes the changes of a generation once: a field deleted and added again keeps what it holds since', async () => {
+  // the field deleted (its column dropped) and a new one of the same name added
+  await regenerateWithEdits(path.join(app.work, 'edited.vnx'), app.dir, path.join(app.work, 'edited-again.vnx'),
+    [{ deleteField: ['clients', 'notes'] }, { newField: ['clients', 'notes'] }]);
+  const r = await app.http.get('/lang.js.php');
+  assert.equal(r.status, 200, r.text.slice(0, 500));
+  assert.ok(column('clients', 'notes'), 'the new field\'s column');
+  q("UPDATE `clients` SET `notes` = 'written after the upgrade' WHERE `id` = 7");
+  q('DROP TABLE `orders`');
+  q('DELETE FROM `dravona_query_log`');
+
+  const page = await app.http.get('/admin/pageRebuildFields.php');
+  assert.equal(page.status, 200, page.text.slice(0, 2000));
+  assert.deepEqual(q('SELECT `notes` FROM `clients` WHERE `id` = 7'), [['written after the upgrade']], 'the value stored since');
+  assert.ok(column('orders', 'client'), 'the missing table is created');
+  assert.deepEqual(q("SELECT `statement` FROM `dravona_query_log` WHERE `error` <> ''"), [],
+    'no change of the generation is tried again');
+});

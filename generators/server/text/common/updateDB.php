@@ -12,8 +12,13 @@
 	$prevMD5 = @file_get_contents($setupHash);
 	$thisMD5 = md5_file(__FILE__);
 
-	// check if this setup file already run
-	if($thisMD5 != $prevMD5) {
+	// check if this setup file already run; View/Rebuild fields runs it again for the tables that
+	// are missing, without making again the changes that its first run made or tried (a column
+	// dropped again would take the values stored since)
+	$schemaChangesSpent = ($thisMD5 == $prevMD5);
+	if(!$schemaChangesSpent || (defined('SCHEMA_SETUP_MISSING_TABLES') && SCHEMA_SETUP_MISSING_TABLES)) {
+		if(!defined('SCHEMA_CHANGES_SPENT')) define('SCHEMA_CHANGES_SPENT', $schemaChangesSpent);
+
 		// set up tables
 {{TABLES}}		// set up internal tables
 		setupTable('dravona_query_log', []);
@@ -74,7 +79,7 @@
 		if($res = @db_query("SELECT COUNT(1) FROM `$tableName`")) { // table already exists
 			if($row = @db_fetch_array($res)) {
 				echo $tableText('table exists', $row[0]);
-				if(!empty($arrAlter)) {
+				if(!empty($arrAlter) && !(defined('SCHEMA_CHANGES_SPENT') && SCHEMA_CHANGES_SPENT)) {
 					echo '<br>';
 					foreach($arrAlter as $alter) {
 						if($alter != '') {
