@@ -7,11 +7,12 @@
 // more on a server of its own whose sql_mode is empty, where the database would cut values without
 // a word.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { sql } from './support/app.mjs';
-import { installedApp, regenerateWithEdits } from './support/server-library.mjs';
+import { generateProject, installedApp, regenerateWithEdits } from './support/server-library.mjs';
 
 let app;
 const q = (statement) => sql(statement, app.dbName);
@@ -101,4 +102,33 @@ test('the View/Rebuild fields page makes the changes of a generation once: a fie
   assert.ok(column('orders', 'client'), 'the missing table is created');
   assert.deepEqual(q("SELECT `statement` FROM `dravona_query_log` WHERE `error` <> ''"), [],
     'no change of the generation is tried again');
+});
+
+// A run from the command line leaves the project file as it was, pending changes and all: the next
+// generation lists them again, before the changes made since.
+test('changes that a project file still lists after they ran are not made again by the next generation', async () => {
+  const withPending = (from, to, pending) => {
+    let text = fs.readFileSync(from, 'utf8');
+    for (const [table, statements] of Object.entries(pending)) {
+      const at = text.indexOf(`<name>${table}</name>`);
+      assert.ok(at > 0, `${table} in ${from}`);
+      const end = text.indexOf('\n', at) + 1;
+      text = `${text.slice(0, end)}    <alterSQL><![CDATA[${statements}]]></alterSQL>\n${text.slice(end)}`;
+    }
+    fs.writeFileSync(to, text);
+  };
+  const dropAndAdd = 'ALTER TABLE `%%TABLENAME%%` DROP `notes`;;ALTER TABLE `%%TABLENAME%%` ADD `notes` VARCHAR(40) NULL ;;';
+  const first = path.join(app.work, 'pending-once.vnx');
+  withPending(path.join(app.work, 'edited-again.vnx'), first, { clients: dropAndAdd });
+  await generateProject(first, app.dir);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  q("UPDATE `clients` SET `notes` = 'written between the runs' WHERE `id` = 7");
+
+  // the same file, with one more change since
+  const second = path.join(app.work, 'pending-twice.vnx');
+  withPending(first, second, { orders: 'ALTER TABLE `%%TABLENAME%%` ADD `memo` VARCHAR(20) NULL ;;' });
+  await generateProject(second, app.dir);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  assert.deepEqual(q('SELECT `notes` FROM `clients` WHERE `id` = 7'), [['written between the runs']], 'the value stored between the runs');
+  assert.ok(column('orders', 'memo'), 'the change made since');
 });
