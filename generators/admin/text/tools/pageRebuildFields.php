@@ -25,9 +25,10 @@
 		if(!$maintenanceJobLock) maintenance_job_busy();
 	}
 
-	// a plain visit runs the application's schema setup again, so that missing tables are created first
+	// a plain visit runs the application's schema setup again, so that missing tables are created
+	// first; the changes that it lists are made once only, by the first run of each generated setup
 	if(!count($_GET) && !count($_POST)) {
-		@unlink(__DIR__ . '/../setup' . Authentication::tenantIdPadded() . '.md5');
+		if(!defined('SCHEMA_SETUP_MISSING_TABLES')) define('SCHEMA_SETUP_MISSING_TABLES', true);
 		ob_start();
 		@include(__DIR__ . '/../updateDB.php');
 		ob_end_clean();

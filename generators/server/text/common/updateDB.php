@@ -12,8 +12,16 @@
 	$prevMD5 = @file_get_contents($setupHash);
 	$thisMD5 = md5_file(__FILE__);
 
-	// check if this setup file already run
-	if($thisMD5 != $prevMD5) {
+	// check if this setup file already run; View/Rebuild fields runs it again for the tables that
+	// are missing, without making again the changes that its first run made or tried (a column
+	// dropped again would take the values stored since)
+	$schemaChangesSpent = ($thisMD5 == $prevMD5);
+	if(!$schemaChangesSpent || (defined('SCHEMA_SETUP_MISSING_TABLES') && SCHEMA_SETUP_MISSING_TABLES)) {
+		if(!defined('SCHEMA_CHANGES_SPENT')) define('SCHEMA_CHANGES_SPENT', $schemaChangesSpent);
+
+		// the schema changes that ran, before the tables
+		setupTable('dravona_schema_changes', []);
+
 		// set up tables
 {{TABLES}}		// set up internal tables
 		setupTable('dravona_query_log', []);
@@ -38,9 +46,41 @@
 	}
 
 
-	function setupTable($tableName, $arrAlter = []) {
+	/*
+	 The changes of a table that ran when this file last changed, as the MD5 of each statement
+	 (false when none are known), or with $statements, those to remember (none: forget).
+	*/
+	function schemaChangesRan($tableName, $statements = null) {
+		$key = makeSafe($tableName);
+		if($statements === null) {
+			$res = @db_query("SELECT `statements` FROM `dravona_schema_changes` WHERE `tableName` = '$key'");
+			$row = $res ? @db_fetch_row($res) : false;
+			$ran = $row ? json_decode((string) $row[0], true) : false;
+			return is_array($ran) ? $ran : false;
+		}
+		if(!count($statements)) {
+			@db_query("DELETE FROM `dravona_schema_changes` WHERE `tableName` = '$key'");
+			return false;
+		}
+		$list = makeSafe(json_encode(array_values(array_map('md5', $statements))));
+		@db_query("REPLACE INTO `dravona_schema_changes` SET `tableName` = '$key', `statements` = '$list'");
+		return false;
+	}
+
+	function setupTable($tableName, $arrAlter = [], $changesSeen = false) {
 		global $Translation;
 		$oldTableName = '';
+
+		// A project file keeps its pending changes when the generation could not spend them in it
+		// (a run from the command line), and the next generation lists them again before its own:
+		// those that ran already are not made again (a column dropped again would take the values
+		// stored since).
+		if(!$changesSeen && !(defined('SCHEMA_CHANGES_SPENT') && SCHEMA_CHANGES_SPENT)) {
+			$ran = schemaChangesRan($tableName);
+			schemaChangesRan($tableName, $arrAlter);
+			if($ran && array_map('md5', array_slice($arrAlter, 0, count($ran))) === $ran)
+				$arrAlter = array_slice($arrAlter, count($ran));
+		}
 		$createSQL = createTableIfNotExists($tableName, true);
 		ob_start();
 
@@ -74,7 +114,7 @@
 		if($res = @db_query("SELECT COUNT(1) FROM `$tableName`")) { // table already exists
 			if($row = @db_fetch_array($res)) {
 				echo $tableText('table exists', $row[0]);
-				if(!empty($arrAlter)) {
+				if(!empty($arrAlter) && !(defined('SCHEMA_CHANGES_SPENT') && SCHEMA_CHANGES_SPENT)) {
 					echo '<br>';
 					foreach($arrAlter as $alter) {
 						if($alter != '') {
@@ -97,9 +137,9 @@
 
 					echo $outcome($renameQuery, @db_query($renameQuery));
 
-					if(!empty($arrAlter)) setupTable($tableName, $arrAlter); // execute Alter queries on renamed table ...
+					if(!empty($arrAlter)) setupTable($tableName, $arrAlter, true); // execute Alter queries on renamed table ...
 				} else { // if old tableName doesn't exist (nor the new one since we're here), then just create the table.
-					setupTable($tableName); // no Alter queries passed ...
+					setupTable($tableName, [], true); // no Alter queries passed ...
 				}
 			} else { // tableName doesn't exist and no rename, so just create the table
 				echo $tableText('creating table');

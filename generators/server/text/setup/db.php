@@ -101,9 +101,63 @@
 			return false;
 		}
 
-		$ok = (bool) @mysqli_query($link, $statement);
-		if(!$ok) $error = (string) mysqli_error($link);
+		$ok = db_column_change_keeps_values($statement, $error, $link);
+		if($ok) {
+			$ok = (bool) @mysqli_query($link, $statement);
+			if(!$ok) $error = (string) mysqli_error($link);
+		}
 		@mysqli_query($link, "SET SESSION sql_mode = '" . mysqli_real_escape_string($link, $mode) . "'");
+		return $ok;
+	}
+
+	/*
+	 Whether a change of one column's definition (ALTER TABLE `t` CHANGE `c` `d` ... or MODIFY `c` ...)
+	 leaves every stored value as it is; any other statement passes. Strict mode refuses a value that
+	 the new column cannot hold, but not one that it holds converted: a number rounded to fewer
+	 decimals, a date-time cut to its date. So the column's values go through the new definition
+	 and back in a temporary copy first, and a value that comes back different stops the change;
+	 $error then says which, and how many. Runs in the caller's (strict) session; a check that
+	 cannot be made leaves the change to strict mode alone.
+	*/
+	function db_column_change_keeps_values($statement, &$error, $link) {
+		$name = '`(?:[^`]|``)+`';
+		if(!preg_match("/^\\s*ALTER\\s+TABLE\\s+($name)\\s+(?:CHANGE(?:\\s+COLUMN)?\\s+($name)\\s+$name|MODIFY(?:\\s+COLUMN)?\\s+($name))\\s+(.+)$/is", $statement, $m)) return true;
+		$table = $m[1];
+		$column = $m[2] !== '' ? $m[2] : $m[3];
+		// the keys and the counter belong to the table, not to the values
+		$definition = preg_replace_callback("/'(?:[^'\\\\]|\\\\.|'')*'|\\b(?:PRIMARY\\s+KEY|UNIQUE(?:\\s+KEY)?|AUTO_INCREMENT)\\b/i",
+			function($k) { return $k[0][0] == "'" ? $k[0] : ''; }, $m[4]);
+
+		$copy = '`dravona_column_change_check`';
+		$steps = [
+			"DROP TEMPORARY TABLE IF EXISTS $copy",
+			"CREATE TEMPORARY TABLE $copy AS SELECT $column AS `stored`, $column AS `changed`, $column AS `back` FROM $table",
+			"ALTER TABLE $copy MODIFY `changed` $definition",
+			// every column set, so that none takes the present time on its own
+			"UPDATE $copy SET `back` = `changed`, `stored` = `stored`",
+		];
+		// a step that fails leaves the judgement to the change itself, made in strict mode, which
+		// says in its own words why a value does not fit (or, say, why a key cannot be made)
+		$ok = true;
+		$done = 0;
+		foreach($steps as $step) {
+			if(!@mysqli_query($link, $step)) break;
+			$done++;
+		}
+		if($done == count($steps)) {
+			$differs = "FROM $copy WHERE NOT (`stored` <=> `back`)";
+			$res = @mysqli_query($link, "SELECT `stored`, `changed` $differs LIMIT 1");
+			$example = $res ? mysqli_fetch_row($res) : null;
+			if($example) {
+				$res = @mysqli_query($link, "SELECT COUNT(*) $differs");
+				$count = $res ? (int) mysqli_fetch_row($res)[0] : 0;
+				$shown = function($v) { return $v === null ? 'NULL' : "'$v'"; };
+				$error = "Stored values of $column would change: " . $shown($example[0]) . ' would become ' . $shown($example[1]) .
+					($count > 1 ? " ($count values in all)" : '') . '; the column was left as it is.';
+				$ok = false;
+			}
+		}
+		@mysqli_query($link, "DROP TEMPORARY TABLE IF EXISTS $copy");
 		return $ok;
 	}
 

@@ -32,6 +32,10 @@
 					'link' => "TEXT NOT NULL",
 					'created_at' => "TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP",
 				],
+				'dravona_schema_changes' => [
+					'tableName' => "VARCHAR(100) NOT NULL PRIMARY KEY",
+					'statements' => "TEXT",
+				],
 				'membership_cache' => [
 					'request' => "VARCHAR(100) NOT NULL PRIMARY KEY",
 					'request_ts' => "INT",
