@@ -97,3 +97,23 @@ test('a parent\'s key does not change while children name it by that key: the me
   }
   assert.deepEqual(children(), [['task 1', 'K1'], ['task 2', 'K1'], ['task 3', 'K4'], ['task 4', 'K1'], ['task 5', 'K1'], ['step 1', 'K3']]);
 });
+
+test('the administrator\'s change of owner of selected records says which one another member deleted meanwhile, and owns no record that is gone', async () => {
+  // the administrator's table page, with tasks 4 and 5 of anna ticked; anna deletes task 5 from her own browser
+  const adminToken = await token(app.http, '/tasks_view.php');
+  const deleted = await members.anna.post('/tasks_view.php', { delete_x: '1', SelectedID: '5', csrf_token: await token(members.anna, '/tasks_view.php') },
+    { 'X-Requested-With': 'XMLHttpRequest' });
+  assert.equal(deleted.text, 'OK');
+
+  // the change-owner command: one request per record, as the page sends them
+  const answers = [];
+  for (const id of ['4', '5']) {
+    const r = await app.http.post('/admin/pageEditOwnership.php', { pkValue: id, t: 'tasks', memberID: 'ben', saveChanges: '1', csrf_token: adminToken },
+      { 'X-Requested-With': 'XMLHttpRequest' });
+    answers.push([id, r.status, r.text]);
+  }
+  assert.deepEqual(answers, [['4', 200, 'OK'], ['5', 200, 'Record not found.']]);
+  assert.deepEqual(rows("SELECT pkValue, memberID FROM membership_userrecords WHERE tableName='tasks' ORDER BY pkValue"), [['4', 'ben']],
+    'the deleted record has no owner row');
+  assert.deepEqual(rows('SELECT id FROM tasks WHERE id IN (4, 5)'), [['4']]);
+});
