@@ -169,7 +169,7 @@ std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
 }
 
 // delete.php: TABLE; PK; CHILD_LOOKUPS, each its CHILD table, its LOOKUP and the PARENT_KEY that
-// the lookup stores; FILES, the upload fields whose files go with the record (each its FIELD, DIR,
+// the lookup stores, under the switch HAS_CHILDREN; FILES, the upload fields whose files go with the record (each its FIELD, DIR,
 // THUMBNAILS and whether it is the FIRST), under the switch REMOVES_FILES.
 std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}, {"PK", primaryKey(table).name}};
@@ -179,6 +179,7 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
         values.add("CHILD_LOOKUPS", {{"CHILD", ident(child->name)},
                                      {"LOOKUP", ident(lookup->name)},
                                      {"PARENT_KEY", ident(lookup->ParentIDField)}});
+    values.when("HAS_CHILDREN", !childLookups(ctx.project, table).empty());
 
     bool first = true;
     values.list("FILES");

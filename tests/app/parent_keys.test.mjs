@@ -1,7 +1,8 @@
 // Parent records whose children name them, and the table page's commands on many selected records,
 // in the generated example application over HTTP as members of one office use them at once: a
-// parent's key does not change while its children name it by that key, and the administrator's
-// change of owner of selected records says which of them another member deleted meanwhile.
+// parent's key does not change while its children name it by that key, the question before a parent
+// with children is deleted names each child table that has some, and the administrator's change of
+// owner of selected records says which of them another member deleted meanwhile.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -96,6 +97,31 @@ test('a parent\'s key does not change while children name it by that key: the me
     if (childKey) assert.ok(rows(`SELECT COUNT(1) FROM tasks t JOIN projects p ON t.project=p.code WHERE p.code='${newKey}'`)[0][0] > 0, `${what}: children still find their parent`);
   }
   assert.deepEqual(children(), [['task 1', 'K1'], ['task 2', 'K1'], ['task 3', 'K4'], ['task 4', 'K1'], ['task 5', 'K1'], ['step 1', 'K3']]);
+});
+
+test('the question before a parent with children is deleted names every child table that has some; a confirmed delete keeps the children', async () => {
+  rows("INSERT INTO projects (code, title) VALUES ('K5', 'Both')");
+  rows("INSERT INTO tasks (id, project, name) VALUES (51, 'K5', 'task a'), (52, 'K5', 'task b')");
+  rows("INSERT INTO steps (id, project, name, location) VALUES (51, 'K5', 'step a', 'there')");
+  const del = async (key, extra = {}) => members.anna.post('/projects_view.php', { delete_x: '1', SelectedID: key, csrf_token: await token(members.anna), ...extra },
+    { 'X-Requested-With': 'XMLHttpRequest' });
+  const text = (html) => html.replace(/<input[^>]*>/g, '').replace(/<[^>]+>/g, '').replace(/&nbsp;/g, ' ').replace(/\s+/g, ' ').trim();
+  const links = (html) => [...html.matchAll(/<a class="alert-link" href="([^"]*)">([^<]*)<\/a>/g)].map((m) => [m[1], m[2]]);
+  for (const [key, said, linked] of [
+    ['K5', 'This record has 2 related record(s) in table tasks, 1 related record(s) in table steps. Do you still want to delete it?',
+      [['tasks_view.php?filterer_project=K5', '2'], ['tasks_view.php?filterer_project=K5', 'tasks'], ['steps_view.php?filterer_project=K5', '1'], ['steps_view.php?filterer_project=K5', 'steps']]],
+    ['K3', 'This record has 1 related record(s) in table steps. Do you still want to delete it?',
+      [['steps_view.php?filterer_project=K3', '1'], ['steps_view.php?filterer_project=K3', 'steps']]],
+  ]) {
+    const asked = await del(key);
+    assert.equal(text(asked.text), said, key);
+    assert.deepEqual(links(asked.text), linked, key);
+    assert.deepEqual(rows(`SELECT code FROM projects WHERE code='${key}'`), [[key]], `${key}: nothing is deleted before the answer`);
+  }
+  assert.equal((await del('K5', { confirmed: '1' })).text, 'OK');
+  assert.deepEqual(rows("SELECT code FROM projects WHERE code='K5'"), []);
+  assert.deepEqual(rows("SELECT CONCAT(name, ':', project) FROM tasks WHERE id > 50 UNION ALL SELECT CONCAT(name, ':', project) FROM steps WHERE id > 50"),
+    [['task a:K5'], ['task b:K5'], ['step a:K5']], 'the children that the member was told of stay as they were');
 });
 
 test('the administrator\'s change of owner of selected records says which one another member deleted meanwhile, and owns no record that is gone', async () => {

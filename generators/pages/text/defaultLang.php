@@ -532,6 +532,7 @@ $TranslationEn = [
 	'deselect record' => 'Deselect record',
 	"couldn't delete" => 'Could not delete the record due to the presence of <RelatedRecords> related record(s) in table [<TableName>]',
 	"couldn't change key" => 'Could not save the record: <RelatedRecords> related record(s) in table [<TableName>] point to it by the value that would change',
+	'and related records' => ', <RelatedRecords> related record(s) in table [<TableName>]',
 	'confirm delete' => 'This record has <RelatedRecords> related record(s) in table [<TableName>]. Do you still want to delete it? <Delete> &nbsp; <Cancel>',
 	'yes' => 'Yes',
 	'pkfield empty' => ' field is a primary key field and cannot be empty.',
