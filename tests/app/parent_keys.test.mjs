@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { requireEnvironment, sql } from './support/app.mjs';
+import { launchBrowser, requireEnvironment, signedInPage, sql } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -22,6 +22,8 @@ before(async () => {
 
   rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Office', '', 0, 0)");
   const office = rows("SELECT groupID FROM membership_groups WHERE name='Office'")[0][0];
+  for (const table of ['projects', 'tasks', 'steps'])
+    rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${office}, '${table}', 1, 3, 3, 3)`);
   for (const name of ['anna', 'ben']) {
     rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${office}, 0, 1)`);
     for (const table of ['projects', 'tasks', 'steps'])
@@ -124,22 +126,32 @@ test('the question before a parent with children is deleted names every child ta
     [['task a:K5'], ['task b:K5'], ['step a:K5']], 'the children that the member was told of stay as they were');
 });
 
-test('the administrator\'s change of owner of selected records says which one another member deleted meanwhile, and owns no record that is gone', async () => {
-  // the administrator's table page, with tasks 4 and 5 of anna ticked; anna deletes task 5 from her own browser
-  const adminToken = await token(app.http, '/tasks_view.php');
-  const deleted = await members.anna.post('/tasks_view.php', { delete_x: '1', SelectedID: '5', csrf_token: await token(members.anna, '/tasks_view.php') },
-    { 'X-Requested-With': 'XMLHttpRequest' });
-  assert.equal(deleted.text, 'OK');
-
-  // the change-owner command: one request per record, as the page sends them
-  const answers = [];
-  for (const id of ['4', '5']) {
-    const r = await app.http.post('/admin/pageEditOwnership.php', { pkValue: id, t: 'tasks', memberID: 'ben', saveChanges: '1', csrf_token: adminToken },
+test('the administrator\'s change of owner of ticked records, in a browser in another zone, lists the one another member deleted meanwhile as not found and owns no record that is gone', async () => {
+  const browser = await launchBrowser({ timezoneId: 'Pacific/Chatham', viewport: { width: 1280, height: 900 } });
+  try {
+    const { page, errors } = await signedInPage(browser, app.http);
+    await page.goto(`${app.server.url}/tasks_view.php`);
+    for (const id of ['4', '5']) await page.check(`#record_selector_${id}`);
+    // meanwhile anna deletes task 5 from her own browser
+    const deleted = await members.anna.post('/tasks_view.php', { delete_x: '1', SelectedID: '5', csrf_token: await token(members.anna, '/tasks_view.php') },
       { 'X-Requested-With': 'XMLHttpRequest' });
-    answers.push([id, r.status, r.text]);
+    assert.equal(deleted.text, 'OK');
+
+    await page.locator('[id="selected_records_more"]:visible').click();
+    await page.locator('[id="selected_records_mass_change_owner"]:visible').click();
+    await page.locator('#s2id_new_owner_for_selected_records .select2-choice').click();
+    await page.locator('.select2-drop-active .select2-input').fill('ben');
+    await page.locator('.select2-drop-active .select2-result-label', { hasText: 'ben' }).click();
+    await page.locator('.modal-footer button', { hasText: 'Continue' }).click();
+    const listed = page.locator('.well.details_list ol li');
+    await page.waitForFunction(() => $j('.well.details_list ol li').length === 2);
+    assert.deepEqual(await listed.evaluateAll((items) => items.map((li) => [li.className, li.textContent])),
+      [['text-success', 'The changes have been saved successfully.'], ['text-danger', 'Record not found.']]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
   }
-  assert.deepEqual(answers, [['4', 200, 'OK'], ['5', 200, 'Record not found.']]);
-  assert.deepEqual(rows("SELECT pkValue, memberID FROM membership_userrecords WHERE tableName='tasks' ORDER BY pkValue"), [['4', 'ben']],
+  assert.deepEqual(rows("SELECT pkValue, memberID FROM membership_userrecords WHERE tableName='tasks' AND pkValue IN ('4', '5')"), [['4', 'ben']],
     'the deleted record has no owner row');
   assert.deepEqual(rows('SELECT id FROM tasks WHERE id IN (4, 5)'), [['4']]);
 });
