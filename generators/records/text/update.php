@@ -63,8 +63,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	foreach ($set as $field => $value) {
 		$set[$field] = ($value !== '' && $value !== NULL) ? $value : NULL;
 	}
-
 	// {{#CHILD_LOOKUPS}}
+
 	// child table {{CHILD}} names this record by its {{PARENT_KEY}}: a change that would leave children
 	// pointing nowhere is refused (the person is told where they are)
 	if(array_key_exists('{{PARENT_KEY}}', $set)) {
@@ -78,7 +78,6 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 			return false;
 		}
 	}
-
 	// {{/CHILD_LOOKUPS}}
 
 	if($set && !update(
