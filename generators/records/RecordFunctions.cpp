@@ -169,7 +169,7 @@ std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
 }
 
 // delete.php: TABLE; PK; CHILD_LOOKUPS, each its CHILD table, its LOOKUP and the PARENT_KEY that
-// the lookup stores; FILES, the upload fields whose files go with the record (each its FIELD, DIR,
+// the lookup stores, under the switch HAS_CHILDREN; FILES, the upload fields whose files go with the record (each its FIELD, DIR,
 // THUMBNAILS and whether it is the FIRST), under the switch REMOVES_FILES.
 std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}, {"PK", primaryKey(table).name}};
@@ -179,6 +179,7 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
         values.add("CHILD_LOOKUPS", {{"CHILD", ident(child->name)},
                                      {"LOOKUP", ident(lookup->name)},
                                      {"PARENT_KEY", ident(lookup->ParentIDField)}});
+    values.when("HAS_CHILDREN", !childLookups(ctx.project, table).empty());
 
     bool first = true;
     values.list("FILES");
@@ -196,7 +197,8 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
 }
 
 // update.php: TABLE; WRITEABLE (else nothing is updated); PK and PK_AUTO_INCREMENT (else a changed
-// key moves the record's ownership); HIDDEN_LOOKUPS, the lookups hidden in the detail view that
+// key moves the record's ownership); CHILD_LOOKUPS as for delete.php, whose PARENT_KEY does not change
+// while children name it; HIDDEN_LOOKUPS, the lookups hidden in the detail view that
 // keep their stored value (each its FIELD); REQUEST_DATA; the owner (setOwner).
 std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}};
@@ -206,6 +208,12 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
 
     const MyField& pk = primaryKey(table);
     values.set("PK", pk.name).when("PK_AUTO_INCREMENT", pk.pAutoIncrement).list("HIDDEN_LOOKUPS");
+    // the value that children name the record by: kept while they name it
+    values.list("CHILD_LOOKUPS");
+    for (const auto& [child, lookup] : childLookups(ctx.project, table))
+        values.add("CHILD_LOOKUPS", {{"CHILD", ident(child->name)},
+                                     {"LOOKUP", ident(lookup->name)},
+                                     {"PARENT_KEY", ident(lookup->ParentIDField)}});
     for (const MyField& f : table.Fields)
         if (!f.ParentTable.empty() && f.pHideInDetailView && !f.AutoFill)
             values.add("HIDDEN_LOOKUPS", {{"FIELD", ident(f.name)}});

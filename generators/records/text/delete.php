@@ -25,6 +25,10 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 			);
 	}
 
+	// {{#HAS_CHILDREN}}
+	// the child records of every child table: a delete that would leave any of them pointing nowhere
+	// is refused, or asked for naming each child table that has some
+	$related = [];
 	// {{#CHILD_LOOKUPS}}
 	// child table: {{CHILD}}
 	$res = sql("SELECT `{{PARENT_KEY}}` FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
@@ -32,18 +36,29 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	$rires = sql("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe($parent_key) . "'", $eo);
 	$rirow = db_fetch_row($rires);
 	// a link to the children: the parent's key goes into the address, never into a format
-	$childrenLink = function($text) use ($parent_key) {
-		return HtmlTemplate::render('<a class="alert-link" href="<%%HREF%%>"><%%TEXT%%></a>', ['HREF' => '{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key), 'TEXT' => $text]);
+	if($rirow[0]) $related[] = ['count' => $rirow[0], 'table' => '{{CHILD}}', 'href' => '{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key)];
+
+	// {{/CHILD_LOOKUPS}}
+	$childrenLink = function($child, $text) {
+		return HtmlTemplate::render('<a class="alert-link" href="<%%HREF%%>"><%%TEXT%%></a>', ['HREF' => $child['href'], 'TEXT' => $text]);
 	};
-	if($rirow[0] && !$AllowDeleteOfParents && !$skipChecks) {
+	if(count($related) && !$AllowDeleteOfParents && !$skipChecks) {
 		$RetMsg = $Translation["couldn't delete"];
-		$RetMsg = str_replace('<RelatedRecords>', $childrenLink($rirow[0]), $RetMsg);
-		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], $childrenLink('{{CHILD}}'), $RetMsg);
+		$RetMsg = str_replace('<RelatedRecords>', $childrenLink($related[0], $related[0]['count']), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], $childrenLink($related[0], $related[0]['table']), $RetMsg);
 		return $RetMsg;
-	} elseif($rirow[0] && $AllowDeleteOfParents && !$skipChecks) {
+	} elseif(count($related) && $AllowDeleteOfParents && !$skipChecks) {
 		$RetMsg = $Translation['confirm delete'];
-		$RetMsg = str_replace('<RelatedRecords>', $childrenLink($rirow[0]), $RetMsg);
-		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], $childrenLink('{{CHILD}}'), $RetMsg);
+		$RetMsg = str_replace('<RelatedRecords>', $childrenLink($related[0], $related[0]['count']), $RetMsg);
+		// the first child table in the sentence, each further one after it
+		$tables = $childrenLink($related[0], $related[0]['table']);
+		foreach(array_slice($related, 1) as $child)
+			$tables .= str_replace(
+				['<RelatedRecords>', '[<TableName>]', '<TableName>'],
+				[$childrenLink($child, $child['count']), $childrenLink($child, $child['table']), $childrenLink($child, $child['table'])],
+				$Translation['and related records']
+			);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], $tables, $RetMsg);
 		// yes posts the delete with the token (a form built on the click: the message may stand inside the page's own form)
 		$confirmFields = ['SelectedID' => (string) $record_id, 'delete_x' => 1, 'confirmed' => 1, 'csrf_token' => csrf_token(false, true)];
 		if(Request::val('Embedded')) $confirmFields['Embedded'] = 1;
@@ -54,7 +69,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 		return $RetMsg;
 	}
 
-	// {{/CHILD_LOOKUPS}}
+	// {{/HAS_CHILDREN}}
 	// {{#REMOVES_FILES}}
 	// the files of the record's upload fields: removed once the record is gone
 	$res = sql("SELECT {{#FILES}}{{^FIRST}}, {{/FIRST}}`{{FIELD}}`{{/FILES}} FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);

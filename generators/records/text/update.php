@@ -63,6 +63,22 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	foreach ($set as $field => $value) {
 		$set[$field] = ($value !== '' && $value !== NULL) ? $value : NULL;
 	}
+	// {{#CHILD_LOOKUPS}}
+
+	// child table {{CHILD}} names this record by its {{PARENT_KEY}}: a change that would leave children
+	// pointing nowhere is refused (the person is told where they are)
+	if(array_key_exists('{{PARENT_KEY}}', $set)) {
+		$parent_key = sqlValue("SELECT `{{PARENT_KEY}}` FROM `{{TABLE}}` WHERE `{{PK}}`='" . makeSafe($selected_id) . "'");
+		$new_key = ($set['{{PARENT_KEY}}'] === null ? 'NULL' : "'" . makeSafe((string) $set['{{PARENT_KEY}}']) . "'");
+		// children that the new value names as well (the same key in other letter case or with trailing blanks) stay linked
+		$children = ($parent_key === null || $parent_key === false) ? 0 : intval(sqlValue("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe((string) $parent_key) . "' AND NOT (`{{LOOKUP}}` <=> {$new_key})"));
+		if($children) {
+			UploadedFile::discardWritten();
+			$error_message = str_replace(['<RelatedRecords>', '[<TableName>]', '<TableName>'], [$children, '{{CHILD}}', '{{CHILD}}'], $Translation["couldn't change key"]);
+			return false;
+		}
+	}
+	// {{/CHILD_LOOKUPS}}
 
 	if($set && !update(
 		'{{TABLE}}',

@@ -27,6 +27,12 @@
 				echo $Translation['invalid primary key'];
 				exit;
 			}
+			// a record that is gone (deleted by another person meanwhile) gets no owner: the command says so
+			$record = getRecord($tableName, $pkValue);
+			if($record === false || $record === null) {
+				echo $Translation['record not found'];
+				exit;
+			}
 		}
 
 		if($recID) {
