@@ -293,7 +293,7 @@ private:
             unflushed_ += r.bytesWritten;
             if (unflushed_ >= kFlushEvery) {
                 unflushed_ = 0;
-                flushFileSystem(job.folder);
+                flusher_.ask(job.folder);
             }
         } catch (...) {
             entry.error = ENOMEM;
@@ -301,8 +301,50 @@ private:
         if (job.source >= 0) ::close(job.source);
     }
 
+    // Flushes the file system on a thread of its own: a flush waits for the disk, and the writer
+    // goes on writing meanwhile. A flush asked for while one runs follows it.
+    class Flusher {
+    public:
+        Flusher() : thread_([this] { run(); }) {}
+        ~Flusher() {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        void ask(const std::string& folder) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                folder_ = folder;
+            }
+            wake_.notify_one();
+        }
+
+    private:
+        void run() {
+            for (;;) {
+                std::string folder;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    wake_.wait(lock, [this] { return stop_ || !folder_.empty(); });
+                    if (stop_) return;  // the commit flushes whatever is left
+                    folder.swap(folder_);
+                }
+                flushFileSystem(folder);
+            }
+        }
+        std::mutex mutex_;
+        std::condition_variable wake_;
+        std::string folder_;  // asked to flush its file system; empty: nothing asked
+        bool stop_ = false;
+        std::thread thread_;  // last: it starts once everything above is ready
+    };
+
     static constexpr size_t kFlushEvery = size_t{16} << 20;
     size_t unflushed_ = 0;  // bytes written since the last flush
+    Flusher flusher_;
 
     std::atomic<unsigned long>& counter_;
     std::mutex mutex_;
