@@ -92,36 +92,6 @@ void flushFileSystem(const std::string& folder) {
     }
 }
 
-// Renames by the handles of the two folders, each opened once: thousands of renames between a few
-// folders then do not look up every folder of both paths again for each file.
-class FolderHandles {
-public:
-    FolderHandles() = default;
-    FolderHandles(const FolderHandles&) = delete;
-    FolderHandles& operator=(const FolderHandles&) = delete;
-    ~FolderHandles() {
-        for (const auto& [folder, fd] : open_)
-            if (fd >= 0) ::close(fd);
-    }
-
-    // Sets errno when it fails.
-    bool rename(const std::string& from, const std::string& to) {
-        const size_t fromCut = from.rfind('/'), toCut = to.rfind('/');
-        if (fromCut == std::string::npos || toCut == std::string::npos) return ::rename(from.c_str(), to.c_str()) == 0;
-        const int fromFolder = handle(from.substr(0, fromCut)), toFolder = handle(to.substr(0, toCut));
-        if (fromFolder < 0 || toFolder < 0) return ::rename(from.c_str(), to.c_str()) == 0;
-        return ::renameat(fromFolder, from.c_str() + fromCut + 1, toFolder, to.c_str() + toCut + 1) == 0;
-    }
-
-private:
-    int handle(const std::string& folder) {
-        auto [it, fresh] = open_.try_emplace(folder, -1);
-        if (fresh) it->second = ::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        return it->second;
-    }
-    std::unordered_map<std::string, int> open_;
-};
-
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode,
@@ -487,14 +457,13 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
     // and a flush of the disk's cache of its own.
     flushFileSystem(stagingFolder_);
     bool renamed = false;
-    FolderHandles folders;
     for (const Pending& p : pending_) {
         if (p.superseded || p.error != 0) {
             if (!p.temp.empty()) ::unlink(p.temp.c_str());
             if (!p.superseded) failures.push_back({p.target, p.error, p.line});
             continue;
         }
-        if (!folders.rename(p.temp, p.target)) {
+        if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
             failures.push_back({p.target, errno});
             ::unlink(p.temp.c_str());
             continue;
