@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, appTimeZone, phpComplaints, postSignIn, sql, waitUntil, withDatesIn } from './support/app.mjs';
 import { exampleProject, send } from './support/datalist-app.mjs';
-import { installedApp } from './support/server-library.mjs';
+import { addGroup, addMember, installedApp } from './support/server-library.mjs';
 
 let app;
 let member;
@@ -19,11 +19,7 @@ const rows = (statement) => sql(statement, app.dbName);
 before(async () => {
   app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
-  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval, allowCSVImport) VALUES ('Staff', '', 0, 0, 1)");
-  const staff = rows("SELECT groupID FROM membership_groups WHERE name='Staff'")[0][0];
-  rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('mia', MD5('pw-mia'), 'mia@example.com', CURDATE(), ${staff}, 0, 1)`);
-  for (const table of ['orders', 'customers', 'projects'])
-    rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${staff}, '${table}', 1, 3, 3, 3)`);
+  addMember(app, 'mia', addGroup(app, 'Staff', ['orders', 'customers', 'projects'], { allowCSVImport: 1 }));
   rows("INSERT INTO customers (id, company) VALUES (1, 'Acme')");
   member = new HttpClient(app.server.url);
   const signIn = await postSignIn(member, 'mia', 'pw-mia');

@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 
 import { launchBrowser, requireEnvironment, signedInPage, sql } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
-import { installedApp } from './support/server-library.mjs';
+import { addGroup, addMember, installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -20,12 +20,9 @@ before(async () => {
   app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
 
-  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Office', '', 0, 0)");
-  const office = rows("SELECT groupID FROM membership_groups WHERE name='Office'")[0][0];
-  for (const table of ['projects', 'tasks', 'steps'])
-    rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${office}, '${table}', 1, 3, 3, 3)`);
+  const office = addGroup(app, 'Office', ['projects', 'tasks', 'steps']);
   for (const name of ['anna', 'ben']) {
-    rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${office}, 0, 1)`);
+    addMember(app, name, office);
     for (const table of ['projects', 'tasks', 'steps'])
       rows(`INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES ('${name}', '${table}', 1, 3, 3, 3)`);
   }

@@ -148,6 +148,23 @@ export async function saveMemberSettings(app, settings) {
   assert.equal(JSON.parse(r.text).saved, true, r.text);
 }
 
+// A group of the installed application `app` written by SQL, as another program would, with the
+// same rights (insert; view, edit and delete: 3 for all records) on each of `tables`; `columns` sets
+// more of its columns (e.g. { allowCSVImport: 1 }). Returns its ID.
+export function addGroup(app, name, tables, columns = {}) {
+  const set = { name, description: '', allowSignup: 0, needsApproval: 0, ...columns };
+  sql(`INSERT INTO membership_groups (${Object.keys(set).join(', ')}) VALUES (${Object.values(set).map((v) => `'${v}'`).join(', ')})`, app.dbName);
+  const [[groupID]] = sql(`SELECT groupID FROM membership_groups WHERE name='${name}'`, app.dbName);
+  for (const table of tables)
+    sql(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${groupID}, '${table}', 1, 3, 3, 3)`, app.dbName);
+  return groupID;
+}
+
+// An approved member `name` of group `groupID` written by SQL, with the password `pw-<name>`.
+export function addMember(app, name, groupID) {
+  sql(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${groupID}, 0, 1)`, app.dbName);
+}
+
 // Copies the owner-style page tests/fixtures/app/pages/<name> into the application and requests
 // it (a POST when `form` is given); the page answers JSON. Returns { status, json, text }.
 export async function runPage(app, name, query = '', { form, http = app.http } = {}) {
