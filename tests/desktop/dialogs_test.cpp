@@ -717,7 +717,7 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     child<QLineEdit>(&d, "txtTVClasses")->setText("col-lg-6 \"x\"");
     d.cmdApplyTVTemplate_Click();
     EXPECT_EQ(orders.TVClasses, "col-lg-6 x");
-    EXPECT_EQ(orders.TVTemplateImageWidth, "25%");
+    EXPECT_EQ(orders.TVTemplateImageWidth, "30%");  // the width list was left as it showed ("25%")
     EXPECT_NE(orders.TVTemplateID, "horizontal");
     EXPECT_FALSE(projectSaved);
 
@@ -732,11 +732,22 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     EXPECT_EQ(orders.TVClasses, "col-lg-6 x");
     EXPECT_TRUE(projectSaved);
 
-    orders.TVTemplateID = "no-such-layout";  // OK falls back to the first layout
+    // A layout the catalogue lacks is kept by an OK that leaves the list alone, and replaced by the
+    // one chosen; a width the list lacks likewise.
+    orders.TVTemplateID = "no-such-layout";
     TableViewLayoutDialog unknown(testDesktop().open, orders);
     EXPECT_EQ(child<QComboBox>(&unknown, "comboTVTemplate")->currentIndex(), -1);
     unknown.cmdApplyTVTemplate_Click();
+    EXPECT_EQ(orders.TVTemplateID, "no-such-layout");
+    EXPECT_EQ(orders.TVTemplateImageWidth, "30%");
+    EXPECT_TRUE(projectSaved);
+    TableViewLayoutDialog chosen(testDesktop().open, orders);
+    child<QComboBox>(&chosen, "comboTVTemplate")->setCurrentIndex(0);
+    child<QComboBox>(&chosen, "comboImageWidth")->setCurrentIndex(1);
+    chosen.cmdApplyTVTemplate_Click();
     EXPECT_EQ(orders.TVTemplateID, "horizontal");
+    EXPECT_EQ(orders.TVTemplateImageWidth, "50%");
+    EXPECT_FALSE(projectSaved);
 }
 
 TEST_F(DialogsTest, InformationWindowsAndChecklist) {
