@@ -633,6 +633,23 @@ TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     orders.tableIcon = "../../secret.png";  // only a bare file name is looked up
     TableIconDialog other(testDesktop().open, orders, {});
     EXPECT_EQ(other.currentIcon(), "");
+    // An icon that is not shown (not a bare name, or one this installation lacks) stays the
+    // table's through an OK without a choice; Remove takes it away.
+    other.cmdOK_Click();
+    EXPECT_EQ(orders.tableIcon, "../../secret.png");
+    EXPECT_TRUE(projectSaved);
+    orders.tableIcon = "from-elsewhere.png";
+    std::string shownAfter = "unset";
+    TableIconDialog kept(testDesktop().open, orders, [&](const std::string& p) { shownAfter = p; });
+    kept.cmdOK_Click();
+    EXPECT_EQ(orders.tableIcon, "from-elsewhere.png");
+    EXPECT_TRUE(projectSaved);
+    TableIconDialog removed(testDesktop().open, orders, [&](const std::string& p) { shownAfter = p; });
+    removed.cmdRemove_Click();
+    removed.cmdOK_Click();
+    EXPECT_EQ(orders.tableIcon, "");
+    EXPECT_EQ(shownAfter, "");
+    EXPECT_FALSE(projectSaved);
     setInstallationFolder(sourceInstallation());
 }
 
