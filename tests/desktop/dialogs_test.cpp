@@ -153,7 +153,7 @@ TEST_F(DialogsTest, LinkOptionsCorrectOnLoadAndRequireTheOtherField) {
         EXPECT_EQ(d.windowTitle(), "Link options for orders > code");
         d.reject();
     }
-    EXPECT_EQ(code.pLinkBehavior, 0);  // corrected while loading, kept after Cancel
+    EXPECT_EQ(code.pLinkBehavior, 2);  // shown corrected while loading; Cancel puts the field back
     EXPECT_TRUE(projectSaved);
 
     MyField& name = field("customers", "name");
@@ -298,7 +298,7 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
         EXPECT_EQ(types->itemText(2), "csv, txt");
         d.reject();
     }
-    EXPECT_EQ(notes.pLinkBehavior, 0);  // an e-mail link is not offered for uploads
+    EXPECT_EQ(notes.pLinkBehavior, 3);  // an e-mail link is not offered for uploads; Cancel keeps it
 
     FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
     // The title names the table and the field, whole: it was cut off.

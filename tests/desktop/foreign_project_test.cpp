@@ -127,21 +127,28 @@ TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
         EXPECT_TRUE(now == was) << node->text(0).toStdString() << ": " << difference(was, now);
     }
 
+    // Each dialog is opened twice: closed with Escape, then accepted with its OK.
     auto acceptAsShown = [&](const std::function<QDialog*()>& make, const std::string& what) {
-        const std::string was = projectToXmlText(*open.db);
-        QPointer<QDialog> d = make();
-        ASSERT_NE(d, nullptr) << what;
-        if (!d->isVisible()) d->show();
-        QApplication::processEvents();
-        QPushButton* ok = nullptr;
-        for (const char* name : {"cmdOk", "cmdOK", "cmdApplyTVTemplate", "cmdFinish"})
-            if (auto* b = d->findChild<QPushButton*>(name); b && b->isVisible()) ok = b;
-        ASSERT_NE(ok, nullptr) << "no OK in " << what;
-        ok->click();
-        QApplication::processEvents();
-        const std::string now = projectToXmlText(*open.db);
-        EXPECT_TRUE(now == was) << what << ": " << difference(was, now);
-        if (d) delete d.data();
+        for (const bool escape : {true, false}) {
+            const std::string was = projectToXmlText(*open.db);
+            QPointer<QDialog> d = make();
+            ASSERT_NE(d, nullptr) << what;
+            if (!d->isVisible()) d->show();
+            QApplication::processEvents();
+            if (escape) {
+                QTest::keyClick(d.data(), Qt::Key_Escape);
+            } else {
+                QPushButton* ok = nullptr;
+                for (const char* name : {"cmdOk", "cmdOK", "cmdApplyTVTemplate", "cmdFinish"})
+                    if (auto* b = d->findChild<QPushButton*>(name); b && b->isVisible()) ok = b;
+                ASSERT_NE(ok, nullptr) << "no OK in " << what;
+                ok->click();
+            }
+            QApplication::processEvents();
+            const std::string now = projectToXmlText(*open.db);
+            EXPECT_TRUE(now == was) << what << (escape ? " (Escape)" : " (OK)") << ": " << difference(was, now);
+            if (d) delete d.data();
+        }
     };
     for (MyTable& t : open.db->Tables) {
         for (MyField& f : t.Fields) {
