@@ -154,8 +154,10 @@ frmPreferences::frmPreferences(ProgramSettings& settings, int tab, QWidget* owne
     pl->addWidget(check(projectTab, "chkDoxygen", "Generate Doxygen documentation for hook files", prefs_.doxygen));
     auto* pagesRow = new QHBoxLayout;
     pagesRow->addWidget(new QLabel("Maximum entries in \"Go to page\" dropdown", projectTab));
-    auto* maxPages = named(new QLineEdit(QString::fromStdString(prefs_.maxPages), projectTab), "txtMaxPages");
-    maxPages->setMaxLength(5);
+    // Five digits are typed; a longer number stored by hand is shown (and kept) whole.
+    auto* maxPages = named(new QLineEdit(projectTab), "txtMaxPages");
+    maxPages->setMaxLength(std::max<int>(5, static_cast<int>(QString::fromStdString(prefs_.maxPages).size())));
+    maxPages->setText(QString::fromStdString(prefs_.maxPages));
     maxPages->setAlignment(Qt::AlignCenter);
     maxPages->setMaximumWidth(70);
     pagesRow->addWidget(maxPages);

@@ -231,14 +231,23 @@ void FieldOptionsDialog::showEvent(QShowEvent* event) {
     }
 }
 
+void FieldOptionsDialog::restoreOpenedField() {
+    MyTable* owner = f.Owner;
+    const int index = f.Index;
+    f = opened_;
+    f.Owner = owner;
+    f.Index = index;
+}
+
+void FieldOptionsDialog::reject() {
+    restoreOpenedField();
+    QDialog::reject();
+}
+
 void FieldOptionsDialog::acceptWritten() {
     if (shown_ && shownState() == shownFirst_) {
         // Nothing changed: what the dialog could not show, or filled in while it loaded, stays.
-        MyTable* owner = f.Owner;
-        const int index = f.Index;
-        f = opened_;
-        f.Owner = owner;
-        f.Index = index;
+        restoreOpenedField();
         accept();
         return;
     }
@@ -263,6 +272,7 @@ QDialog* openMediaDialog(ProgramSettings& settings, OpenedProject& project, QWid
         if (refresh) refresh();
     });
     if (dialog->failedToLoad()) {  // it has told the user why; the page is filled again all the same
+        dialog->restoreOpenedField();
         if (refresh) refresh();
         dialog->deleteLater();
         return nullptr;

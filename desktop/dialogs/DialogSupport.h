@@ -78,6 +78,10 @@ public:
     MyField& f;
     // True when loading failed and the dialog is not to be shown.
     bool failedToLoad() const { return failedToLoad_; }
+    // Cancel, Esc and the close box: the field is put back as it was when the dialog opened (what
+    // the dialog set while it loaded included).
+    void reject() override;
+    void restoreOpenedField();
 
 protected:
     bool failedToLoad_ = false;

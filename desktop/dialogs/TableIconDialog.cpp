@@ -147,7 +147,9 @@ TableIconDialog::TableIconDialog(OpenedProject& project, MyTable& table, std::fu
     setWindowTitle(QString::fromStdString("Icon for '" + table_.name + "' table"));
     translateUI(this);
     findIcons({});
-    // Only a bare file name from the project is looked up in the icon folder.
+    // Only a bare file name from the project is looked up in the icon folder. An icon that is not
+    // shown (one the folder lacks, as in a project from another installation) stays the table's
+    // icon until another one is chosen or Remove is pressed.
     const std::string stored = table_.tableIcon;
     if (!stored.empty() && stored.find('/') == std::string::npos && stored.find('\\') == std::string::npos &&
         stored != "." && stored != ".." && std::filesystem::is_regular_file(folder_ + stored)) {
@@ -207,11 +209,13 @@ void TableIconDialog::cellClicked(int cell) {
     }
     for (QPushButton* other : cells_) other->setChecked(other == clicked);
     current_ = name;
+    chosen_ = true;
     currentPicture_->setPixmap(QPixmap(QString::fromStdString(folder_ + name)));
 }
 
 void TableIconDialog::cmdRemove_Click() {
     current_.clear();
+    chosen_ = true;
     currentPicture_->clear();
 }
 
@@ -222,6 +226,10 @@ void TableIconDialog::cmdSearch_Click() {
 }
 
 void TableIconDialog::cmdOK_Click() {
+    if (!chosen_) {
+        accept();
+        return;
+    }
     if (current_ != table_.tableIcon) project_.projectSaved = false;
     table_.tableIcon = current_;
     if (showIcon_) showIcon_(current_.empty() ? std::string() : folder_ + current_);

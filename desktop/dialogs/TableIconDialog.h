@@ -54,6 +54,8 @@ private:
     std::vector<std::string> icons_;
     int page_ = 1;
     std::string current_;
+    // An icon was clicked or Remove pressed: OK stores `current_`; else the table keeps its icon.
+    bool chosen_ = false;
     std::vector<QPushButton*> cells_;
     QLabel* currentPicture_;
     QLineEdit* search_;

@@ -175,6 +175,10 @@ TableViewLayoutDialog::TableViewLayoutDialog(OpenedProject& project, MyTable& ta
     comboImageWidth_->addItems({"25%", "50%", "75%"});
     const QString width = QString::fromStdString(table_.TVTemplateImageWidth);
     comboImageWidth_->setCurrentIndex(width == "50%" ? 1 : width == "75%" ? 2 : 0);
+    shownTemplate_ = chosen;
+    shownWidth_ = comboImageWidth_->currentIndex();
+    shownTVClasses_ = txtTVClasses_->text();
+    shownDVClasses_ = txtDVClasses_->text();
     try {
         detection(lblTitleField_, table_.titleField(), "Couldn't detect a title field in this table.", "a title");
         detection(lblImageField_, table_.firstImageField(), "Couldn't detect an image field in this table.", "a featured image");
@@ -227,11 +231,16 @@ void TableViewLayoutDialog::cmdRestoreDefaults_Click() {
 }
 
 void TableViewLayoutDialog::cmdApplyTVTemplate_Click() {
-    // A table whose stored layout is not in the catalogue gets the first layout.
-    const int i = comboTVTemplate_->currentIndex() < 0 ? 0 : comboTVTemplate_->currentIndex();
-    const TVTemplate& t = TVTemplates::GetTemplate(i);
-    const std::string id = t.ID, width = comboImageWidth_->currentText().toStdString();
-    const std::string tv = withoutQuotes(txtTVClasses_->text()), dv = withoutQuotes(txtDVClasses_->text());
+    // A list or box left as it showed keeps what the table holds: a layout, width or class text
+    // written elsewhere (a layout this installation lacks, "40%", bytes that are no UTF-8) is kept
+    // until another one is chosen or typed. A table whose stored layout is not in the catalogue and
+    // whose list was changed gets the layout chosen, the first one when none is.
+    const int i = comboTVTemplate_->currentIndex();
+    const std::string id = i == shownTemplate_ ? table_.TVTemplateID : TVTemplates::GetTemplate(i < 0 ? 0 : i).ID;
+    const std::string width = comboImageWidth_->currentIndex() == shownWidth_ ? table_.TVTemplateImageWidth
+                                                                               : comboImageWidth_->currentText().toStdString();
+    const std::string tv = txtTVClasses_->text() == shownTVClasses_ ? table_.TVClasses : withoutQuotes(txtTVClasses_->text());
+    const std::string dv = txtDVClasses_->text() == shownDVClasses_ ? table_.DVClasses : withoutQuotes(txtDVClasses_->text());
     const bool title = chkShowTitle_->isChecked(), hide = chkHideCaptions_->isChecked();
     const bool changed = id != table_.TVTemplateID || title != table_.TVTemplateHasTitle || hide != table_.TVTemplateHideCaptions ||
                          width != table_.TVTemplateImageWidth || tv != table_.TVClasses || dv != table_.DVClasses;
@@ -242,7 +251,7 @@ void TableViewLayoutDialog::cmdApplyTVTemplate_Click() {
     table_.TVClasses = tv;
     table_.DVClasses = dv;
     if (changed) project_.projectSaved = false;
-    if (showLayout_) showLayout_(t.Description);
+    if (showLayout_) showLayout_(GetTemplateByID(id).Description);
     accept();
 }
 

@@ -52,6 +52,10 @@ private:
     QLineEdit* txtDVClasses_;
     QTimer* timer_;
     std::string marker_;
+    // What the layout and width lists and the class boxes showed when the dialog opened: a control
+    // left as it showed keeps the table's value, one the list or box could not show included.
+    int shownTemplate_ = -1, shownWidth_ = -1;
+    QString shownTVClasses_, shownDVClasses_;
 };
 
 }  // namespace dravona

@@ -153,7 +153,7 @@ TEST_F(DialogsTest, LinkOptionsCorrectOnLoadAndRequireTheOtherField) {
         EXPECT_EQ(d.windowTitle(), "Link options for orders > code");
         d.reject();
     }
-    EXPECT_EQ(code.pLinkBehavior, 0);  // corrected while loading, kept after Cancel
+    EXPECT_EQ(code.pLinkBehavior, 2);  // shown corrected while loading; Cancel puts the field back
     EXPECT_TRUE(projectSaved);
 
     MyField& name = field("customers", "name");
@@ -298,7 +298,7 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
         EXPECT_EQ(types->itemText(2), "csv, txt");
         d.reject();
     }
-    EXPECT_EQ(notes.pLinkBehavior, 0);  // an e-mail link is not offered for uploads
+    EXPECT_EQ(notes.pLinkBehavior, 3);  // an e-mail link is not offered for uploads; Cancel keeps it
 
     FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
     // The title names the table and the field, whole: it was cut off.
@@ -633,6 +633,23 @@ TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     orders.tableIcon = "../../secret.png";  // only a bare file name is looked up
     TableIconDialog other(testDesktop().open, orders, {});
     EXPECT_EQ(other.currentIcon(), "");
+    // An icon that is not shown (not a bare name, or one this installation lacks) stays the
+    // table's through an OK without a choice; Remove takes it away.
+    other.cmdOK_Click();
+    EXPECT_EQ(orders.tableIcon, "../../secret.png");
+    EXPECT_TRUE(projectSaved);
+    orders.tableIcon = "from-elsewhere.png";
+    std::string shownAfter = "unset";
+    TableIconDialog kept(testDesktop().open, orders, [&](const std::string& p) { shownAfter = p; });
+    kept.cmdOK_Click();
+    EXPECT_EQ(orders.tableIcon, "from-elsewhere.png");
+    EXPECT_TRUE(projectSaved);
+    TableIconDialog removed(testDesktop().open, orders, [&](const std::string& p) { shownAfter = p; });
+    removed.cmdRemove_Click();
+    removed.cmdOK_Click();
+    EXPECT_EQ(orders.tableIcon, "");
+    EXPECT_EQ(shownAfter, "");
+    EXPECT_FALSE(projectSaved);
     setInstallationFolder(sourceInstallation());
 }
 
@@ -717,7 +734,7 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     child<QLineEdit>(&d, "txtTVClasses")->setText("col-lg-6 \"x\"");
     d.cmdApplyTVTemplate_Click();
     EXPECT_EQ(orders.TVClasses, "col-lg-6 x");
-    EXPECT_EQ(orders.TVTemplateImageWidth, "25%");
+    EXPECT_EQ(orders.TVTemplateImageWidth, "30%");  // the width list was left as it showed ("25%")
     EXPECT_NE(orders.TVTemplateID, "horizontal");
     EXPECT_FALSE(projectSaved);
 
@@ -732,11 +749,22 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     EXPECT_EQ(orders.TVClasses, "col-lg-6 x");
     EXPECT_TRUE(projectSaved);
 
-    orders.TVTemplateID = "no-such-layout";  // OK falls back to the first layout
+    // A layout the catalogue lacks is kept by an OK that leaves the list alone, and replaced by the
+    // one chosen; a width the list lacks likewise.
+    orders.TVTemplateID = "no-such-layout";
     TableViewLayoutDialog unknown(testDesktop().open, orders);
     EXPECT_EQ(child<QComboBox>(&unknown, "comboTVTemplate")->currentIndex(), -1);
     unknown.cmdApplyTVTemplate_Click();
+    EXPECT_EQ(orders.TVTemplateID, "no-such-layout");
+    EXPECT_EQ(orders.TVTemplateImageWidth, "30%");
+    EXPECT_TRUE(projectSaved);
+    TableViewLayoutDialog chosen(testDesktop().open, orders);
+    child<QComboBox>(&chosen, "comboTVTemplate")->setCurrentIndex(0);
+    child<QComboBox>(&chosen, "comboImageWidth")->setCurrentIndex(1);
+    chosen.cmdApplyTVTemplate_Click();
     EXPECT_EQ(orders.TVTemplateID, "horizontal");
+    EXPECT_EQ(orders.TVTemplateImageWidth, "50%");
+    EXPECT_FALSE(projectSaved);
 }
 
 TEST_F(DialogsTest, InformationWindowsAndChecklist) {

@@ -322,9 +322,10 @@ TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
     emit fieldPage->media_cmd_configure->clicked();
     auto* dialog = window.findChild<QDialog*>("frmUploadOptions");
     ASSERT_NE(dialog, nullptr);
-    // the dialog changes the field behind the page; closing it shows the field anew
+    // the dialog changes the field behind the page; closing it shows the field anew (a Cancel puts
+    // the field back as it was, so the change is taken here)
     field("photo").pMaxUploadSize = 4096;
-    dialog->reject();
+    dialog->accept();
     QApplication::processEvents();
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(fieldPage->lblMediaInfo->toPlainText().contains("Max file size allowed: 4 KB"));

@@ -792,6 +792,22 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     EXPECT_EQ(main.toolbar()->actions().size(), 28);
 }
 
+// A page-list maximum of more digits than the box takes (stored by hand) is shown whole and kept by
+// an OK that leaves it alone; the box still takes five digits when typed into afresh.
+TEST_F(MainWindowTest, PreferencesKeepALongerPageListMaximum) {
+    testSettings().saveSetting("MaxPagesInPageNavDropDown", "123456");
+    frmPreferences prefs(testSettings(), 3, nullptr);
+    auto* maxPages = prefs.findChild<QLineEdit*>("txtMaxPages");
+    EXPECT_EQ(maxPages->text(), "123456");
+    prefs.cmdOK_Click();
+    EXPECT_EQ(testSettings().setting("MaxPagesInPageNavDropDown", retrieveValueOnly), "123456");
+    testSettings().saveSetting("MaxPagesInPageNavDropDown", "150");
+    frmPreferences typed(testSettings(), 3, nullptr);
+    typed.findChild<QLineEdit*>("txtMaxPages")->clear();
+    QTest::keyClicks(typed.findChild<QLineEdit*>("txtMaxPages"), "1234567");
+    EXPECT_EQ(typed.findChild<QLineEdit*>("txtMaxPages")->text(), "12345");
+}
+
 TEST_F(MainWindowTest, PreferencesOpenOnTheUploaderTab) {
     frmPreferences prefs(testSettings(), 4, nullptr);
     EXPECT_EQ(prefs.findChild<QTabWidget*>("tbsOptions")->currentIndex(), 4);

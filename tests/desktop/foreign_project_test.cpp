@@ -1,0 +1,186 @@
+// A project file written by hand or by another program: values outside a list's choices or a box's
+// range, tabs and line breaks in one-line texts, bytes that are no UTF-8, elements the designer does
+// not know. Looking at every page and pressing OK in every dialog without a change leaves the saved
+// file as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "desktop/dialogs/CustomLookupQueryDialog.h"
+#include "desktop/dialogs/DialogSupport.h"
+#include "desktop/dialogs/ParentChildrenDialog.h"
+#include "desktop/dialogs/TableGroupsDialog.h"
+#include "desktop/dialogs/TableIconDialog.h"
+#include "desktop/dialogs/TableViewLayoutDialog.h"
+#include "desktop/dialogs/TimeZoneDialog.h"
+#include "desktop/editor/FieldPage.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmMain.h"
+#include "desktop/frmTheme.h"
+#include "project/ProjectFile.h"
+#include "tests/desktop/DesignerTest.h"
+
+namespace dravona {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ForeignProjectTest : public DesignerTest {
+protected:
+    ForeignProjectTest() : DesignerTest("dravona-foreign") {}
+
+    // A started main window with a copy of the fixture `name` (tests/fixtures/editor) open.
+    void startWith(frmMain& main, const std::string& name) {
+        ASSERT_TRUE(main.startUp());
+        main.showNormal();
+        main.resize(1200, 800);
+        project = (dir / name).string();
+        fs::copy_file(std::string(DRAVONA_FIXTURES) + "/editor/" + name, project, fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(main.openProjectFile(project));
+        main.activateWindow();
+        QApplication::processEvents();
+    }
+
+    static std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree) {
+        std::vector<QTreeWidgetItem*> nodes;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
+            nodes.push_back(n);
+            for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+        return nodes;
+    }
+
+    // The first line where two project texts part, with the table or field it belongs to.
+    static std::string difference(const std::string& a, const std::string& b) {
+        std::istringstream x(a), y(b);
+        std::string l, r, owner;
+        while (std::getline(x, l)) {
+            if (!std::getline(y, r)) return "more lines: " + l;
+            if (l.find("<name>") != std::string::npos) owner = l;
+            if (l != r) return owner + ": " + l + " became " + r;
+        }
+        return std::string("fewer lines");
+    }
+};
+
+// Every node's page shown, each of its controls given the focus by keyboard and left, and every
+// options dialog accepted as it opens: the foreign project is saved byte for byte as it was saved
+// right after opening, and still holds what the designer does not offer.
+// The fixture is named .xml, not .vnx: the reader brings a few of its values to what the project
+// file allows (a time format of 13 becomes 12, bytes that are no UTF-8 are written as U+FFFD), so it
+// is no fixture of the round trip of every project file; what is compared here is the file saved
+// right after opening with the file saved at the end.
+TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    const std::string saved = readAll(project);
+    for (const char* kept : {"<dateFormat>7</dateFormat>", "<dateSeparator>0</dateSeparator>",
+                             "<homepageTablesPerRow>7</homepageTablesPerRow>", "<defaultNavMenu>Diagonal</defaultNavMenu>",
+                             "<defaultLanguage>zz</defaultLanguage>", "<themeFile>my-own.css</themeFile>",
+                             "<recordsPerPage>0</recordsPerPage>", "<homepagePanelHeight>-7</homepagePanelHeight>", "<groupID>9</groupID>",
+                             "<TVTemplateID>my-own-layout</TVTemplateID>", "<TVTemplateImageWidth>40%</TVTemplateImageWidth>",
+                             "<autofocusField>nowhere</autofocusField>", "<DVClasses>a\tb</DVClasses>",
+                             "<recordOwner>gone</recordOwner>", "<tableIcon>no-such-icon.png</tableIcon>",
+                             "<TVClasses>col-x \"wide\" \xef\xbf\xbd</TVClasses>", "<flavour kind=\"vanilla\">sweet</flavour>"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept;
+    OpenedProject& open = testDesktop().open;
+    ProjectEditor* editor = main.editor();
+
+    for (QTreeWidgetItem* node : allNodes(editor->tree())) {
+        const std::string was = projectToXmlText(*open.db);
+        editor->tree()->setCurrentItem(node);
+        editor->nodeClick(node);
+        QApplication::processEvents();
+        // Each control of the page on show takes the focus and gives it up, as Tab does.
+        auto* pages = editor->findChild<QStackedWidget*>("pages");
+        QWidget* page = pages ? pages->currentWidget() : nullptr;
+        ASSERT_NE(page, nullptr);
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+                !qobject_cast<QCheckBox*>(w))
+                continue;
+            w->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            editor->tree()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        }
+        if (auto* tabs = page->findChild<QTabWidget*>("SSTab1"))
+            for (int i = 0; i < tabs->count(); ++i) tabs->setCurrentIndex(i);
+        ASSERT_TRUE(editor->commitOpenPage()) << node->text(0).toStdString();
+        const std::string now = projectToXmlText(*open.db);
+        EXPECT_TRUE(now == was) << node->text(0).toStdString() << ": " << difference(was, now);
+    }
+
+    // Each dialog is opened twice: closed with Escape, then accepted with its OK.
+    auto acceptAsShown = [&](const std::function<QDialog*()>& make, const std::string& what) {
+        for (const bool escape : {true, false}) {
+            const std::string was = projectToXmlText(*open.db);
+            QPointer<QDialog> d = make();
+            ASSERT_NE(d, nullptr) << what;
+            if (!d->isVisible()) d->show();
+            QApplication::processEvents();
+            if (escape) {
+                QTest::keyClick(d.data(), Qt::Key_Escape);
+            } else {
+                QPushButton* ok = nullptr;
+                for (const char* name : {"cmdOk", "cmdOK", "cmdApplyTVTemplate", "cmdFinish"})
+                    if (auto* b = d->findChild<QPushButton*>(name); b && b->isVisible()) ok = b;
+                ASSERT_NE(ok, nullptr) << "no OK in " << what;
+                ok->click();
+            }
+            QApplication::processEvents();
+            const std::string now = projectToXmlText(*open.db);
+            EXPECT_TRUE(now == was) << what << (escape ? " (Escape)" : " (OK)") << ": " << difference(was, now);
+            if (d) delete d.data();
+        }
+    };
+    for (MyTable& t : open.db->Tables) {
+        for (MyField& f : t.Fields) {
+            for (int option = 0; option < 5; ++option)
+                acceptAsShown([&] { return openMediaDialog(testSettings(), open, &main, f, option, {}); },
+                              t.name + "." + f.name + " media dialog " + std::to_string(option));
+            if (!f.ParentTable.empty())
+                acceptAsShown([&] {
+                    auto* d = new CustomLookupQueryDialog(open, &main);
+                    d->f = &f;
+                    d->Update();
+                    return d;
+                }, t.name + "." + f.name + " lookup query");
+        }
+        acceptAsShown([&] { return new TableViewLayoutDialog(open, t, {}, &main); }, t.name + " template");
+        acceptAsShown([&] { return new TableGroupsDialog(open, &t, {}, &main); }, t.name + " groups");
+        acceptAsShown([&] { return new ParentChildrenDialog(testSettings(), open, t, &main); }, t.name + " parent/children");
+        acceptAsShown([&] { return new TableIconDialog(open, t, {}, &main); }, t.name + " icon");
+    }
+    acceptAsShown([&] { return new TimeZoneDialog(open, &main); }, "time zone");
+    {
+        const std::string was = projectToXmlText(*open.db);
+        frmTheme theme(testSettings(), open, &main);
+        theme.show();
+        QApplication::processEvents();
+        theme.reject();
+        EXPECT_TRUE(projectToXmlText(*open.db) == was) << "theme: " << difference(was, projectToXmlText(*open.db));
+    }
+
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_TRUE(readAll(project) == saved) << difference(saved, readAll(project));
+}
+
+}  // namespace
+}  // namespace dravona
