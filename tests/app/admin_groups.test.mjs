@@ -703,6 +703,30 @@ describe('in the browser', () => {
     }
   });
 
+  test('a name and description written in SQL are shown as text and kept byte for byte by a save that changes a permission', async () => {
+    // quotes, markup, an entity, a line break in the one-line name
+    const id = addGroup('Written in SQL');
+    q(`UPDATE membership_groups SET name=CONCAT('O''Neil "<b>&amp;', CHAR(10), 'co</b>'),
+         description=CONCAT('<i>a</i> &amp; ''b''', CHAR(13), CHAR(10), 'next') WHERE groupID=${id}`);
+    q(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete)
+       VALUES (${id}, 'orders', 0, 1, 0, 0), (${id}, 'customers', 0, 0, 0, 0), (${id}, 'notes', 0, 0, 0, 0)`);
+    const stored = () => q(`SELECT HEX(name), HEX(description) FROM membership_groups WHERE groupID=${id}`)[0];
+    const before = stored();
+    try {
+      await page.goto(`${app.server.url}/admin/pageEditGroup.php?groupID=${id}`);
+      // the boxes show the texts, not markup made of them (a one-line box shows no line break)
+      assert.equal(await page.locator('#group-name').inputValue(), 'O\'Neil "<b>&amp;co</b>');
+      assert.equal(await page.locator('#description').inputValue(), '<i>a</i> &amp; \'b\'\nnext');
+      await page.check('input[name="orders_view"][value="3"]');
+      await Promise.all([page.waitForURL(new RegExp(`groupID=${id}&msg=saved`)), page.locator('button[name=saveChanges]').first().click()]);
+      assert.deepEqual(permissions(id).orders, [0, 3, 0, 0]);
+      assert.deepEqual(stored(), before);
+    } finally {
+      q(`DELETE FROM membership_grouppermissions WHERE groupID=${id}`);
+      q(`DELETE FROM membership_groups WHERE groupID=${id}`);
+    }
+  });
+
   test('the tips of the grid and of the sign-up modes', async () => {
     await page.goto(`${app.server.url}/admin/pageEditGroup.php`);
     const tip = () => page.evaluate(() => {

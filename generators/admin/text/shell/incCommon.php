@@ -191,11 +191,15 @@ HTML
 	/*
 		Whether a form's field came back as the form was drawn: $drawn holds the values the form was
 		drawn with (its drawnValues, decoded), $posted what it sent. Line ends and blanks at the ends
-		count as the box shows them. A field the form was not drawn with counts as changed.
+		count as the box shows them; a one-line box ($oneLine) shows no line breaks at all, and sends
+		its value without them. A field the form was not drawn with counts as changed.
 	*/
-	function admin_field_untouched($drawn, $field, $posted) {
+	function admin_field_untouched($drawn, $field, $posted, $oneLine = false) {
 		if(!is_array($drawn) || !array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
-		$shown = function($value) { return trim(str_replace(["\r\n", "\r"], "\n", (string) $value)); };
+		$shown = function($value) use ($oneLine) {
+			$value = str_replace(["\r\n", "\r"], "\n", (string) $value);
+			return trim($oneLine ? str_replace("\n", '', $value) : $value);
+		};
 		return $shown($posted) === $shown($drawn[$field]);
 	}
 
