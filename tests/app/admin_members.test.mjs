@@ -928,6 +928,49 @@ describe('member editor in the browser', () => {
     }
   });
 
+  test('two administrators at once: a custom value that the other changed meanwhile is kept, and values written in SQL stay byte for byte', async () => {
+    addMember('deputy3', { group: 'Admins' });
+    addMember('edna', { group: 'Staff' });
+    // written in SQL: quotes, markup, an entity and a line break in the one-line custom field and
+    // in the address, markup and an entity in the comments
+    q(`UPDATE membership_users SET custom1=CONCAT('O''Hara "<b>&amp;', CHAR(10), '</b>'),
+         email=CONCAT('edna@exa', CHAR(13), CHAR(10), 'mple.com'), comments=CONCAT('<i>x</i> &amp; ''y''', CHAR(10), 'z') WHERE memberID='edna'`);
+    const stored = () => q(`SELECT groupID, HEX(email), HEX(custom1), HEX(comments) FROM membership_users WHERE memberID='edna'`)[0];
+    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
+    const deputy = newClient();
+    assert.equal((await postSignIn(deputy, 'deputy3', 'pass-deputy3')).status, 302);
+    const other = await launchBrowser({ timezoneId: 'Pacific/Pago_Pago' });
+    try {
+      await shareCookies(deputy, other.context);
+      const mine = await browser.context.newPage();
+      const theirs = await other.context.newPage();
+      const save = async (page) => {
+        await page.waitForFunction(() => window.$j.active === 0);
+        await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+      };
+      for (const page of [mine, theirs]) await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=edna`);
+      // the boxes show the texts, not markup made of them (a one-line box shows no line break)
+      assert.equal(await mine.locator('#custom1').inputValue(), 'O\'Hara "<b>&amp;</b>');
+      assert.equal(await mine.locator('#comments').inputValue(), '<i>x</i> &amp; \'y\'\nz');
+
+      // a save that changes the group only keeps the rest as it is stored, byte for byte
+      const before = stored();
+      await mine.selectOption('#groupID', groupID('Readers'));
+      await save(mine);
+      assert.deepEqual(stored(), [groupID('Readers'), ...before.slice(1)]);
+
+      // one changes the custom value; the other, whose form was opened before, the comments only
+      await mine.fill('#custom1', 'Edna Mine');
+      await save(mine);
+      await theirs.fill('#comments', 'by the deputy');
+      await save(theirs);
+      assert.deepEqual(stored(), [groupID('Readers'), before[1], hex('Edna Mine'), hex('by the deputy')]);
+    } finally {
+      await other.close();
+      q(`DELETE FROM membership_users WHERE memberID IN ('edna', 'deputy3')`);
+    }
+  });
+
   test('a new member is checked before posting; an existing one opens locked', async () => {
     const page = await browser.context.newPage();
     await page.goto(`${app.server.url}/admin/pageEditMember.php?groupID=${groupID('Staff')}`);

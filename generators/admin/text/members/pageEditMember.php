@@ -99,8 +99,8 @@
 		// script) writes what it sends.
 		$drawn = json_decode(Request::text('drawnValues'), true);
 		if(is_array($drawn)) {
-			$untouched = function($field, $posted) use ($drawn) { return admin_field_untouched($drawn, $field, $posted); };
-			if($untouched('email', $typedEmail ?? '')) {
+			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return admin_field_untouched($drawn, $field, $posted, $oneLine); };
+			if($untouched('email', $typedEmail ?? '', true)) {
 				$email = (string) $storedMember['email'];
 				$safeEmail = makeSafe($email);
 				$emailRefused = false;
@@ -112,15 +112,22 @@
 		}
 
 		// an existing member: a custom field that the form did not show (it shows those the settings
-		// name) or sent as it showed it (a one-line box drops line breaks and shows none as empty, and
-		// the request comes trimmed) keeps what is stored
+		// name) or sent as it was drawn keeps what is stored now, another administrator's change since
+		// the form was opened included. Without the form's mark (a script), one sent as it would show
+		// what is stored (a one-line box drops line breaks and shows none as empty, and the request
+		// comes trimmed) keeps it too.
 		$storedRes = sql("select custom1, custom2, custom3, custom4 from membership_users where lcase(memberID)='{$oldMemberID}'", $eo);
 		$storedCustoms = ($storedRes ? db_fetch_row($storedRes) : false);
 		if($storedCustoms) {
 			$customsSQL = 'custom1=custom1';
 			for($i = 1; $i <= 4; $i++) {
 				$value = Request::val("custom{$i}", null);
-				if(!is_string($value) || $value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) continue;
+				if(!is_string($value)) continue;
+				if(is_array($drawn) && array_key_exists("custom{$i}", $drawn)) {
+					if(admin_field_untouched($drawn, "custom{$i}", $value, true)) continue;
+				} elseif($value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) {
+					continue;
+				}
 				$customsSQL .= ", custom{$i}='{$customs[$i]}'";
 			}
 		}
