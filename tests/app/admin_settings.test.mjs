@@ -179,7 +179,7 @@ describe('saving the settings', () => {
     assert.deepEqual(Object.keys(form).sort(), [
       'MySQLDateFormat', 'PHPDateFormat', 'PHPDateTimeFormat', 'adminPassword', 'adminUsername', 'anonymousGroup',
       'anonymousMember', 'approvalMessage', 'approvalSubject', 'baseUploadPath', 'confirmPassword', 'csrf_token',
-      'custom1', 'custom2', 'custom3', 'custom4', 'dbBackupCommand', 'dbRestoreCommand', 'googleAPIKey',
+      'custom1', 'custom2', 'custom3', 'custom4', 'dbBackupCommand', 'drawnSettings', 'dbRestoreCommand', 'googleAPIKey',
       'groupsPerPage', 'mail_function', 'maintenance_mode_message', 'membersPerPage', 'notifyAdminNewMembers',
       'recordsPerPage', 'senderEmail', 'senderName', 'smtp_encryption', 'smtp_port', 'smtp_server', 'smtp_user',
       'visitorSignup', ...(stored.hide_twitter_feed ? ['hide_twitter_feed'] : []), 'smtp_pass',
@@ -298,6 +298,40 @@ describe('saving the settings', () => {
     assert.match(await saveSettings({ senderName: form.senderName, maintenance_mode_message: form.maintenance_mode_message }), SAVED);
     assert.equal(readConfig(app.dir).adminConfig.senderName, hostile);
     assert.match(await saveSettings({ senderName: before.senderName, maintenance_mode_message: before.maintenance_mode_message }), SAVED);
+  });
+
+  test('two browsers at once: a save from a form opened before another save keeps what that one changed', async () => {
+    const other = newClient();
+    assert.equal((await postSignIn(other, admin.username, admin.password)).status, 302);
+    const before = readConfig(app.dir).adminConfig;
+    const mine = formOf(await settingsPage());
+    const theirs = formOf(await settingsPage(other));
+    try {
+      // one renames the guests' group, changes texts and ticks a box; the other, whose form was
+      // opened before, then changes the records per page only
+      const changes = {
+        anonymousGroup: 'Visitors', senderName: 'From the first', custom2: 'Phone', approvalMessage: 'one\ntwo',
+        hide_twitter_feed: before.hide_twitter_feed ? undefined : '1',
+      };
+      const first = { ...mine, ...changes, saveChanges: '1' };
+      for (const [k, v] of Object.entries(first)) if (v === undefined) delete first[k];
+      assert.match((await app.http.post('/admin/pageSettings.php', first)).text, SAVED);
+      const r = await other.post('/admin/pageSettings.php', { ...theirs, recordsPerPage: '17', saveChanges: '1' });
+      assert.match(r.text, SAVED);
+
+      const c = readConfig(app.dir).adminConfig;
+      assert.deepEqual(
+        [c.anonymousGroup, c.senderName, c.custom2, c.approvalMessage, !!c.hide_twitter_feed, c.recordsPerPage],
+        ['Visitors', 'From the first', 'Phone', 'one\ntwo', !before.hide_twitter_feed, '17'],
+      );
+      assert.deepEqual(q(`SELECT name FROM membership_groups WHERE name IN ('Visitors', '${before.anonymousGroup}')`), [['Visitors']]);
+    } finally {
+      assert.match(await saveSettings({
+        anonymousGroup: before.anonymousGroup, senderName: before.senderName, custom2: before.custom2,
+        approvalMessage: before.approvalMessage, hide_twitter_feed: before.hide_twitter_feed ? '1' : undefined,
+        recordsPerPage: String(before.recordsPerPage),
+      }), SAVED);
+    }
   });
 
   test('a post that fails several checks lists every message in order and writes nothing', async () => {

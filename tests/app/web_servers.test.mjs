@@ -224,19 +224,23 @@ test("uploaded files of every kind open under Apache and PHP's server without ru
 });
 
 test("a change of the upload folder in the admin settings writes its rules, and PHP's server follows it", async () => {
-  const page = await http.get('/admin/pageSettings.php');
-  const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1];
-  assert.ok(token);
-  // the form's own fields, as the browser would send them, with another upload folder
-  const form = {};
-  for (const m of page.text.matchAll(/<input[^>]*\bname="([^"]+)"[^>]*>/g)) {
-    const tag = m[0];
-    if (/type="(checkbox|radio)"/.test(tag) && !/\bchecked\b/.test(tag)) continue;
-    form[m[1]] = /\bvalue="([^"]*)"/.exec(tag)?.[1]?.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&') ?? '';
-  }
-  for (const m of page.text.matchAll(/<textarea[^>]*\bname="([^"]+)"[^>]*>([\s\S]*?)<\/textarea>/g)) form[m[1]] = m[2].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
-  for (const m of page.text.matchAll(/<select[^>]*\bname="([^"]+)"[^>]*>([\s\S]*?)<\/select>/g)) form[m[1]] = /<option[^>]*value="([^"]*)"[^>]*selected/.exec(m[2])?.[1] ?? '';
-  const r = await http.post('/admin/pageSettings.php', { ...form, csrf_token: token, saveChanges: '1', baseUploadPath: 'member-files' });
+  // the form's own fields, as the browser would send them
+  const drawnForm = async () => {
+    const page = await http.get('/admin/pageSettings.php');
+    const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1];
+    assert.ok(token);
+    const form = { csrf_token: token };
+    for (const m of page.text.matchAll(/<input[^>]*\bname="([^"]+)"[^>]*>/g)) {
+      const tag = m[0];
+      if (/type="(checkbox|radio)"/.test(tag) && !/\bchecked\b/.test(tag)) continue;
+      form[m[1]] = /\bvalue="([^"]*)"/.exec(tag)?.[1]?.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&') ?? '';
+    }
+    for (const m of page.text.matchAll(/<textarea[^>]*\bname="([^"]+)"[^>]*>([\s\S]*?)<\/textarea>/g)) form[m[1]] = m[2].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+    for (const m of page.text.matchAll(/<select[^>]*\bname="([^"]+)"[^>]*>([\s\S]*?)<\/select>/g)) form[m[1]] = /<option[^>]*value="([^"]*)"[^>]*selected/.exec(m[2])?.[1] ?? '';
+    return form;
+  };
+  // with another upload folder
+  const r = await http.post('/admin/pageSettings.php', { ...await drawnForm(), saveChanges: '1', baseUploadPath: 'member-files' });
   const saved = /Admin settings saved successfully/;
   assert.equal(r.status, 200);
   assert.match(r.text, saved, r.text.replace(/[\s\S]*<body/, '').slice(0, 3000));
@@ -253,8 +257,8 @@ test("a change of the upload folder in the admin settings writes its rules, and 
     assert.equal(page.headers.get('content-disposition'), 'attachment', base);
     assert.equal(page.headers.get('x-content-type-options'), 'nosniff', base);
   }
-  // back to the usual folder
-  const back = await http.post('/admin/pageSettings.php', { ...form, csrf_token: token, saveChanges: '1', baseUploadPath: 'images' });
+  // back to the usual folder, on the form as it shows the new one
+  const back = await http.post('/admin/pageSettings.php', { ...await drawnForm(), saveChanges: '1', baseUploadPath: 'images' });
   assert.match(back.text, saved);
 });
 

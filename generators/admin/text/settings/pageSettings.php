@@ -8,6 +8,9 @@
 	// page; posted back unchanged, it keeps the stored secret
 	define('SETTINGS_SECRET_KEPT', {{SECRET_KEPT}});
 
+	// the settings that the form shows in a box of several lines
+	define('SETTINGS_MULTILINE', ['maintenance_mode_message', 'approvalMessage']);
+
 	$GLOBALS['page_title'] = $Translation['admin settings'];
 	include(__DIR__ . '/incHeader.php');
 
@@ -18,6 +21,22 @@
 		}
 
 		$post = $_POST;
+
+		// a setting that the form sends as it was drawn (drawnSettings) was left as it was: it takes
+		// what is stored now, so that a save from a form opened before another save (in another
+		// browser, by another administrator) does not undo that one. A post without the mark (a
+		// script) writes what it sends.
+		$drawn = json_decode(Request::text('drawnSettings'), true);
+		if(is_array($drawn)) {
+			foreach(settings_form_values($adminConfig) as $field => $stored) {
+				$sent = (isset($post[$field]) && is_scalar($post[$field])) ? (string) $post[$field] : '';
+				if(!admin_field_untouched($drawn, $field, $sent, !in_array($field, SETTINGS_MULTILINE, true))) continue;
+				$post[$field] = $stored;
+				// a box that is not ticked sends nothing
+				if($field === 'hide_twitter_feed' && $stored === '') unset($post[$field]);
+			}
+		}
+
 		// a posted text, or null for a key that the post lacks (or that holds no text)
 		$posted = function($key) use ($post) {
 			return (isset($post[$key]) && is_scalar($post[$key])) ? (string) $post[$key] : null;
@@ -213,6 +232,29 @@ HTML
 
 	/* the form's rows */
 
+	/*
+		What the form sends for each setting it shows, left as it is drawn from $cfg: a box's text,
+		the value of the ticked radio button, the value of a ticked box or '' for one not ticked.
+		Passwords are not among them: the form shows none, and an empty box keeps them.
+	*/
+	function settings_form_values($cfg) {
+		$text = function($key, $default = '') use ($cfg) { return (string) thisOr($cfg[$key] ?? '', $default); };
+		$values = [];
+		foreach(['groupsPerPage', 'membersPerPage', 'recordsPerPage', 'custom1', 'custom2', 'custom3', 'custom4',
+			'approvalSubject', 'senderEmail', 'senderName', 'smtp_server', 'smtp_encryption', 'smtp_port', 'smtp_user',
+			'adminUsername', 'anonymousGroup', 'anonymousMember', 'MySQLDateFormat', 'PHPDateFormat', 'PHPDateTimeFormat',
+			'googleAPIKey', 'baseUploadPath'] as $key) $values[$key] = $text($key);
+		// a stored "\n" (backslash, n) is a line break, and a stored "\r" is dropped (see settings_textarea())
+		foreach(SETTINGS_MULTILINE as $key) $values[$key] = str_replace(['\r', '\n'], ['', "\n"], $text($key));
+		$values['hide_twitter_feed'] = (($cfg['hide_twitter_feed'] ?? '') == '1' ? '1' : '');
+		$values['notifyAdminNewMembers'] = (string) intval($cfg['notifyAdminNewMembers'] ?? 0);
+		$values['visitorSignup'] = (string) intval($cfg['defaultSignUp'] ?? 0);
+		$values['mail_function'] = $text('mail_function', 'mail');
+		$values['dbBackupCommand'] = $text('dbBackupCommand', DB_BACKUP_COMMAND);
+		$values['dbRestoreCommand'] = $text('dbRestoreCommand', DB_RESTORE_COMMAND);
+		return $values;
+	}
+
 	function setNewPasswordAttribute($html) {
 		return str_replace(' type="password" ', ' type="password" autocomplete="new-password" ', $html);
 	}
@@ -327,6 +369,7 @@ HTML
 
 <form method="post" action="pageSettings.php" class="form-horizontal">
 	<?php echo csrf_token(); ?>
+	<?php echo HtmlTemplate::render('<input type="hidden" name="drawnSettings" value="<%%VALUES%%>">', ['VALUES' => (string) json_encode(settings_form_values($adminConfig), JSON_INVALID_UTF8_SUBSTITUTE)]); ?>
 
 	<div class="form-group" style="margin-top: 2em; margin-bottom: 2em;">
 		<div class="col-sm-6">
