@@ -521,6 +521,40 @@ describe('special permissions', () => {
     assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '0');
   });
 
+  test('two administrators at once: a save keeps the member\'s permissions that the other changed meanwhile', async () => {
+    addMember('vera', { group: 'Staff' });
+    q(`INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView, allowEdit, allowDelete)
+       VALUES ('vera', 'orders', 1, 2, 1, 0), ('vera', 'customers', 0, 0, 0, 0)`);
+    addMember('deputy4', { group: 'Admins' });
+    const deputy = newClient();
+    assert.equal((await postSignIn(deputy, 'deputy4', 'pass-deputy4')).status, 302);
+    // the form as a browser posts it: hidden boxes, ticked boxes and the checked radio buttons
+    const drawnForm = async (client) => {
+      const r = await client.get('/admin/pageEditMemberPermissions.php?memberID=vera');
+      assert.equal(r.status, 200, r.text.slice(0, 2000));
+      const form = /<form method="post" action="pageEditMemberPermissions\.php">[\s\S]*?<\/form>/.exec(r.text)[0];
+      const fields = { saveChanges: '1' };
+      for (const [tag] of form.matchAll(/<input\b[^>]*>/g)) {
+        const name = /\sname="([^"]*)"/.exec(tag)?.[1];
+        if (!name || (/type="(radio|checkbox)"/.test(tag) && !/\schecked\b/.test(tag))) continue;
+        fields[name] = (/\svalue="([^"]*)"/.exec(tag)?.[1] ?? '').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+      }
+      return fields;
+    };
+    const own = () => q(`SELECT tableName, allowInsert, allowView, allowEdit, allowDelete FROM membership_userpermissions WHERE memberID='vera' AND tableName IN ('customers', 'orders') ORDER BY tableName`);
+    try {
+      const mine = await drawnForm(app.http);
+      const theirs = await drawnForm(deputy);
+      // one lets the member view all orders; the other, whose form was opened before, all customers
+      assert.equal((await app.http.post('/admin/pageEditMemberPermissions.php', { ...mine, orders_view: '3' })).status, 302);
+      assert.equal((await deputy.post('/admin/pageEditMemberPermissions.php', { ...theirs, customers_view: '3' })).status, 302);
+      assert.deepEqual(own(), [['customers', '0', '3', '0', '0'], ['orders', '1', '3', '1', '0']]);
+    } finally {
+      q(`DELETE FROM membership_userpermissions WHERE memberID='vera'`);
+      q(`DELETE FROM membership_users WHERE memberID IN ('vera', 'deputy4')`);
+    }
+  });
+
   test('a group name is shown as stored in the headings of the permissions and new-member pages', async () => {
     const name = 'R&D <lab> "x"';
     q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${name}', 0, 1)`);

@@ -26,6 +26,28 @@
 
 	$groupID = intval($groupID);
 
+	// the permissions that apply to the member now, by table: his group's, then his own where he
+	// has them (none for a table without either)
+	$permissionsNow = function() use ($tables, $groupID, $memberID, $eo) {
+		$rows = [];
+		$res = sql("SELECT * FROM `membership_grouppermissions` WHERE `groupID` = '{$groupID}'", $eo);
+		while($res && ($row = db_fetch_assoc($res))) $rows[$row['tableName']] = $row;
+		$res = sql("SELECT * FROM `membership_userpermissions` WHERE LCASE(`memberID`) = '{$memberID->sql}'", $eo);
+		while($res && ($row = db_fetch_assoc($res))) $rows[$row['tableName']] = $row;
+
+		$now = [];
+		foreach($tables as $t => $tc) {
+			$p = isset($rows[$t]) ? $rows[$t] : null;
+			$now[$t] = [
+				'insert' => ($p && $p['allowInsert']) ? 1 : 0,
+				'view' => $p ? intval($p['allowView']) : 0,
+				'edit' => $p ? intval($p['allowEdit']) : 0,
+				'delete' => $p ? intval($p['allowDelete']) : 0,
+			];
+		}
+		return $now;
+	};
+
 	if(Request::has('saveChanges')) {
 		if(!csrf_token(true)) {
 			echo $Translation['invalid security token'];
@@ -40,6 +62,16 @@
 				'edit' => checkPermissionVal("{$t}_edit"),
 				'delete' => checkPermissionVal("{$t}_delete"),
 			];
+		}
+
+		// a permission that the form sends as it was drawn (drawnValues) was left as it was: it takes
+		// what applies now, so that a change that another administrator saved since the form was
+		// opened is not undone by this save. A request without the mark (a script) writes what it sends.
+		$drawn = json_decode(Request::text('drawnValues'), true);
+		if(is_array($drawn)) {
+			foreach($permissionsNow() as $t => $now)
+				foreach($now as $p => $value)
+					if(admin_field_untouched($drawn, "{$t}_{$p}", $tablePermissions[$t][$p])) $tablePermissions[$t][$p] = $value;
 		}
 
 		// the member's rows are replaced by one row per table
@@ -147,6 +179,7 @@ HTML;
 <form method="post" action="pageEditMemberPermissions.php">
 	<%%CSRF_TOKEN%%>
 	<input type="hidden" name="memberID" value="<%%MEMBER%%>">
+	<input type="hidden" name="drawnValues" value="<%%DRAWN_VALUES%%>">
 
 	<div class="text-right" style="margin: 2em 0;">
 		<%%RESET%%>
@@ -216,6 +249,12 @@ HTML
 		)),
 		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
 		'MEMBER' => $memberID->raw,
+		// the values the form is drawn with: a save tells from them which ones the administrator changed
+		'DRAWN_VALUES' => (string) json_encode(call_user_func(function() use ($permissionsNow) {
+			$drawn = [];
+			foreach($permissionsNow() as $t => $now) foreach($now as $p => $value) $drawn["{$t}_{$p}"] = (string) $value;
+			return $drawn;
+		})),
 		'RESET' => $reset,
 		'SAVE_BUTTON' => SafeHtml::from($saveButton),
 		'ROWS' => SafeHtml::from($rows),
