@@ -545,6 +545,43 @@ test('the assignment page gives owners to records that have none, in batches', a
   for (const id of ['3', '4']) assert.deepEqual(owner('orders', id).slice(0, 2), ["o'neil", gid.Support]);
 });
 
+test('the assignment page finds the records without ownership rows beside rows of records that are gone, and gives each one row', async () => {
+  // written by SQL: products without owners, as many ownership rows of products that are gone,
+  // an order owned through a row that writes its key otherwise ("07" for 7) and one without a row
+  const lost = ['lost-1', "lost'2", 'lost 3 '];
+  for (const code of lost) q(`INSERT INTO products (code, label) VALUES ('${esc(code)}', 'no owner')`);
+  for (const code of ['gone-1', 'gone-2', 'gone-3']) addOwner('products', code, 'alice', 'Sales', 1700004000);
+  q(`INSERT INTO orders (id, customer, title) VALUES (7, NULL, 'seven'), (8, NULL, 'eight')`);
+  addOwner('orders', '07', 'bob', 'Sales', 1700004000);
+  const rowsOf = (table, pk) => one(`SELECT COUNT(1) FROM membership_userrecords r JOIN \`${table}\` t
+    ON r.tableName='${table}' AND t.\`${table === 'orders' ? 'id' : 'code'}\`=r.pkValue WHERE t.\`${table === 'orders' ? 'id' : 'code'}\`='${esc(pk)}'`);
+  try {
+    const csrf = await token();
+    const page = await admin('pageAssignOwners.php');
+    const listed = [...page.text.matchAll(/<td>([^<]+)<\/td>\s*<td class="text-right">([\d,]+)<\/td>/g)].map((m) => [m[1], m[2]]);
+    assert.deepEqual(listed, [['Orders', '1'], ['Products', '3']]);
+
+    const r = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_products: gid.Support, ownerMember_products: 'carl' });
+    assert.equal(r.status, 200);
+    assert.match(r.text, /<div class="alert alert-info">Assigned 3 records of table 'products' to group 'Support' , member 'carl'\.<br><\/div>/);
+    assert.match(r.text, /<td>Orders<\/td>\s*<td class="text-right">1<\/td>/);
+    assert.doesNotMatch(r.text, /<td>Products<\/td>/);
+    const last = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Support, ownerMember_orders: 'carl' });
+    assert.match(last.text, /All records in all tables have owners now\./);
+    for (const code of lost) assert.deepEqual(owner('products', code).slice(0, 2), ['carl', gid.Support], code);
+    for (const code of ['gone-1', 'gone-2', 'gone-3']) assert.deepEqual(owner('products', code).slice(0, 2), ['alice', gid.Sales], code);
+    assert.deepEqual(owner('orders', '8').slice(0, 2), ['carl', gid.Support]);
+    assert.equal(rowsOf('orders', '7'), '1', 'order 7 keeps its one row');
+    assert.deepEqual(owner('orders', '07').slice(0, 2), ['bob', gid.Sales]);
+    assert.equal(one("SELECT COUNT(1) FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('7', '8')"), '1');
+  } finally {
+    q(`DELETE FROM membership_userrecords WHERE (tableName='products' AND pkValue IN ('lost-1', 'lost''2', 'lost 3 ', 'gone-1', 'gone-2', 'gone-3'))
+       OR (tableName='orders' AND pkValue IN ('07', '7', '8'))`);
+    q(`DELETE FROM products WHERE code IN ('lost-1', 'lost''2', 'lost 3 ')`);
+    q('DELETE FROM orders WHERE id IN (7, 8)');
+  }
+});
+
 test('the repair page sets the owners of orders from their customers, in batch requests', async () => {
   // a customer without an ownership row: its order keeps the owner it has
   q(`INSERT INTO customers (id, name) VALUES (4, 'Delta')`);

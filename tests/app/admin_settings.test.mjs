@@ -4,7 +4,7 @@
 // application (tests/fixtures/app/setup-app.vnx) serves every test, reaching the store through the
 // addresses that hooks/__bootstrap.php sets.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -331,6 +331,40 @@ describe('saving the settings', () => {
         approvalMessage: before.approvalMessage, hide_twitter_feed: before.hide_twitter_feed ? '1' : undefined,
         recordsPerPage: String(before.recordsPerPage),
       }), SAVED);
+    }
+  });
+
+  test('settings written into the configuration file by hand, lists and bytes of any kind among them, stay as they are through a save', async () => {
+    const original = fs.readFileSync(configFile(), 'utf8');
+    // PHP literals as someone writes them into the file
+    const byHand = {
+      handList: String.raw`['a.example', "b'c", 'key' => 'x\\y', 7 => '']`,
+      handNested: String.raw`['deep' => ['one', ['two' => '$HOME {$x}']], 'flag' => true]`,
+      handText: String.raw`"it's \"q\" \\ \$HOME {\$x}\none\r\ntwo caf\xe9 \xff\xfe"`,
+    };
+    const keys = Object.keys(byHand);
+    // whether the file holds each of them as written (a true saved by the page reads as "1")
+    const php = (code) => execFileSync('php', ['-r', `include $argv[1]; ${code}`, configFile()], { encoding: 'utf8' });
+    const kept = () => JSON.parse(php(`echo json_encode([${keys.map((k) => `'${k}' => ($adminConfig['${k}'] ?? null) == ${byHand[k]}`).join(', ')}]);`));
+    const exact = () => php(`echo md5(serialize([$adminConfig['handList'], $adminConfig['handText'], $adminConfig['handNested']['deep']]));`);
+    const all = Object.fromEntries(keys.map((k) => [k, true]));
+    try {
+      fs.writeFileSync(configFile(), original.replace('\t$adminConfig = [', `\t$adminConfig = [\n${keys.map((k) => `\t\t'${k}' => ${byHand[k]},`).join('\n')}`));
+      assert.deepEqual(kept(), all);
+      const before = exact();
+
+      assert.match(await saveSettings({ senderName: 'Saved beside them' }), SAVED);
+      assert.deepEqual(kept(), all, 'every hand-written setting is read back as it was written');
+      assert.equal(exact(), before, 'byte for byte');
+      assert.equal(php("echo $adminConfig['senderName'];"), 'Saved beside them');
+      assert.match((await execFileAsync('php', ['-l', configFile()])).stdout, /No syntax errors/);
+      // the application opens with the file that the page wrote, and the page saves it again
+      assert.equal((await app.http.get('/index.php')).status, 200);
+      assert.match(await saveSettings(), SAVED);
+      assert.deepEqual(kept(), all);
+      assert.equal(exact(), before);
+    } finally {
+      fs.writeFileSync(configFile(), original);
     }
   });
 

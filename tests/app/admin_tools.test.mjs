@@ -339,6 +339,25 @@ test('update calculated fields recomputes the stored values of every record, bat
   assert.equal(q("SELECT `slow_value` FROM `timings` WHERE `id` = 1")[0][0], '1');
 });
 
+test('update calculated fields stores NULL where the calculation gives none', async () => {
+  // a name left empty by another program, once the column took none: its length is none either
+  q('ALTER TABLE `contacts` MODIFY `name` VARCHAR(80) NULL');
+  q("INSERT INTO `contacts` (`name`, `name_length`) VALUES (NULL, 42), ('four', NULL)");
+  const ids = q('SELECT `id` FROM `contacts` WHERE `name` IS NULL OR `name` = \'four\' ORDER BY `id`').map(([id]) => id);
+  try {
+    const token = await adminToken();
+    for (const id of ids) {
+      const r = await admin.post('/ajax-update-calculated-fields.php', { table: 'contacts', id, csrf_token: token });
+      assert.equal(JSON.parse(r.text).error, '', r.text);
+    }
+    assert.deepEqual(q(`SELECT \`name\`, \`name_length\` FROM \`contacts\` WHERE \`id\` IN (${ids.join(', ')}) ORDER BY \`id\``),
+      [['NULL', 'NULL'], ['four', '4']]);
+  } finally {
+    q(`DELETE FROM \`contacts\` WHERE \`id\` IN (${ids.join(', ')})`);
+    q('ALTER TABLE `contacts` MODIFY `name` VARCHAR(80) NOT NULL');
+  }
+});
+
 // ---- query logs --------------------------------------------------------------------------------
 
 test('query logs list the slow and failed statements that the application wrote, newest first, page by page', async () => {

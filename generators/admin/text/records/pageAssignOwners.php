@@ -6,21 +6,34 @@
 	include(__DIR__ . '/incHeader.php');
 
 	/**
-	 * The tables that hold more records than ownership rows: table name => [caption, records without owners].
+	 * What follows "select ..." to read the records of table $tn that have no ownership row of their
+	 * own: a record is owned when a row of the table names its key as the application's pages match
+	 * it, so rows whose records are gone (or that name another table) leave no record out. False for
+	 * a table without a primary key.
+	 */
+	function recordsWithoutOwnersFrom($tn) {
+		$pkf = getPKFieldName($tn);
+		if(!$pkf) return false;
+		$stn = makeSafe($tn, false);
+		return "from `{$tn}` left join `membership_userrecords` on `membership_userrecords`.`tableName`='{$stn}' " .
+			"and `{$tn}`.`{$pkf}`=`membership_userrecords`.`pkValue` where `membership_userrecords`.`recID` is null";
+	}
+
+	/**
+	 * The tables that hold records without ownership rows: table name => [caption, records without owners].
 	 * A table whose records cannot be counted (missing, damaged) goes to $uncounted, never among those done.
 	 */
 	function tablesWithoutOwners(&$uncounted = []) {
 		$list = [];
 		$uncounted = [];
 		foreach(getTableList() as $tn => $tc) {
-			$stn = makeSafe($tn, false);
-			$owned = sqlValue("select count(1) from membership_userrecords where tableName='{$stn}'");
-			$all = sqlValue("select count(1) from `{$tn}`");
-			if($owned === false || $all === false) {
+			$from = recordsWithoutOwnersFrom($tn);
+			$unowned = $from === false ? false : sqlValue("select count(1) {$from}");
+			if($unowned === false) {
 				$uncounted[] = $tn;
 				continue;
 			}
-			if($all > $owned) $list[$tn] = [$tc[0], $all - $owned];
+			if($unowned > 0) $list[$tn] = [$tc[0], $unowned];
 		}
 		return $list;
 	}
@@ -53,30 +66,16 @@
 			$pkf = getPKFieldName($tn);
 			$stn = makeSafe($tn, false);
 			$ts = time();
+
+			// only the records without an ownership row get one: a row that names a record in another
+			// way than its key is written (by hand, by another program) stays that record's only row
 			$assigned = 0;
-
-			// records that already have a row are skipped by the unique index on (tableName, pkValue)
-			$flush = function($values) use ($stn, &$assigned, &$eo) {
-				if($values === '') return;
-				sql(
-					'insert ignore into membership_userrecords (tableName, pkValue, groupID, memberID, dateAdded, dateUpdated) values ' .
-					substr($values, 0, -1),
-					$eo
-				);
-				$assigned += max(0, db_affected_rows(db_link()));
-			};
-
-			$insert = '';
-			$res = sql("select `{$tn}`.`{$pkf}` from `{$tn}`", $eo);
-			while($row = db_fetch_row($res)) {
-				$pkValue = makeSafe($row[0], false);
-				$insert .= "('{$stn}', '{$pkValue}', '{$groupID}', " . ($memberID !== '' ? "'{$memberID}'" : 'NULL') . ", {$ts}, {$ts}),";
-				if(strlen($insert) > 50000) {
-					$flush($insert);
-					$insert = '';
-				}
-			}
-			$flush($insert);
+			$from = recordsWithoutOwnersFrom($tn);
+			if($from !== false && sql(
+				'insert ignore into membership_userrecords (tableName, pkValue, groupID, memberID, dateAdded, dateUpdated) ' .
+				"select '{$stn}', `{$tn}`.`{$pkf}`, '{$groupID}', " . ($memberID !== '' ? "'{$memberID}'" : 'NULL') . ", {$ts}, {$ts} {$from}",
+				$eo
+			)) $assigned = max(0, db_affected_rows(db_link()));
 
 			// the application's sentence with its place-holders as slots: the names in it show as text
 			$groupName = sqlValue("select name from membership_groups where groupID='{$groupID}'");

@@ -173,8 +173,15 @@
 			$config_array['adminConfig']['jwtSecret'] = bin2hex(random_bytes(32));
 
 		// every value is written as a PHP literal made by var_export, so no value can end the
-		// literal early or be run as code when the file is included
-		$literal = function($value) {
+		// literal early or be run as code when the file is included; a list (one written into the
+		// file by hand) is written as a list of such literals, its keys and values as they are
+		$literal = function($value) use (&$literal) {
+			if(is_array($value)) {
+				$items = [];
+				foreach($value as $key => $item)
+					$items[] = (is_int($key) ? (string) $key : var_export((string) $key, true)) . ' => ' . $literal($item);
+				return '[' . implode(', ', $items) . ']';
+			}
 			if(is_bool($value)) $value = $value ? '1' : '';
 			elseif($value === null || !is_scalar($value)) $value = '';
 			return var_export((string) $value, true);

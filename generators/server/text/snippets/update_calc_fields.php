@@ -28,9 +28,9 @@
 			if($calc_value !== null && (timestamp_readings($table)[$field] ?? null) === true)
 				$calc_value = Request::utcTimestamp($calc_value) ?? $calc_value;
 
-			// update calculated field
-			$safe_calc_value = makeSafe($calc_value);
-			$update_query = "UPDATE `{$table}` SET `{$field}`='{$safe_calc_value}' " .
+			// update calculated field: a calculation that gives NULL stores NULL, not an empty text
+			$stored_value = $calc_value === null ? 'NULL' : "'" . makeSafe($calc_value) . "'";
+			$update_query = "UPDATE `{$table}` SET `{$field}`={$stored_value} " .
 				"WHERE `{$pk}`='{$safe_id}'";
 			$res = sql($update_query, $eo);
 			if($res) $caluclations_made[] = [
