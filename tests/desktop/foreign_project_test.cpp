@@ -19,6 +19,7 @@
 #include <functional>
 #include <sstream>
 
+#include "desktop/DesktopHelpers.h"
 #include "desktop/dialogs/CustomLookupQueryDialog.h"
 #include "desktop/dialogs/DialogSupport.h"
 #include "desktop/dialogs/ParentChildrenDialog.h"
@@ -30,6 +31,7 @@
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmMain.h"
 #include "desktop/frmTheme.h"
+#include "project/ErrorReport.h"
 #include "project/ProjectFile.h"
 #include "tests/desktop/DesignerTest.h"
 
@@ -180,6 +182,33 @@ TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
 
     ASSERT_TRUE(main.miFileSaveXML_Click());
     EXPECT_TRUE(readAll(project) == saved) << difference(saved, readAll(project));
+}
+
+// The bytes of the fixture that are no UTF-8 are said once, on opening, in the designer's messages:
+// which texts of which table and field hold them, and that a save writes them as replacement
+// characters. Saving says nothing more.
+TEST_F(ForeignProjectTest, OpeningNamesTheTextsHoldingBytesThatAreNotUtf8) {
+    struct Shown : ErrorSink {
+        Shown() { setDesktopMessages(this); }
+        ~Shown() override { setDesktopMessages(nullptr); }
+        void show(const Message& m) override { messages.push_back(m); }
+        std::vector<Message> messages;
+    } shown;
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
+    ASSERT_EQ(shown.messages.size(), 1u);
+    EXPECT_EQ(shown.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(shown.messages[0].text,
+              "The project file '" + project + "' has texts holding bytes that are not UTF-8:\r\n"
+              "- the table 'customers': <description>, <detailViewLabel>, <TVClasses>\r\n"
+              "- the field 'name' in the table 'customers': <description>\r\n\r\n"
+              "A project file holds UTF-8 text only: saving the project writes each of these bytes as the replacement "
+              "character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or convert the "
+              "file to UTF-8 in a text editor and open it again.");
+    EXPECT_TRUE(testDesktop().open.projectSaved);
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_EQ(shown.messages.size(), 1u);
+    EXPECT_NE(readAll(project).find("<description><![CDATA[Caf\xef\xbf\xbd owners]]></description>"), std::string::npos);
 }
 
 }  // namespace
