@@ -211,5 +211,47 @@ TEST_F(ForeignProjectTest, OpeningNamesTheTextsHoldingBytesThatAreNotUtf8) {
     EXPECT_NE(readAll(project).find("<description><![CDATA[Caf\xef\xbf\xbd owners]]></description>"), std::string::npos);
 }
 
+// The theme window's Apply writes what was changed in it and nothing else: a project keeps its 3D
+// effects when only the compact mode was changed, also with a theme of its own or a theme that is
+// no Bootstrap one.
+TEST_F(ForeignProjectTest, ThemeApplyWritesOnlyWhatWasChangedInTheWindow) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
+    OpenedProject& open = testDesktop().open;
+    const struct {
+        const char* theme;
+        const char* box;  // the check box clicked
+        std::string from, to;
+    } cases[] = {
+        {"my-own.css", "chkCompact", "<themeCompact>True</themeCompact>", "<themeCompact>False</themeCompact>"},
+        {"cerulean.css", "chkCompact", "<themeCompact>True</themeCompact>", "<themeCompact>False</themeCompact>"},
+        {"bootstrap.css", "chkCompact", "<themeCompact>True</themeCompact>", "<themeCompact>False</themeCompact>"},
+        {"bootstrap.css", "chkAdd3DEffects", "<theme3D>True</theme3D>", "<theme3D>False</theme3D>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + " " + c.box);
+        open.db->themeFile = c.theme;
+        open.db->theme3D = true;
+        open.db->themeCompact = true;
+        open.projectSaved = true;
+        std::string expected = projectToXmlText(*open.db);
+        ASSERT_NE(expected.find(c.from), std::string::npos);
+        expected.replace(expected.find(c.from), c.from.size(), c.to);
+        frmTheme theme(testSettings(), open, &main);
+        theme.show();
+        QApplication::processEvents();
+        auto* box = theme.findChild<QCheckBox*>(c.box);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled());
+        box->click();
+        auto* apply = theme.findChild<QPushButton*>("cmdSetAsAppTheme");
+        ASSERT_TRUE(apply->isEnabled());
+        apply->click();
+        const std::string now = projectToXmlText(*open.db);
+        EXPECT_TRUE(now == expected) << difference(expected, now);
+        EXPECT_FALSE(open.projectSaved);
+    }
+}
+
 }  // namespace
 }  // namespace dravona
