@@ -87,6 +87,8 @@ public:
     // gives "R&D, West"); "None" for a project without groups.
     std::vector<std::string> table_group_names() const;
     void set_table_group(int group_index, const std::string& new_unicode_name);
+    // Deletes the group: its tables go to the first group, the tables of the groups after it move
+    // down with them, and a table whose number the list does not hold keeps it.
     void remove_table_group(int group_index);
     void add_table_group(const std::string& name);
     int get_table_group_index(const std::string& group_unicode_name) const;

@@ -115,12 +115,15 @@ void MyDB::set_table_group(int group_index, const std::string& new_unicode_name)
 
 void MyDB::remove_table_group(int group_index) {
     std::vector<std::string> list = get_table_groups(false);
-    if (group_index < 0 || group_index >= static_cast<int>(list.size())) return;
+    const int count = static_cast<int>(list.size());
+    if (group_index < 0 || group_index >= count) return;
     list.erase(list.begin() + group_index);
     groups = join(list, ",");
+    // The tables of the groups after it move down with their groups; a number the list does not
+    // hold (a file written elsewhere) names no group that moved, and stays.
     for (MyTable& t : Tables) {
         if (t.groupID == group_index) t.groupID = 0;
-        if (t.groupID > group_index) --t.groupID;
+        else if (t.groupID > group_index && t.groupID < count) --t.groupID;
     }
 }
 
