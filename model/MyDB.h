@@ -32,7 +32,9 @@ public:
     std::string FilesToKeep;
     int DateFormat = 0;      // 1 year-month-day, 2 day-month-year, 3 month-day-year
     int DateSeparator = 0;   // 1 "-", 2 " ", 3 ".", 4 "/", 5 ","
-    int TimeFormat = 0;      // 12 or 24
+    int TimeFormat = 0;      // 12 or 24; a project file written elsewhere may hold another number
+    // The clock of the generated application: 24 hours when TimeFormat says so, else 12.
+    int timeFormatHours() const { return TimeFormat == 24 ? 24 : 12; }
     std::string CharEncoding;
     bool CharEncodingAltered = false;
     bool CharEncodingMySQLMB4 = false;

@@ -162,7 +162,7 @@ std::string phpDateFormat(const MyDB& project, bool leadingZeros) {
 
 std::string phpDateTimeFormat(const MyDB& project, const std::string& destination, const std::string& datetime) {
     std::string date = phpDateFormat(project, true);
-    std::string time = project.TimeFormat == 12 ? "h:i:s A" : "H:i:s";
+    std::string time = project.timeFormatHours() == 12 ? "h:i:s A" : "H:i:s";
     if (destination == "mysql") {
         date = replaceAll(replaceAll(replaceAll(date, "m", "%m"), "d", "%d"), "Y", "%Y");
         for (const char* c : {"h", "H", "i", "s"}) time = replaceAll(time, c, std::string("%") + c);

@@ -65,7 +65,12 @@ const ElementDescription<MyDB>& optionElements() {
         boolean("charEncodingMySQLMB4", &MyDB::CharEncodingMySQLMB4),
         boolean("noMySQLEncoding", &MyDB::NoMySQLEncoding),
         {"timeFormat", [](const MyDB& p, pugi::xml_node e) { appendXmlElement("timeFormat", p.TimeFormat, e); },
-         [](MyDB& p, const std::string& v) { p.TimeFormat = xmlStrictNumber(v) == 24 ? 24 : 12; }},
+         // Kept as it stands when it is a whole number (the generators read 24 or else 12 from it);
+         // only what no number of the project can hold reads as 12.
+         [](MyDB& p, const std::string& v) {
+             const double n = xmlStrictNumber(v);
+             p.TimeFormat = n == std::floor(n) && n >= -32768 && n <= 32767 ? static_cast<int>(n) : 12;
+         }},
         text("timeZone", &MyDB::TimeZone),
         boolean("hideLogin", &MyDB::HideLogin),
         boolean("adminServerStatus", &MyDB::adminServerStatus),

@@ -83,15 +83,15 @@ protected:
 // options dialog accepted as it opens: the foreign project is saved byte for byte as it was saved
 // right after opening, and still holds what the designer does not offer.
 // The fixture is named .xml, not .vnx: the reader brings a few of its values to what the project
-// file allows (a time format of 13 becomes 12, bytes that are no UTF-8 are written as U+FFFD), so it
-// is no fixture of the round trip of every project file; what is compared here is the file saved
-// right after opening with the file saved at the end.
+// file allows (bytes that are no UTF-8 are written as U+FFFD), so it is no fixture of the round trip
+// of every project file; what is compared here is the file saved right after opening with the file
+// saved at the end.
 TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
     frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
     ASSERT_TRUE(main.miFileSaveXML_Click());
     const std::string saved = readAll(project);
-    for (const char* kept : {"<dateFormat>7</dateFormat>", "<dateSeparator>0</dateSeparator>",
+    for (const char* kept : {"<timeFormat>13</timeFormat>", "<dateFormat>7</dateFormat>", "<dateSeparator>0</dateSeparator>",
                              "<homepageTablesPerRow>7</homepageTablesPerRow>", "<defaultNavMenu>Diagonal</defaultNavMenu>",
                              "<defaultLanguage>zz</defaultLanguage>", "<themeFile>my-own.css</themeFile>",
                              "<recordsPerPage>0</recordsPerPage>", "<homepagePanelHeight>-7</homepagePanelHeight>", "<groupID>9</groupID>",
