@@ -187,10 +187,15 @@ void frmTheme::updateApplyButton() {
 
 void frmTheme::cmdSetAsAppTheme_Click() {
     if (!project_.db) return;
-    // With no theme selected the project keeps its style sheet; the check boxes still apply.
-    if (themes_->currentIndex() >= 0) project_.db->themeFile = selectedFile();
-    project_.db->theme3D = threeD_->isChecked() && threeD_->isEnabled() && project_.db->themeFile.find("bootstrap") != std::string::npos;
-    project_.db->themeCompact = compact_->isChecked();
+    MyDB& db = *project_.db;
+    // Only what was changed in the window is written: a project keeps the 3D effects and compact
+    // mode it holds (also for a theme that is no Bootstrap one) until they or the theme are changed
+    // here. With no theme selected the project keeps its style sheet.
+    const bool themeChanged = themes_->currentIndex() >= 0 && selectedFile() != db.themeFile;
+    if (themeChanged) db.themeFile = selectedFile();
+    if (themeChanged || threeD_->isChecked() != db.theme3D)
+        db.theme3D = threeD_->isChecked() && threeD_->isEnabled() && db.themeFile.find("bootstrap") != std::string::npos;
+    db.themeCompact = compact_->isChecked();
     project_.projectSaved = false;
     apply_->setEnabled(false);  // applied: nothing left to ask about
     close();

@@ -169,7 +169,7 @@ std::string withSeconds(const std::string& format) {
 std::string dateColumn(const MyDB& project, const std::string& col, int dataType, bool seconds = false) {
     if (dataType == 9) return formattedDate(col, project.mysqlDateFormat());
     if (dataType == 10) return formattedDate(col, seconds ? withSeconds(project.mysqlDateTimeFormat()) : project.mysqlDateTimeFormat());
-    if (dataType == 12 && project.TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
+    if (dataType == 12 && project.timeFormatHours() == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
     return col;
 }
 
@@ -360,7 +360,7 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
             W = C;
             tvEntry = {V, Fn};
             csvEntry = {C, Fn};
-        } else if (f.pDataType == 12 && projectOf(this).TimeFormat == 12) {
+        } else if (f.pDataType == 12 && projectOf(this).timeFormatHours() == 12) {
             V = W = "TIME_FORMAT(" + C + ", '%r')";
             tvEntry = csvEntry = {V, Fn};
         } else {

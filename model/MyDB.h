@@ -32,7 +32,9 @@ public:
     std::string FilesToKeep;
     int DateFormat = 0;      // 1 year-month-day, 2 day-month-year, 3 month-day-year
     int DateSeparator = 0;   // 1 "-", 2 " ", 3 ".", 4 "/", 5 ","
-    int TimeFormat = 0;      // 12 or 24
+    int TimeFormat = 0;      // 12 or 24; a project file written elsewhere may hold another number
+    // The clock of the generated application: 24 hours when TimeFormat says so, else 12.
+    int timeFormatHours() const { return TimeFormat == 24 ? 24 : 12; }
     std::string CharEncoding;
     bool CharEncodingAltered = false;
     bool CharEncodingMySQLMB4 = false;
@@ -87,6 +89,8 @@ public:
     // gives "R&D, West"); "None" for a project without groups.
     std::vector<std::string> table_group_names() const;
     void set_table_group(int group_index, const std::string& new_unicode_name);
+    // Deletes the group: its tables go to the first group, the tables of the groups after it move
+    // down with them, and a table whose number the list does not hold keeps it.
     void remove_table_group(int group_index);
     void add_table_group(const std::string& name);
     int get_table_group_index(const std::string& group_unicode_name) const;

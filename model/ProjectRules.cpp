@@ -115,12 +115,15 @@ void MyDB::set_table_group(int group_index, const std::string& new_unicode_name)
 
 void MyDB::remove_table_group(int group_index) {
     std::vector<std::string> list = get_table_groups(false);
-    if (group_index < 0 || group_index >= static_cast<int>(list.size())) return;
+    const int count = static_cast<int>(list.size());
+    if (group_index < 0 || group_index >= count) return;
     list.erase(list.begin() + group_index);
     groups = join(list, ",");
+    // The tables of the groups after it move down with their groups; a number the list does not
+    // hold (a file written elsewhere) names no group that moved, and stays.
     for (MyTable& t : Tables) {
         if (t.groupID == group_index) t.groupID = 0;
-        if (t.groupID > group_index) --t.groupID;
+        else if (t.groupID > group_index && t.groupID < count) --t.groupID;
     }
 }
 
@@ -159,7 +162,7 @@ std::string phpDateFormat(const MyDB& project, bool leadingZeros) {
 
 std::string phpDateTimeFormat(const MyDB& project, const std::string& destination, const std::string& datetime) {
     std::string date = phpDateFormat(project, true);
-    std::string time = project.TimeFormat == 12 ? "h:i:s A" : "H:i:s";
+    std::string time = project.timeFormatHours() == 12 ? "h:i:s A" : "H:i:s";
     if (destination == "mysql") {
         date = replaceAll(replaceAll(replaceAll(date, "m", "%m"), "d", "%d"), "Y", "%Y");
         for (const char* c : {"h", "H", "i", "s"}) time = replaceAll(time, c, std::string("%") + c);

@@ -210,11 +210,13 @@ private:
 // `readElsewhere` (tables, fields) left to the caller, and the rest kept (see KeptNodes), with the
 // element's attributes but the one named in `attributeReadElsewhere`. A known element that is not
 // a value element (and is not read whole) is read as its markup when it is a text, else passed over.
+// Each known element whose text holds bytes that are not UTF-8 is added to `notUtf8`, when given
+// (by its name only: the callers add their table and field). What is kept is written back as read.
 template <class T>
 void readElements(const ElementDescription<T>& description,
                   const std::unordered_map<std::string, const ElementRule<T>*>& byName, T& object,
                   pugi::xml_node element, const char* readElsewhere = nullptr,
-                  const char* attributeReadElsewhere = nullptr) {
+                  const char* attributeReadElsewhere = nullptr, std::vector<NotUtf8Text>* notUtf8 = nullptr) {
     KeptNodes kept(object.*description.unknownElements);
     kept.keepAttributes(element, false, attributeReadElsewhere);
     for (pugi::xml_node child : element.children()) {
@@ -253,6 +255,7 @@ void readElements(const ElementDescription<T>& description,
             }
             throw;
         }
+        if (notUtf8 && holdsBytesNotUtf8(text)) notUtf8->push_back({"", "", child.name()});
         kept.passed(child);
         if (!it->second->readNode) kept.keepAttributes(child, true);
     }

@@ -193,12 +193,15 @@ std::string fieldToXmlText(const MyField& field) {
     return out.str();
 }
 
-std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root) {
+std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root, std::vector<NotUtf8Text>* notUtf8) {
     auto f = std::make_unique<MyField>();
     f->parentDVLink = 1;
-    readElements(fieldElements(), fieldReaders(), *f, root);
+    const size_t before = notUtf8 ? notUtf8->size() : 0;
+    readElements(fieldElements(), fieldReaders(), *f, root, nullptr, nullptr, notUtf8);
     f->fixMinMaxValues();
     if (f->name.empty()) f->name = randomFieldName();
+    if (notUtf8)
+        for (size_t i = before; i < notUtf8->size(); ++i) (*notUtf8)[i].field = xmlSafeText(f->name);
     return f;
 }
 

@@ -25,7 +25,8 @@ std::string fieldToXmlText(const MyField& field);
 // XmlConversionError. The field belongs to no table (Owner unset, Index as its `index` element
 // says, 0 without one) and always has a name.
 std::unique_ptr<MyField> xmlToField(const std::string& text);
-// The same from an element already parsed (its name is not checked).
-std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node element);
+// The same from an element already parsed (its name is not checked). The texts that hold bytes
+// that are not UTF-8 are added to `notUtf8`, when given, with the field's name.
+std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node element, std::vector<NotUtf8Text>* notUtf8 = nullptr);
 
 }  // namespace dravona

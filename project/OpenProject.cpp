@@ -40,7 +40,8 @@ bool openProject(ProgramSettings& settings, OpenedProject& open, const std::stri
         fresh->reset();
         if (hooks_.setBusy) hooks_.setBusy(true);
         ReadFailure failure;
-        bool read = readXML(settings, fileName, *fresh, open.errors(), &failure);
+        std::vector<NotUtf8Text> notUtf8;
+        bool read = readXML(settings, fileName, *fresh, open.errors(), &failure, &notUtf8);
         if (hooks_.setBusy) hooks_.setBusy(false);
         if (!read && failure.refused) {
             open.refusal = failure.message;
@@ -59,6 +60,8 @@ bool openProject(ProgramSettings& settings, OpenedProject& open, const std::stri
                 std::string caption = replaceAll(fileName, installationFolder() + "/", "");
                 hooks_.setFileName(fileName, caption);
             }
+            // Said once, beside the project shown: the next save writes those bytes as U+FFFD.
+            if (!notUtf8.empty()) showMessage(open.errors(), notUtf8Warning(fileName, notUtf8), MessageIcon::Exclamation);
         }
     } catch (const std::exception& e) {
         if (hooks_.setBusy) hooks_.setBusy(false);

@@ -53,7 +53,8 @@ void newProject(OpenedProject& open);
 // (after the editor of the previous one closed). A file that cannot be read leaves the previous
 // project open and untouched: the reader's report is followed by "Invalid or corrupted file",
 // unless the file was refused with a warning of its own (kept in `refusal`). True when a project
-// read from the file is open afterwards.
+// read from the file is open afterwards. A project opened whose texts hold bytes that are not
+// UTF-8 is told once on `errors` (see notUtf8Warning).
 bool openProject(ProgramSettings& settings, OpenedProject& open, const std::string& fileName);
 // Puts the path at the top of the recent-files list (settings recentFile0 .. recentFile15).
 void addRecentFile(ProgramSettings& settings, OpenedProject& open, const std::string& path);

@@ -65,7 +65,12 @@ const ElementDescription<MyDB>& optionElements() {
         boolean("charEncodingMySQLMB4", &MyDB::CharEncodingMySQLMB4),
         boolean("noMySQLEncoding", &MyDB::NoMySQLEncoding),
         {"timeFormat", [](const MyDB& p, pugi::xml_node e) { appendXmlElement("timeFormat", p.TimeFormat, e); },
-         [](MyDB& p, const std::string& v) { p.TimeFormat = xmlStrictNumber(v) == 24 ? 24 : 12; }},
+         // Kept as it stands when it is a whole number (the generators read 24 or else 12 from it);
+         // only what no number of the project can hold reads as 12.
+         [](MyDB& p, const std::string& v) {
+             const double n = xmlStrictNumber(v);
+             p.TimeFormat = n == std::floor(n) && n >= -32768 && n <= 32767 ? static_cast<int>(n) : 12;
+         }},
         text("timeZone", &MyDB::TimeZone),
         boolean("hideLogin", &MyDB::HideLogin),
         boolean("adminServerStatus", &MyDB::adminServerStatus),
@@ -266,7 +271,7 @@ void upgradeOldTableFields(ProgramSettings& settings, MyTable& table) {
 namespace {
 
 bool readProject(ProgramSettings& settings, const std::string& bytes, const std::string& path, MyDB& project,
-                 ErrorSink& errors, ReadFailure* failure) {
+                 ErrorSink& errors, ReadFailure* failure, std::vector<NotUtf8Text>* notUtf8) {
     if (failure) *failure = {};
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), projectParseOptions);
@@ -297,7 +302,7 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
         project.AutoCompleteSize = "0";
 
         // Options, wherever they stand among the tables.
-        readElements(optionElements(), optionReaders(), project, root, "table");
+        readElements(optionElements(), optionReaders(), project, root, "table", nullptr, notUtf8);
         keepNodesOutsideRoot(doc, project);
 
         // Tables, in file order.
@@ -317,7 +322,7 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
             bool rejected = false;
             RepeatedField repeated;
             XmlConversionError outOfRange(0, "");
-            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected, &repeated, &outOfRange);
+            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected, &repeated, &outOfRange, notUtf8);
             if (!table && outOfRange.hasRange) {
                 refuseOutOfRange(errors, failure, path, outOfRange, placeText(placeOf(te, number)),
                                  outOfRange.where ? placeOf(outOfRange.where, 0).line : 0);
@@ -387,12 +392,12 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
 }  // namespace
 
 bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors,
-                 ReadFailure* failure) {
-    return readProject(settings, bytes, "", project, errors, failure);
+                 ReadFailure* failure, std::vector<NotUtf8Text>* notUtf8) {
+    return readProject(settings, bytes, "", project, errors, failure, notUtf8);
 }
 
 bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors,
-             ReadFailure* failure) {
+             ReadFailure* failure, std::vector<NotUtf8Text>* notUtf8) {
     if (failure) *failure = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -410,7 +415,32 @@ bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, 
         showParseError(errors, 0, 0, "the file cannot be read", path);
         return false;
     }
-    return readProject(settings, bytes, path, project, errors, failure);
+    return readProject(settings, bytes, path, project, errors, failure, notUtf8);
+}
+
+std::string notUtf8Warning(const std::string& path, const std::vector<NotUtf8Text>& texts) {
+    // One line for the project's own texts, one for each table's and each field's, in file order;
+    // a file of another encoding would give a line for nearly every table and field, of which the
+    // first few say what there is to say.
+    constexpr size_t shownLines = 20;
+    std::vector<std::pair<std::string, std::string>> lines;  // owner, its elements
+    for (const NotUtf8Text& t : texts) {
+        const std::string owner = !t.field.empty() ? "the field '" + t.field + "' in the table '" + t.table + "'"
+                                  : !t.table.empty() ? "the table '" + t.table + "'"
+                                                     : std::string("the project");
+        if (lines.empty() || lines.back().first != owner) lines.emplace_back(owner, "");
+        std::string& elements = lines.back().second;
+        elements += (elements.empty() ? "<" : ", <") + t.element + ">";
+    }
+    std::string text = fileWords(path) + " has texts holding bytes that are not UTF-8:";
+    for (size_t i = 0; i < lines.size() && i < shownLines; ++i)
+        text += "\r\n- " + lines[i].first + ": " + lines[i].second;
+    if (lines.size() > shownLines)
+        text += "\r\n- and the texts of " + std::to_string(lines.size() - shownLines) + " more tables and fields";
+    text += "\r\n\r\nA project file holds UTF-8 text only: saving the project writes each of these bytes as the "
+            "replacement character \xEF\xBF\xBD. To keep what they stand for, retype these texts before saving, or "
+            "convert the file to UTF-8 in a text editor and open it again.";
+    return text;
 }
 
 std::string projectToXmlText(MyDB& p) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/MyDB.h"
+#include "project/XmlElements.h"
 
 namespace dravona {
 
@@ -23,12 +24,17 @@ struct ReadFailure {
 // defaults of a new project). True when the whole file was read. On failure the reason has been
 // shown on `errors`, said in `failure` when given, and false is returned; `project` may then hold
 // part of the file and is to be dropped by the caller. Files of old versions take image sizes
-// from `settings`.
+// from `settings`. The texts read into the project that hold bytes that are not UTF-8 (which a
+// save writes as U+FFFD) are added to `notUtf8`, when given: the project's own, then table by table.
 bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors,
-             ReadFailure* failure = nullptr);
+             ReadFailure* failure = nullptr, std::vector<NotUtf8Text>* notUtf8 = nullptr);
 // The same from the bytes of a project file.
 bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors,
-                 ReadFailure* failure = nullptr);
+                 ReadFailure* failure = nullptr, std::vector<NotUtf8Text>* notUtf8 = nullptr);
+// The warning of a project file (`path`; empty: a file without a name) whose texts hold bytes that
+// are not UTF-8: which texts hold them, by table and field, and that saving writes them as
+// replacement characters.
+std::string notUtf8Warning(const std::string& path, const std::vector<NotUtf8Text>& texts);
 
 // Writes `project` to `path` as a project file, through a temporary file in the same folder that
 // is renamed over the old file, so a failed write never loses the old file. True on success;

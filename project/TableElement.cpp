@@ -133,10 +133,11 @@ bool hasIndexElement(pugi::xml_node field) {
 
 // Reads the element; conversion errors leave as exceptions, and so do two fields of one name
 // unless `repeated` is given to hold them (nullptr is then returned).
-std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated) {
+std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated, std::vector<NotUtf8Text>* notUtf8) {
     auto t = std::make_unique<MyTable>();
+    const size_t before = notUtf8 ? notUtf8->size() : 0;
     // (the group's name that a copy carries is the clipboard's to read)
-    readElements(tableElements(), tableReaders(), *t, root, "field", "groupName");
+    readElements(tableElements(), tableReaders(), *t, root, "field", "groupName", notUtf8);
     t->joinChildLinks();
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";
@@ -151,7 +152,7 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated)
     for (pugi::xml_node fe : root.children("field")) {
         std::unique_ptr<MyField> read;
         try {
-            read = xmlNodeToField(fe);
+            read = xmlNodeToField(fe, notUtf8);
         } catch (XmlConversionError& e) {
             if (e.field.empty()) e.field = xmlSafeText(nameOfElement(fe));
             throw;
@@ -170,6 +171,8 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated)
         if (!hasIndexElement(fe)) f->Index = index;
         ++index;
     }
+    if (notUtf8)
+        for (size_t i = before; i < notUtf8->size(); ++i) (*notUtf8)[i].table = xmlSafeText(t->name);
     return t;
 }
 
@@ -197,10 +200,11 @@ std::string tableToXmlText(MyTable& table) {
 }
 
 std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected,
-                                        RepeatedField* repeated, XmlConversionError* outOfRange) {
+                                        RepeatedField* repeated, XmlConversionError* outOfRange,
+                                        std::vector<NotUtf8Text>* notUtf8) {
     if (rejected) *rejected = false;
     try {
-        return readTable(element, repeated);
+        return readTable(element, repeated, notUtf8);
     } catch (XmlConversionError& e) {
         if (e.table.empty()) e.table = xmlSafeText(nameOfElement(element));
         if (outOfRange && e.hasRange) {

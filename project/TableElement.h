@@ -42,8 +42,10 @@ struct RepeatedField {
 // set when a conversion error was reported on `errors`. A table with two fields of one name is
 // refused; with `repeated` given, that is said there, with nothing shown on `errors`. A conversion
 // error's message names the element, its field and table and the value; a number out of range
-// goes to `outOfRange` instead, when given, with nothing shown.
+// goes to `outOfRange` instead, when given, with nothing shown. The texts of the table and its fields
+// that hold bytes that are not UTF-8 are added to `notUtf8`, when given.
 std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected = nullptr,
-                                        RepeatedField* repeated = nullptr, XmlConversionError* outOfRange = nullptr);
+                                        RepeatedField* repeated = nullptr, XmlConversionError* outOfRange = nullptr,
+                                        std::vector<NotUtf8Text>* notUtf8 = nullptr);
 
 }  // namespace dravona

@@ -204,6 +204,16 @@ std::string xmlSafeText(const std::string& text) {
     return out;
 }
 
+bool holdsBytesNotUtf8(const std::string& text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        if (decodeUtf8At(text, pos) == 0xFFFD && !(pos - start == 3 && text.compare(start, 3, "\xEF\xBF\xBD") == 0))
+            return true;
+    }
+    return false;
+}
+
 pugi::xml_node appendXmlElement(const std::string& name, const XmlValue& value, pugi::xml_node parent,
                                 bool cdata) {
     std::string elementName = replaceAll(name, " ", "_");

@@ -48,6 +48,15 @@ std::string indentedXmlText(const pugi::xml_document& doc);
 
 // The text as it may stand in an XML document (see appendXmlElement).
 std::string xmlSafeText(const std::string& text);
+// True when the text holds bytes that are not UTF-8, which xmlSafeText writes as U+FFFD.
+bool holdsBytesNotUtf8(const std::string& text);
+
+// A text read from a project file into a property that holds bytes that are not UTF-8: the element
+// it stood in, with its field and table as written (empty for a table's own element, or the
+// project's). Saving writes those bytes as U+FFFD, so the person who opens the file is told.
+struct NotUtf8Text {
+    std::string table, field, element;
+};
 
 // A value that could not be converted. `number` follows the run-time error numbers the messages
 // show: 13 for a text of the wrong kind, 6 for a number out of range, 380 for an invalid value.

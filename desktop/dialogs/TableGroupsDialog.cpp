@@ -201,16 +201,22 @@ void TableGroupsDialog::renameGroup() {
         return;
     }
     const std::string name = txtChangedGroupName_->text().toStdString();
-    if (!name.empty()) {
+    // The group's own name, as the box showed it, changes nothing (nor does the project's stored
+    // form of it, which may be written otherwise than this program writes a name).
+    const bool ownName = txtChangedGroupName_->text() ==
+                         QString::fromStdString(project_.db->table_group_names().at(static_cast<std::size_t>(g)));
+    if (!name.empty() && !ownName) {
         const int at = project_.db->get_table_group_index(name);
         if (at != -1 && at != g) {
             showMessage(desktopMessages(), nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtChangedGroupName_);
             return;
         }
-        listGroups_->item(g)->setText(QString::fromStdString(name));
-        project_.db->set_table_group(g, name);
-        project_.projectSaved = false;
+        if (at == -1) {
+            listGroups_->item(g)->setText(QString::fromStdString(name));
+            project_.db->set_table_group(g, name);
+            project_.projectSaved = false;
+        }
     }
     txtChangedGroupName_->clear();
     txtChangedGroupName_->hide();

@@ -116,7 +116,7 @@ private:
     TemplateValues v_;
 
     std::string lit(const std::string& text) const { return phpSingleQuoted(text); }
-    int timeFormat() const { return ctx_.project.TimeFormat; }
+    int timeFormat() const { return ctx_.project.timeFormatHours(); }
     static TemplateValues fieldEntry(const MyField& f) { return TemplateValues{{"FIELD", ident(f.name)}}; }
 
     // ---- head: the filterers a lookup is opened with, and those derived from them ----------------

@@ -38,7 +38,7 @@ SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project, cons
     o.mysqlDateFormat = project.mysqlDateFormat();
     o.phpDateFormat = phpDateFormat(project, false);
     // the admin area shows times in the project's time format
-    o.phpDateTimeFormat = phpDateFormat(project, true) + (project.TimeFormat == 24 ? ", H:i" : ", h:i a");
+    o.phpDateTimeFormat = phpDateFormat(project, true) + (project.timeFormatHours() == 24 ? ", H:i" : ", h:i a");
     return o;
 }
 

@@ -594,6 +594,54 @@ TEST_F(DialogsTest, TableGroupsKeepAGroupTheListDoesNotHold) {
     EXPECT_FALSE(projectSaved);
 }
 
+// Deleting a group moves the tables of the groups after it down with their groups, and puts its own
+// tables into the first group; a table whose number the list does not hold (a project file written
+// elsewhere) names no group that moved, and keeps its number.
+TEST_F(DialogsTest, TableGroupsDeletedMoveOnlyTheTablesOfTheGroupsAfterIt) {
+    setQuestionAnswerer([](const QString&) { return QMessageBox::Yes; });
+    struct Case {
+        int groupID, after;  // the table's group before and after "Archive" (1 of 3) is deleted
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 3}, Case{9, 9}, Case{-2, -2}}) {
+        SCOPED_TRACE(c.groupID);
+        db->groups = "Sales,Archive,Old";
+        table("orders").groupID = c.groupID;
+        table("people").groupID = 2;
+        TableGroupsDialog d(testDesktop().open, &table("customers"), {});
+        d.groupsList()->setCurrentRow(1);
+        d.deleteSelectedGroup();
+        EXPECT_EQ(db->groups, "Sales,Old");
+        EXPECT_EQ(table("orders").groupID, c.after);
+        EXPECT_EQ(table("people").groupID, 1);
+    }
+}
+
+// Renaming a group to the name it has (as the box shows it, also when the project stores it
+// otherwise than this program writes a name) changes nothing: the project does not count as changed.
+TEST_F(DialogsTest, TableGroupsRenamedToTheirOwnNameLeaveTheProjectAlone) {
+    for (const char* stored : {"Sales,Archive", "Sales,Caf\xc3\xa9", "Sales,R&amp;D"}) {
+        SCOPED_TRACE(stored);
+        db->groups = stored;
+        projectSaved = true;
+        TableGroupsDialog d(testDesktop().open, &table("orders"), {});
+        d.groupsList()->setCurrentRow(1);
+        const QString shown = d.groupsList()->item(1)->text();
+        d.renameGroup();
+        EXPECT_EQ(d.changedNameBox()->text(), shown);
+        d.renameGroup();
+        EXPECT_TRUE(d.changedNameBox()->isHidden());
+        EXPECT_EQ(db->groups, stored);
+        EXPECT_EQ(d.groupsList()->item(1)->text(), shown);
+        EXPECT_TRUE(projectSaved);
+        // Another name is a change.
+        d.renameGroup();
+        d.changedNameBox()->setText("Later");
+        d.renameGroup();
+        EXPECT_EQ(db->groups, "Sales,Later");
+        EXPECT_FALSE(projectSaved);
+    }
+}
+
 TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     const fs::path install = fs::path(scratch) / "install-icons";
     const fs::path icons = install / "files/resources/table_icons";

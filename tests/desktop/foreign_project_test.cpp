@@ -19,6 +19,7 @@
 #include <functional>
 #include <sstream>
 
+#include "desktop/DesktopHelpers.h"
 #include "desktop/dialogs/CustomLookupQueryDialog.h"
 #include "desktop/dialogs/DialogSupport.h"
 #include "desktop/dialogs/ParentChildrenDialog.h"
@@ -30,6 +31,7 @@
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmMain.h"
 #include "desktop/frmTheme.h"
+#include "project/ErrorReport.h"
 #include "project/ProjectFile.h"
 #include "tests/desktop/DesignerTest.h"
 
@@ -81,15 +83,15 @@ protected:
 // options dialog accepted as it opens: the foreign project is saved byte for byte as it was saved
 // right after opening, and still holds what the designer does not offer.
 // The fixture is named .xml, not .vnx: the reader brings a few of its values to what the project
-// file allows (a time format of 13 becomes 12, bytes that are no UTF-8 are written as U+FFFD), so it
-// is no fixture of the round trip of every project file; what is compared here is the file saved
-// right after opening with the file saved at the end.
+// file allows (bytes that are no UTF-8 are written as U+FFFD), so it is no fixture of the round trip
+// of every project file; what is compared here is the file saved right after opening with the file
+// saved at the end.
 TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
     frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
     ASSERT_TRUE(main.miFileSaveXML_Click());
     const std::string saved = readAll(project);
-    for (const char* kept : {"<dateFormat>7</dateFormat>", "<dateSeparator>0</dateSeparator>",
+    for (const char* kept : {"<timeFormat>13</timeFormat>", "<dateFormat>7</dateFormat>", "<dateSeparator>0</dateSeparator>",
                              "<homepageTablesPerRow>7</homepageTablesPerRow>", "<defaultNavMenu>Diagonal</defaultNavMenu>",
                              "<defaultLanguage>zz</defaultLanguage>", "<themeFile>my-own.css</themeFile>",
                              "<recordsPerPage>0</recordsPerPage>", "<homepagePanelHeight>-7</homepagePanelHeight>", "<groupID>9</groupID>",
@@ -180,6 +182,75 @@ TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
 
     ASSERT_TRUE(main.miFileSaveXML_Click());
     EXPECT_TRUE(readAll(project) == saved) << difference(saved, readAll(project));
+}
+
+// The bytes of the fixture that are no UTF-8 are said once, on opening, in the designer's messages:
+// which texts of which table and field hold them, and that a save writes them as replacement
+// characters. Saving says nothing more.
+TEST_F(ForeignProjectTest, OpeningNamesTheTextsHoldingBytesThatAreNotUtf8) {
+    struct Shown : ErrorSink {
+        Shown() { setDesktopMessages(this); }
+        ~Shown() override { setDesktopMessages(nullptr); }
+        void show(const Message& m) override { messages.push_back(m); }
+        std::vector<Message> messages;
+    } shown;
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
+    ASSERT_EQ(shown.messages.size(), 1u);
+    EXPECT_EQ(shown.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(shown.messages[0].text,
+              "The project file '" + project + "' has texts holding bytes that are not UTF-8:\r\n"
+              "- the table 'customers': <description>, <detailViewLabel>, <TVClasses>\r\n"
+              "- the field 'name' in the table 'customers': <description>\r\n\r\n"
+              "A project file holds UTF-8 text only: saving the project writes each of these bytes as the replacement "
+              "character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or convert the "
+              "file to UTF-8 in a text editor and open it again.");
+    EXPECT_TRUE(testDesktop().open.projectSaved);
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_EQ(shown.messages.size(), 1u);
+    EXPECT_NE(readAll(project).find("<description><![CDATA[Caf\xef\xbf\xbd owners]]></description>"), std::string::npos);
+}
+
+// The theme window's Apply writes what was changed in it and nothing else: a project keeps its 3D
+// effects when only the compact mode was changed, also with a theme of its own or a theme that is
+// no Bootstrap one.
+TEST_F(ForeignProjectTest, ThemeApplyWritesOnlyWhatWasChangedInTheWindow) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWith(main, "foreign.xml"));
+    OpenedProject& open = testDesktop().open;
+    const struct {
+        const char* theme;
+        const char* box;  // the check box clicked
+        std::string from, to;
+    } cases[] = {
+        {"my-own.css", "chkCompact", "<themeCompact>True</themeCompact>", "<themeCompact>False</themeCompact>"},
+        {"cerulean.css", "chkCompact", "<themeCompact>True</themeCompact>", "<themeCompact>False</themeCompact>"},
+        {"bootstrap.css", "chkCompact", "<themeCompact>True</themeCompact>", "<themeCompact>False</themeCompact>"},
+        {"bootstrap.css", "chkAdd3DEffects", "<theme3D>True</theme3D>", "<theme3D>False</theme3D>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + " " + c.box);
+        open.db->themeFile = c.theme;
+        open.db->theme3D = true;
+        open.db->themeCompact = true;
+        open.projectSaved = true;
+        std::string expected = projectToXmlText(*open.db);
+        ASSERT_NE(expected.find(c.from), std::string::npos);
+        expected.replace(expected.find(c.from), c.from.size(), c.to);
+        frmTheme theme(testSettings(), open, &main);
+        theme.show();
+        QApplication::processEvents();
+        auto* box = theme.findChild<QCheckBox*>(c.box);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled());
+        box->click();
+        auto* apply = theme.findChild<QPushButton*>("cmdSetAsAppTheme");
+        ASSERT_TRUE(apply->isEnabled());
+        apply->click();
+        const std::string now = projectToXmlText(*open.db);
+        EXPECT_TRUE(now == expected) << difference(expected, now);
+        EXPECT_FALSE(open.projectSaved);
+    }
 }
 
 }  // namespace

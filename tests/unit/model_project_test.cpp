@@ -256,7 +256,10 @@ TEST(ModelDates, FormatTable) {
     struct Time { int clock; const char* php; const char* phps; const char* mysql; const char* moment; };
     const Time times[] = {{12, "h:i:s A", "h:i:s a", "%h:%i:%s %p", "hh:mm:ss A"},
                           {24, "H:i:s", "H:i:s", "%H:%i:%s", "HH:mm:ss"},
-                          {0, "H:i:s", "H:i:s", "%H:%i:%s", "HH:mm:ss"}};
+                          // any other number (a project file written elsewhere keeps it as it stands)
+                          // is the 12-hour clock, as every other format of the project reads it
+                          {0, "h:i:s A", "h:i:s a", "%h:%i:%s %p", "hh:mm:ss A"},
+                          {13, "h:i:s A", "h:i:s a", "%h:%i:%s %p", "hh:mm:ss A"}};
     for (const auto& t : times) {
         db->TimeFormat = t.clock;
         EXPECT_EQ(phpDateTimeFormat(*db, "php", "t"), t.php);

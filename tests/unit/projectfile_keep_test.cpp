@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/TextEscaping.h"
+#include "model/Generals.h"
 #include "project/Clipboard.h"
 #include "project/FieldElement.h"
 #include "project/ProjectFile.h"
@@ -473,4 +474,27 @@ TEST_F(ProjectFileKeeps, TextsWrittenAsMarkup) {
                                    sink);
     ASSERT_TRUE(project);
     EXPECT_EQ(project->Tables.Item(1)->Description, "See <a href=\"x\">x</a>");
+}
+
+// A time format other than 12 or 24 (a file written by hand or by another program) is kept as it
+// stands; the generated application reads it as the 12-hour clock, as it did when the reader turned
+// it into 12.
+TEST_F(ProjectFileKeeps, ATimeFormatOutsideItsChoices) {
+    for (const char* kept : {"13", "0", "-5"}) {
+        SCOPED_TRACE(kept);
+        const std::string element = std::string("<timeFormat>") + kept + "</timeFormat>";
+        const std::string written = saved("<database><databaseName>d</databaseName>" + element +
+                                          "<table><name>t</name></table></database>");
+        EXPECT_NE(written.find(element), std::string::npos) << written;
+        auto project = readProjectText(settings, written, sink);
+        ASSERT_TRUE(project);
+        MyDB twelve;
+        twelve.reset();
+        twelve.DateFormat = project->DateFormat;
+        twelve.DateSeparator = project->DateSeparator;
+        EXPECT_EQ(project->timeFormatHours(), 12);
+        EXPECT_EQ(project->mysqlDateTimeFormat(), twelve.mysqlDateTimeFormat());
+        for (const char* to : {"php", "phps", "mysql", "moment"})
+            EXPECT_EQ(phpDateTimeFormat(*project, to, "dt"), phpDateTimeFormat(twelve, to, "dt")) << to;
+    }
 }

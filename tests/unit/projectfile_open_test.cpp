@@ -210,6 +210,57 @@ TEST(TableFromClipboard, AValueOutOfRangeIsNamed) {
               "from -32768 to 32767.");
 }
 
+// Bytes that are not UTF-8 in the texts of a project file (one written in another encoding, or
+// by hand) cannot be written to a project file again: the next save writes each as U+FFFD. The
+// file opens, and one warning says which texts of the project, its tables and fields hold them.
+// What the designer keeps without reading (an element it does not know, an attribute) is written
+// back as it stands, and a replacement character the file holds already is no such byte: neither
+// is named.
+TEST_F(OpenProjectTest, TextsHoldingBytesThatAreNotUtf8AreNamedOnceOnOpening) {
+    const std::string path = dir / "latin.vnx";
+    writeFile(path,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>\n  <databaseName>shop</databaseName>\n"
+              "  <appUrl>https://example.com/caf\xe9/</appUrl>\n  <note>d\xe9j\xe0 vu</note>\n"
+              "  <table>\n    <name>orders</name>\n    <caption><![CDATA[Commandes \xe0 livrer]]></caption>\n"
+              "    <description>Already \xef\xbf\xbd replaced</description>\n    <TVClasses>wide \xff</TVClasses>\n"
+              "    <field odd=\"\xe9\">\n      <name>id</name>\n      <caption>N\xb0</caption>\n    </field>\n"
+              "    <field>\n      <name>total</name>\n      <caption>Total</caption>\n    </field>\n  </table>\n"
+              "  <table>\n    <name>caf\xe9s</name>\n    <caption>Caf\xc3\xa9s</caption>\n  </table>\n</database>\n");
+    ASSERT_TRUE(openProject(settings, path));
+    EXPECT_EQ(db->DBName, "shop");
+    EXPECT_TRUE(projectSaved);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(sink.messages[0].text,
+              "The project file '" + path + "' has texts holding bytes that are not UTF-8:\r\n"
+              "- the project: <appUrl>\r\n"
+              "- the table 'orders': <caption>, <TVClasses>\r\n"
+              "- the field 'id' in the table 'orders': <caption>\r\n"
+              "- the table 'caf\xef\xbf\xbds': <name>\r\n\r\n"
+              "A project file holds UTF-8 text only: saving the project writes each of these bytes as the replacement "
+              "character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or convert the "
+              "file to UTF-8 in a text editor and open it again.");
+    // The save does what the warning says, and keeps what it does not name.
+    const std::string written = projectToXmlText(*db);
+    for (const char* held : {"<appUrl>https://example.com/caf\xef\xbf\xbd/</appUrl>", "<note>d\xe9j\xe0 vu</note>",
+                             "<TVClasses>wide \xef\xbf\xbd</TVClasses>", "<field odd=\"\xe9\">",
+                             "<description><![CDATA[Already \xef\xbf\xbd replaced]]></description>", "<name>caf\xef\xbf\xbds</name>"})
+        EXPECT_NE(written.find(held), std::string::npos) << held;
+
+    // A file of another encoding: the first twenty tables and fields, and how many more there are.
+    std::string tables;
+    for (int i = 1; i <= 24; ++i)
+        tables += "<table><name>t" + std::to_string(i) + "</name><caption>\xe9t\xe9</caption></table>";
+    writeFile(path, "<database><databaseName>shop</databaseName>" + tables + "</database>");
+    sink.messages.clear();
+    ASSERT_TRUE(openProject(settings, path));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    const std::string& text = sink.messages[0].text;
+    EXPECT_NE(text.find("\r\n- the table 't20': <caption>\r\n- and the texts of 4 more tables and fields\r\n\r\n"),
+              std::string::npos) << text;
+    EXPECT_EQ(text.find("'t21'"), std::string::npos) << text;
+}
+
 TEST_F(OpenProjectTest, ParseErrorNamesTheLineAndShowsIt) {
     const std::string path = dir / "bad.vnx";
     writeFile(path, "<database>\n  <databaseName>x</databaseName>\n  <table><name>t</nam></table>\n</database>");

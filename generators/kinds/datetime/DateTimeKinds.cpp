@@ -51,7 +51,7 @@ constexpr std::string_view kReadings[] = {
 std::string readingPiece(const MyField& f, bool update, std::string_view reading) {
     const std::string main = mainLookupFieldNameOf(f);
     TemplateValues values{{"DEFAULT", phpSingleQuoted(update ? std::string() : f.pDefault)},
-                          {"TWELVE_HOURS", projectOf(f).TimeFormat == 12 ? "true" : "false"},
+                          {"TWELVE_HOURS", projectOf(f).timeFormatHours() == 12 ? "true" : "false"},
                           {"MAIN", main.empty() ? std::string() : records::ident(main)}};
     for (std::string_view section : kReadings) values.when(section, section == reading);
     return piece("request-reading", f, std::move(values));
@@ -60,7 +60,7 @@ std::string readingPiece(const MyField& f, bool update, std::string_view reading
 // The picker `picker` that the editable form starts on field `f` (form-picker.php): a time's shows
 // the meridian unless the project writes 24-hour times.
 std::string pickerPiece(const MyField& f, std::string_view picker) {
-    return pieceOf("form-picker", f, {"TIME", "DATETIME"}, picker, {{"MERIDIAN", projectOf(f).TimeFormat != 24 ? "true" : "false"}});
+    return pieceOf("form-picker", f, {"TIME", "DATETIME"}, picker, {{"MERIDIAN", projectOf(f).timeFormatHours() != 24 ? "true" : "false"}});
 }
 
 // What the four kinds share: the pieces of the form and of the request that their columns bring.
@@ -74,14 +74,14 @@ public:
     // A selected record's value in the template's slots, as the column shows it, where the field's
     // kind leaves it to the column (a formatted read-only value is shown as formatted).
     std::optional<std::string> formRecordSlots(const MyField& f) const override {
-        if (formRecordValue(f, projectOf(f).TimeFormat) != kOwnPiece) return std::nullopt;
+        if (formRecordValue(f, projectOf(f).timeFormatHours()) != kOwnPiece) return std::nullopt;
         return pieceOf("form-record-value", f, {"DATE", "TIME12", "DATETIME"}, valueShown());
     }
     // A new record's value, where the field's kind shows a value and leaves it to the column (not
     // an image, a check box, a value from the filter or an automatic value).
     std::optional<std::string> formNewSlots(const MyField& f) const override {
         const FieldKind& kind = fieldKind(f);
-        if (kind.formNewValue(f) != "VALUE" || kind.formNewValueShown(f, projectOf(f).TimeFormat) != kOwnPiece) return std::nullopt;
+        if (kind.formNewValue(f) != "VALUE" || kind.formNewValueShown(f, projectOf(f).timeFormatHours()) != kOwnPiece) return std::nullopt;
         return pieceOf("form-new-value", f, {"TIME12", "DATETIME"}, valueShown(), {{"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
     }
     std::string ownPiece(KindStep step, const MyField& f, bool update) const override {
@@ -258,7 +258,7 @@ protected:
         if (f.ParentTable.empty() && f.CSValueList.empty()) return "TIME";
         return std::nullopt;
     }
-    bool columnShownAsText(const MyField& f) const override { return projectOf(f).TimeFormat == 12; }
+    bool columnShownAsText(const MyField& f) const override { return projectOf(f).timeFormatHours() == 12; }
     std::string_view valueShown() const override { return "TIME12"; }
     std::string ownFormPiece(KindStep step, const MyField& f) const override {
         return step == KindStep::FormPicker ? pickerPiece(f, "TIME") : std::string();
