@@ -647,6 +647,21 @@ test('the repair page sets the owners of orders from their customers, in batch r
   assert.deepEqual(await job(1), { affected: 0, total: 5 }, 'a second job changes nothing');
 });
 
+test('the repair gives an order whose customer belongs to a deleted member that member and the group that owns the customer', async () => {
+  q(`INSERT INTO customers (id, name) VALUES (5, 'Echo')`);
+  q(`INSERT INTO orders (id, customer, title) VALUES (9, 5, 'nine')`);
+  addOwner('customers', '5', 'gone-member', 'Sales', 1700004000);
+  addOwner('orders', '9', 'dana', 'Support', 1700004000);
+  assert.equal(one("SELECT COUNT(*) FROM membership_users WHERE memberID='gone-member'"), '0');
+  const csrf = await token();
+  for (let i = 0; i < 50; i++) {
+    const r = await adminPost('pageFixRecordOwners.php', { tn: 'orders', run: '7', csrf_token: csrf });
+    assert.equal(r.status, 200, r.text);
+    if (JSON.parse(r.text).data.progress === 100) break;
+  }
+  assert.deepEqual(owner('orders', '9').slice(0, 2), ['gone-member', gid.Sales]);
+});
+
 // While a backup, a restore or another maintenance job runs, it holds the lock of the admin folder's
 // .maintenance-job.lock: here a process of the test holds it, as a running job would.
 test('while another maintenance job holds the lock, the owners repair, assignment, transfer and field repair are refused and change nothing', async () => {

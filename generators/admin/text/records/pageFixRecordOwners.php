@@ -186,6 +186,7 @@ HTML
 		$ptn = parentTable($tn, $lookupField);
 		$_SESSION[$key] = array_merge([
 			'lookupOwners' => [],
+			'lookupGroups' => [],
 			'records' => [],
 			'lookupOwnersDone' => false,
 			'recordsDone' => false,
@@ -198,7 +199,7 @@ HTML
 		while(withinTimeLimit() && !$job['lookupOwnersDone']) {
 			$start = count($job['lookupOwners']);
 			$res = sql(
-				"SELECT `pkValue` AS `lookupValue`, `memberID` AS `recordOwner`\n" .
+				"SELECT `pkValue` AS `lookupValue`, `memberID` AS `recordOwner`, `groupID` AS `ownerGroup`\n" .
 				"FROM `membership_userrecords`\n" .
 				"WHERE `tableName` = '{$sptn}'\n" .
 				"ORDER BY `pkValue`\n" .
@@ -209,7 +210,10 @@ HTML
 				$job['lookupOwnersDone'] = true;
 				break;
 			}
-			while($row = db_fetch_assoc($res)) $job['lookupOwners'][$row['lookupValue']] = $row['recordOwner'];
+			while($row = db_fetch_assoc($res)) {
+				$job['lookupOwners'][$row['lookupValue']] = $row['recordOwner'];
+				$job['lookupGroups'][$row['lookupValue']] = $row['ownerGroup'];
+			}
 		}
 
 		$pk = getPKFieldName($tn);
@@ -249,7 +253,10 @@ HTML
 			// a child whose parent has no owner keeps the owner it has
 			if(!isset($job['lookupOwners'][$lookupValue])) continue;
 			$owner = $job['lookupOwners'][$lookupValue];
+			// an owner who is no member any more (deleted meanwhile) has no group of his own: the
+			// child takes the group that owns its parent, never none
 			$groupID = get_group_id($owner);
+			if($groupID === null) $groupID = $job['lookupGroups'][$lookupValue] ?? null;
 
 			$insertSet = prepare_sql_set([
 				'tableName' => $tn,
