@@ -6,9 +6,7 @@
 #include "project_test_support.h"
 
 using namespace dravona;
-using dravona::testing::CapturingSink;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
+using namespace dravona::testing;
 
 namespace {
 class TranslationTest : public ::testing::Test {
