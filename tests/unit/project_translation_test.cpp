@@ -9,7 +9,7 @@ using namespace dravona;
 using namespace dravona::testing;
 
 namespace {
-class TranslationTest : public ::testing::Test {
+class TranslationTest : public WithSettings {
 protected:
     void SetUp() override {
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
@@ -19,8 +19,6 @@ protected:
         resetUiTranslation();
         setInstallationFolder("");
     }
-    TempDir dir;
-    ProgramSettings settings{dir / "dravona-config.xml"};
     CapturingSink sink;
 };
 }  // namespace
