@@ -150,12 +150,8 @@ TEST_F(ForeignProjectTest, OpeningNamesTheTextsHoldingBytesThatAreNotUtf8) {
     ASSERT_EQ(shown.messages.size(), 1u);
     EXPECT_EQ(shown.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(shown.messages[0].text,
-              "The project file '" + project + "' has texts holding bytes that are not UTF-8:\r\n"
-              "- the table 'customers': <description>, <detailViewLabel>, <TVClasses>\r\n"
-              "- the field 'name' in the table 'customers': <description>\r\n\r\n"
-              "A project file holds UTF-8 text only: saving the project writes each of these bytes as the replacement "
-              "character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or convert the "
-              "file to UTF-8 in a text editor and open it again.");
+              notUtf8Warning(project, "- the table 'customers': <description>, <detailViewLabel>, <TVClasses>\r\n"
+                                      "- the field 'name' in the table 'customers': <description>\r\n"));
     EXPECT_TRUE(testDesktop().open.projectSaved);
     ASSERT_TRUE(main.miFileSaveXML_Click());
     EXPECT_EQ(shown.messages.size(), 1u);
