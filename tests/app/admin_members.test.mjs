@@ -878,6 +878,32 @@ describe('member editor in the browser', () => {
   before(async () => { browser = await launchBrowser(); await shareCookies(app.http, browser.context); });
   after(async () => { await browser?.close(); });
 
+  const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
+  // Saves the member's form once the page asks nothing more of the server, and waits for the saved page.
+  const save = async (page) => {
+    await page.waitForFunction(() => window.$j.active === 0);
+    await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+  };
+  // Two administrators with the form of the member `memberID` open: this browser, and the new
+  // administrator `deputyID` signed in from a browser of its own in `timezoneId`. `use` gets both
+  // pages; the member and the deputy are deleted afterwards.
+  async function twoAdministrators(deputyID, memberID, timezoneId, use) {
+    addMember(deputyID, { group: 'Admins' });
+    const deputy = newClient();
+    assert.equal((await postSignIn(deputy, deputyID, `pass-${deputyID}`)).status, 302);
+    const other = await launchBrowser({ timezoneId });
+    try {
+      await shareCookies(deputy, other.context);
+      const mine = await browser.context.newPage();
+      const theirs = await other.context.newPage();
+      for (const page of [mine, theirs]) await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=${memberID}`);
+      await use(mine, theirs);
+    } finally {
+      await other.close();
+      q(`DELETE FROM membership_users WHERE memberID IN ('${memberID}', '${deputyID}')`);
+    }
+  }
+
   test('a click on a column title sorts by it and keeps the filters', async () => {
     const page = await browser.context.newPage();
     await page.goto(`${app.server.url}/admin/pageViewMembers.php?groupID=${groupID('Staff')}&page=1`);
@@ -898,43 +924,25 @@ describe('member editor in the browser', () => {
     addMember('cora', { group: 'Staff' });
     q(`UPDATE membership_users SET custom1=CONCAT(' Cora', CHAR(13), CHAR(10), 'Second line  '), custom2='not on the form', custom3=NULL, custom4=CONCAT('a', CHAR(10), 'b') WHERE memberID='cora'`);
     const stored = () => q(`SELECT groupID, HEX(custom1), custom2, custom3, HEX(custom4) FROM membership_users WHERE memberID='cora'`)[0];
-    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
     const page = await browser.context.newPage();
-    const save = async () => {
-      await page.waitForFunction(() => window.$j.active === 0);
-      await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
-    };
 
     await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=cora`);
     await page.selectOption('#groupID', groupID('Readers'));
-    await save();
+    await save(page);
     assert.deepEqual(stored(), [groupID('Readers'), hex(' Cora\r\nSecond line  '), 'not on the form', 'NULL', hex('a\nb')]);
 
     // what the administrator types is stored as typed
     await page.fill('#custom1', 'Cora Two');
-    await save();
+    await save(page);
     assert.deepEqual(stored(), [groupID('Readers'), hex('Cora Two'), 'not on the form', 'NULL', hex('a\nb')]);
     await page.close();
   });
 
   test('two administrators at once: a save keeps what the other changed meanwhile, and a member deleted meanwhile stays deleted', async () => {
-    addMember('deputy2', { group: 'Admins' });
     // written in SQL: a comment with a line break, which the form sends back with CR LF
     addMember('dora', { group: 'Staff' });
     q(`UPDATE membership_users SET comments=CONCAT('first', CHAR(10), 'second') WHERE memberID='dora'`);
-    const deputy = newClient();
-    assert.equal((await postSignIn(deputy, 'deputy2', 'pass-deputy2')).status, 302);
-    const other = await launchBrowser({ timezoneId: 'Pacific/Kiritimati' });
-    try {
-      await shareCookies(deputy, other.context);
-      const mine = await browser.context.newPage();
-      const theirs = await other.context.newPage();
-      const save = async (page) => {
-        await page.waitForFunction(() => window.$j.active === 0);
-        await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
-      };
-      for (const page of [mine, theirs]) await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=dora`);
-
+    await twoAdministrators('deputy2', 'dora', 'Pacific/Kiritimati', async (mine, theirs) => {
       // one bans the member and moves him to another group; the other, whose form was opened
       // before, then changes the e-mail address only
       await mine.check('input[name=isBanned]');
@@ -956,33 +964,17 @@ describe('member editor in the browser', () => {
       await Promise.all([theirs.waitForLoadState('load'), theirs.waitForURL((u) => !/saved=1/.test(u)), theirs.click('#saveChanges')]);
       assert.match(await theirs.locator('body').innerText(), /not found/i);
       assert.equal(memberRow('dora'), undefined);
-    } finally {
-      await other.close();
-      q(`DELETE FROM membership_users WHERE memberID IN ('dora', 'deputy2')`);
-    }
+    });
   });
 
   test('two administrators at once: a custom value that the other changed meanwhile is kept, and values written in SQL stay byte for byte', async () => {
-    addMember('deputy3', { group: 'Admins' });
     addMember('edna', { group: 'Staff' });
     // written in SQL: quotes, markup, an entity and a line break in the one-line custom field and
     // in the address, markup and an entity in the comments
     q(`UPDATE membership_users SET custom1=CONCAT('O''Hara "<b>&amp;', CHAR(10), '</b>'),
          email=CONCAT('edna@exa', CHAR(13), CHAR(10), 'mple.com'), comments=CONCAT('<i>x</i> &amp; ''y''', CHAR(10), 'z') WHERE memberID='edna'`);
     const stored = () => q(`SELECT groupID, HEX(email), HEX(custom1), HEX(comments) FROM membership_users WHERE memberID='edna'`)[0];
-    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
-    const deputy = newClient();
-    assert.equal((await postSignIn(deputy, 'deputy3', 'pass-deputy3')).status, 302);
-    const other = await launchBrowser({ timezoneId: 'Pacific/Pago_Pago' });
-    try {
-      await shareCookies(deputy, other.context);
-      const mine = await browser.context.newPage();
-      const theirs = await other.context.newPage();
-      const save = async (page) => {
-        await page.waitForFunction(() => window.$j.active === 0);
-        await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
-      };
-      for (const page of [mine, theirs]) await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=edna`);
+    await twoAdministrators('deputy3', 'edna', 'Pacific/Pago_Pago', async (mine, theirs) => {
       // the boxes show the texts, not markup made of them (a one-line box shows no line break)
       assert.equal(await mine.locator('#custom1').inputValue(), 'O\'Hara "<b>&amp;</b>');
       assert.equal(await mine.locator('#comments').inputValue(), '<i>x</i> &amp; \'y\'\nz');
@@ -999,10 +991,7 @@ describe('member editor in the browser', () => {
       await theirs.fill('#comments', 'by the deputy');
       await save(theirs);
       assert.deepEqual(stored(), [groupID('Readers'), before[1], hex('Edna Mine'), hex('by the deputy')]);
-    } finally {
-      await other.close();
-      q(`DELETE FROM membership_users WHERE memberID IN ('edna', 'deputy3')`);
-    }
+    });
   });
 
   test('a new member is checked before posting; an existing one opens locked', async () => {
@@ -1055,8 +1044,7 @@ describe('member editor in the browser', () => {
     assert.equal(await page.locator('#memberID').isDisabled(), true);
     assert.equal(await page.locator('#password').isVisible(), false);
     await page.fill('#email', 'made2@example.com');
-    await page.waitForFunction(() => window.$j.active === 0);
-    await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+    await save(page);
     assert.equal(memberRow('browser made')[4], 'made2@example.com');
     await page.close();
   });

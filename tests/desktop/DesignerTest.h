@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSize>
+#include <QTreeWidget>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,29 @@ protected:
         main.activateWindow();
         QApplication::processEvents();
         ASSERT_TRUE(main.isActiveWindow());
+    }
+
+    // Every node of `tree`, each before its children, from the top.
+    static std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree) {
+        std::vector<QTreeWidgetItem*> nodes;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
+            nodes.push_back(n);
+            for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+        return nodes;
+    }
+
+    // The first line where two project texts part, with the table or field it belongs to.
+    static std::string difference(const std::string& a, const std::string& b) {
+        std::istringstream x(a), y(b);
+        std::string l, r, owner;
+        while (std::getline(x, l)) {
+            if (!std::getline(y, r)) return "more lines: " + l;
+            if (l.find("<name>") != std::string::npos) owner = l;
+            if (l != r) return owner + ": " + l + " became " + r;
+        }
+        return std::string("fewer lines");
     }
 
     std::filesystem::path dir;

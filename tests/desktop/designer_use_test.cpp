@@ -32,18 +32,12 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <fstream>
 
 #include "desktop/Ask.h"
 #include "desktop/DesktopHelpers.h"
-#include "desktop/dialogs/CustomLookupQueryDialog.h"
 #include "desktop/dialogs/DialogSupport.h"
 #include "desktop/dialogs/ParentChildrenDialog.h"
-#include "desktop/dialogs/TableGroupsDialog.h"
-#include "desktop/dialogs/TableIconDialog.h"
-#include "desktop/dialogs/TableViewLayoutDialog.h"
-#include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
 #include "desktop/editor/HelpPane.h"
 #include "desktop/editor/ProjectEditor.h"
@@ -59,6 +53,7 @@
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "tests/desktop/DesignerTest.h"
+#include "tests/desktop/OptionsDialogs.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/support/TestProject.h"
 
@@ -93,15 +88,6 @@ void turnWheel(QWidget* w, int notches) {
 class DesignerUseTest : public DesignerTest {
 protected:
     DesignerUseTest() : DesignerTest("dravona-designer") {}
-    static std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree) {
-        std::vector<QTreeWidgetItem*> nodes;
-        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
-            nodes.push_back(n);
-            for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
-        };
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
-        return nodes;
-    }
     static QAction* button(frmMain& main, const char* key) { return main.toolbar()->findChild<QAction*>(key); }
 };
 
@@ -652,17 +638,6 @@ TEST_F(DesignerUseTest, EveryOptionsDialogAcceptedWithoutAChangeKeepsTheProject)
     ASSERT_TRUE(main.miFileSaveXML_Click());
     const std::string saved = readAll(project);
     OpenedProject& open = testDesktop().open;
-    // The first line where two project texts part, with the field or table it belongs to.
-    auto difference = [](const std::string& a, const std::string& b) {
-        std::istringstream x(a), y(b);
-        std::string l, r, owner;
-        while (std::getline(x, l)) {
-            if (!std::getline(y, r)) return "more lines: " + l;
-            if (l.find("<name>") != std::string::npos) owner = l;
-            if (l != r) return owner + ": " + l + " became " + r;
-        }
-        return std::string("fewer lines");
-    };
     int dialogs = 0;
     // Opens a dialog, presses its OK as it shows, and finds the project as it was.
     auto acceptAsShown = [&](const std::function<QDialog*()>& make, const std::string& what) {
@@ -671,9 +646,7 @@ TEST_F(DesignerUseTest, EveryOptionsDialogAcceptedWithoutAChangeKeepsTheProject)
         ASSERT_NE(d, nullptr) << what;
         if (!d->isVisible()) d->show();
         QApplication::processEvents();
-        QPushButton* ok = nullptr;
-        for (const char* name : {"cmdOk", "cmdOK", "cmdApplyTVTemplate", "cmdFinish"})
-            if (auto* b = d->findChild<QPushButton*>(name); b && b->isVisible()) ok = b;
+        QPushButton* ok = okButtonOf(d);
         ASSERT_NE(ok, nullptr) << "no OK in " << what;
         ok->click();
         QApplication::processEvents();
@@ -684,26 +657,7 @@ TEST_F(DesignerUseTest, EveryOptionsDialogAcceptedWithoutAChangeKeepsTheProject)
         projectSaved = true;
         if (d) delete d.data();
     };
-    for (MyTable& t : open.db->Tables) {
-        for (MyField& f : t.Fields) {
-            const std::string name = t.name + "." + f.name;
-            for (int option = 0; option < 5; ++option)
-                acceptAsShown([&] { return openMediaDialog(testSettings(), open, &main, f, option, {}); },
-                              name + " media dialog " + std::to_string(option));
-            if (!f.ParentTable.empty())
-                acceptAsShown([&] {
-                    auto* d = new CustomLookupQueryDialog(open, &main);
-                    d->f = &f;
-                    d->Update();
-                    return d;
-                }, name + " lookup query");
-        }
-        acceptAsShown([&] { return new TableViewLayoutDialog(open, t, {}, &main); }, t.name + " template");
-        acceptAsShown([&] { return new TableGroupsDialog(open, &t, {}, &main); }, t.name + " groups");
-        acceptAsShown([&] { return new ParentChildrenDialog(testSettings(), open, t, &main); }, t.name + " parent/children");
-        acceptAsShown([&] { return new TableIconDialog(open, t, {}, &main); }, t.name + " icon");
-    }
-    acceptAsShown([&] { return new TimeZoneDialog(open, &main); }, "time zone");
+    forEachOptionsDialog(testSettings(), open, &main, acceptAsShown);
     EXPECT_GT(dialogs, 400);
     ASSERT_TRUE(main.miFileSaveXML_Click());
     EXPECT_TRUE(readAll(project) == saved) << difference(saved, readAll(project));

@@ -88,16 +88,11 @@ protected:
         addField(*c, "notes", dtText);
         MyTable* o = db->Tables.Add("Orders", "orders");
         addField(*o, "id", dtInt, true);
-        MyField* customer = addField(*o, "customer", dtInt);
-        customer->ParentTable = "customers";
-        customer->ParentIDField = "id";
-        customer->ParentCaptionField = "name";
+        addLookup(*o, "customer", "customers", "name");
         addField(*o, "code", dtTinyInt);
         MyTable* p = db->Tables.Add("People", "people");
         addField(*p, "id", dtInt, true);
-        MyField* boss = addField(*p, "boss", dtInt);
-        boss->ParentTable = "people";
-        boss->ParentIDField = "id";
+        addLookup(*p, "boss", "people");
         projectSaved = true;
     }
     void TearDown() override {
@@ -111,6 +106,14 @@ protected:
                                   .PrimaryKey = pk, .NotNull = pk, .AutoIncrement = pk});
         f->Owner = &t;
         f->Index = static_cast<int>(t.Fields.Count()) - 1;
+        return f;
+    }
+    // A lookup `name` of `t` to the key `id` of the table `parent`, showing its field `caption`.
+    static MyField* addLookup(MyTable& t, const std::string& name, const std::string& parent, const std::string& caption = "") {
+        MyField* f = addField(t, name, dtInt);
+        f->ParentTable = parent;
+        f->ParentIDField = "id";
+        f->ParentCaptionField = caption;
         return f;
     }
     MyTable& table(const char* name) { return *db->tableByName(name, true); }

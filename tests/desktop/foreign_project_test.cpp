@@ -17,16 +17,8 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "desktop/DesktopHelpers.h"
-#include "desktop/dialogs/CustomLookupQueryDialog.h"
-#include "desktop/dialogs/DialogSupport.h"
-#include "desktop/dialogs/ParentChildrenDialog.h"
-#include "desktop/dialogs/TableGroupsDialog.h"
-#include "desktop/dialogs/TableIconDialog.h"
-#include "desktop/dialogs/TableViewLayoutDialog.h"
-#include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmMain.h"
@@ -34,6 +26,7 @@
 #include "project/ErrorReport.h"
 #include "project/ProjectFile.h"
 #include "tests/desktop/DesignerTest.h"
+#include "tests/desktop/OptionsDialogs.h"
 
 namespace dravona {
 namespace {
@@ -54,28 +47,6 @@ protected:
         ASSERT_TRUE(main.openProjectFile(project));
         main.activateWindow();
         QApplication::processEvents();
-    }
-
-    static std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree) {
-        std::vector<QTreeWidgetItem*> nodes;
-        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
-            nodes.push_back(n);
-            for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
-        };
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
-        return nodes;
-    }
-
-    // The first line where two project texts part, with the table or field it belongs to.
-    static std::string difference(const std::string& a, const std::string& b) {
-        std::istringstream x(a), y(b);
-        std::string l, r, owner;
-        while (std::getline(x, l)) {
-            if (!std::getline(y, r)) return "more lines: " + l;
-            if (l.find("<name>") != std::string::npos) owner = l;
-            if (l != r) return owner + ": " + l + " became " + r;
-        }
-        return std::string("fewer lines");
     }
 };
 
@@ -140,9 +111,7 @@ TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
             if (escape) {
                 QTest::keyClick(d.data(), Qt::Key_Escape);
             } else {
-                QPushButton* ok = nullptr;
-                for (const char* name : {"cmdOk", "cmdOK", "cmdApplyTVTemplate", "cmdFinish"})
-                    if (auto* b = d->findChild<QPushButton*>(name); b && b->isVisible()) ok = b;
+                QPushButton* ok = okButtonOf(d);
                 ASSERT_NE(ok, nullptr) << "no OK in " << what;
                 ok->click();
             }
@@ -152,25 +121,7 @@ TEST_F(ForeignProjectTest, PagesAndDialogsLeftAsShownKeepAForeignProject) {
             if (d) delete d.data();
         }
     };
-    for (MyTable& t : open.db->Tables) {
-        for (MyField& f : t.Fields) {
-            for (int option = 0; option < 5; ++option)
-                acceptAsShown([&] { return openMediaDialog(testSettings(), open, &main, f, option, {}); },
-                              t.name + "." + f.name + " media dialog " + std::to_string(option));
-            if (!f.ParentTable.empty())
-                acceptAsShown([&] {
-                    auto* d = new CustomLookupQueryDialog(open, &main);
-                    d->f = &f;
-                    d->Update();
-                    return d;
-                }, t.name + "." + f.name + " lookup query");
-        }
-        acceptAsShown([&] { return new TableViewLayoutDialog(open, t, {}, &main); }, t.name + " template");
-        acceptAsShown([&] { return new TableGroupsDialog(open, &t, {}, &main); }, t.name + " groups");
-        acceptAsShown([&] { return new ParentChildrenDialog(testSettings(), open, t, &main); }, t.name + " parent/children");
-        acceptAsShown([&] { return new TableIconDialog(open, t, {}, &main); }, t.name + " icon");
-    }
-    acceptAsShown([&] { return new TimeZoneDialog(open, &main); }, "time zone");
+    forEachOptionsDialog(testSettings(), open, &main, acceptAsShown);
     {
         const std::string was = projectToXmlText(*open.db);
         frmTheme theme(testSettings(), open, &main);
@@ -199,12 +150,8 @@ TEST_F(ForeignProjectTest, OpeningNamesTheTextsHoldingBytesThatAreNotUtf8) {
     ASSERT_EQ(shown.messages.size(), 1u);
     EXPECT_EQ(shown.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(shown.messages[0].text,
-              "The project file '" + project + "' has texts holding bytes that are not UTF-8:\r\n"
-              "- the table 'customers': <description>, <detailViewLabel>, <TVClasses>\r\n"
-              "- the field 'name' in the table 'customers': <description>\r\n\r\n"
-              "A project file holds UTF-8 text only: saving the project writes each of these bytes as the replacement "
-              "character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or convert the "
-              "file to UTF-8 in a text editor and open it again.");
+              notUtf8Warning(project, "- the table 'customers': <description>, <detailViewLabel>, <TVClasses>\r\n"
+                                      "- the field 'name' in the table 'customers': <description>\r\n"));
     EXPECT_TRUE(testDesktop().open.projectSaved);
     ASSERT_TRUE(main.miFileSaveXML_Click());
     EXPECT_EQ(shown.messages.size(), 1u);

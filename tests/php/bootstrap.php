@@ -124,13 +124,7 @@ function makeSafe($string, $is_gpc = true) {
 	return mysqli_real_escape_string(TestDb::$link, (string) $string);
 }
 
-function sqlValue($statement, &$error = null) {
-	$eo = ['silentErrors' => true];
-	$res = sql($statement, $eo);
-	if(!$res) { $error = $eo['error']; return false; }
-	$row = mysqli_fetch_row($res);
-	return $row ? $row[0] : false;
-}
+require_once __DIR__ . '/../fixtures/common/sql-value.php';
 
 function db_fetch_assoc($res) { return mysqli_fetch_assoc($res); }
 function db_fetch_row($res) { return mysqli_fetch_row($res); }

@@ -49,4 +49,13 @@ inline SelfTestResult runSelfTest(ProgramSettings& settings, const std::string& 
     return runSelfTest(settings, testProject(), name);
 }
 
+// The warning shown on opening the project file `path` whose texts hold bytes that are not UTF-8;
+// `places` are its lines that name those texts, each ending in CR LF.
+inline std::string notUtf8Warning(const std::string& path, const std::string& places) {
+    return "The project file '" + path + "' has texts holding bytes that are not UTF-8:\r\n" + places +
+           "\r\nA project file holds UTF-8 text only: saving the project writes each of these bytes as the "
+           "replacement character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or "
+           "convert the file to UTF-8 in a text editor and open it again.";
+}
+
 }  // namespace dravona

@@ -128,15 +128,12 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
 TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
     test::freshProject();
     MyTable* sites = test::addKeyedTable("sites");
-    test::addField(sites, "url", dtVarChar, 200)->pLinkBehavior = 2;
+    test::addWebLink(sites, "url");
     MyTable* docs = test::addTable("docs");
     test::addField(docs, "file", dtVarChar, 40)->pAllowImageUpload = true;
-    MyField* site = test::addField(docs, "site", dtVarChar, 200);
-    site->pLinkBehavior = 2;
-    site->pDefault = "https://example.com/new";
+    test::addWebLink(docs, "site")->pDefault = "https://example.com/new";
     test::addKey(docs, "id");
-    MyField* ref = test::addLookup(docs, "ref", "sites", "id", "url");
-    ref->pLinkBehavior = 2;
+    test::addLookup(docs, "ref", "sites", "id", "url")->pLinkBehavior = 2;
     MyField* rootFiles = test::addField(docs, "rootfile", dtVarChar, 40);
     rootFiles->pAllowImageUpload = true;
     rootFiles->pUploadDirectory = ".";  // an upload folder that is the application's own

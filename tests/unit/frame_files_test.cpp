@@ -30,8 +30,7 @@ namespace {
 void buildProject() {
     test::freshProject();
     MyTable* sites = test::addKeyedTable("sites");
-    MyField* url = test::addField(sites, "url", dtVarChar, 200);
-    url->pLinkBehavior = 2;
+    test::addWebLink(sites, "url");
 
     MyTable* docs = test::addTable("docs");
     MyField* photo = test::addField(docs, "photo", dtVarChar, 40);
@@ -39,12 +38,9 @@ void buildProject() {
     photo->pTableImage = true;
     photo->thumbTVWidth = 0;
     photo->thumbTVHeight = 50;
-    MyField* site = test::addField(docs, "site", dtVarChar, 200);
-    site->pLinkBehavior = 2;
-    site->pDefault = "http://example.com/it's\\here";
+    test::addWebLink(docs, "site")->pDefault = "http://example.com/it's\\here";
     test::addKey(docs, "id");
-    MyField* ref = test::addLookup(docs, "ref", "sites", "id", "url");
-    ref->pLinkBehavior = 2;
+    test::addLookup(docs, "ref", "sites", "id", "url")->pLinkBehavior = 2;
     MyField* ro = test::addField(docs, "ro", dtVarChar, 10);
     ro->pReadOnly = true;
     MyField* full = test::addField(docs, "full", dtVarChar, 40);

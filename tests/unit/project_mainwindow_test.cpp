@@ -17,16 +17,7 @@
 using namespace dravona;
 using dravona::testing::PhpServer;
 using dravona::testing::TempDir;
-
-namespace {
-
-class WithSettings : public ::testing::Test {
-protected:
-    TempDir dir;
-    ProgramSettings settings{dir / "dravona-config.xml"};
-};
-
-}  // namespace
+using dravona::testing::WithSettings;
 
 TEST(RecentFiles, MenuCaptionsShortenLongPaths) {
     const std::string forty = "/h/" + std::string(31, 'd') + "/a.vnx";

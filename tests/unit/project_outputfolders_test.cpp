@@ -4,10 +4,7 @@
 #include "project_test_support.h"
 
 using namespace dravona;
-using dravona::testing::CapturingSink;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+using namespace dravona::testing;
 
 namespace {
 class OutputFoldersTest : public ::testing::Test {

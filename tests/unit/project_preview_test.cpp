@@ -6,15 +6,8 @@
 #include "project_test_support.h"
 
 using namespace dravona;
-using dravona::testing::TempDir;
 
-namespace {
-class PreviewTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    ProgramSettings settings{dir / "dravona-config.xml"};
-};
-}  // namespace
+using PreviewTest = dravona::testing::WithSettings;
 
 TEST_F(PreviewTest, UrlOfTheOutputFolder) {
     struct Case { const char* root; const char* base; const char* out; std::optional<std::string> url; } cases[] = {

@@ -7,10 +7,7 @@
 #include "project_test_support.h"
 
 using namespace dravona;
-using dravona::testing::CapturingSink;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+using namespace dravona::testing;
 
 namespace {
 struct AbortCalled {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "project/ErrorReport.h"
+#include "project/Settings.h"
 
 namespace dravona::testing {
 
@@ -36,6 +37,13 @@ public:
     }
     std::string operator/(const std::string& rel) const { return path + "/" + rel; }
     std::string path;
+};
+
+// A test with program settings of its own, kept in a fresh folder.
+class WithSettings : public ::testing::Test {
+protected:
+    TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
 };
 
 inline std::string readFile(const std::string& path) {

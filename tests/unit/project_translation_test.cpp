@@ -6,12 +6,10 @@
 #include "project_test_support.h"
 
 using namespace dravona;
-using dravona::testing::CapturingSink;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
+using namespace dravona::testing;
 
 namespace {
-class TranslationTest : public ::testing::Test {
+class TranslationTest : public WithSettings {
 protected:
     void SetUp() override {
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
@@ -21,8 +19,6 @@ protected:
         resetUiTranslation();
         setInstallationFolder("");
     }
-    TempDir dir;
-    ProgramSettings settings{dir / "dravona-config.xml"};
     CapturingSink sink;
 };
 }  // namespace

@@ -11,12 +11,26 @@
 using namespace dravona;
 using namespace dravona::testing;
 
-TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
+namespace {
+
+// The example project opened as the designer opens it, what it says kept in `sink`; a new project
+// again afterwards.
+class ProjectFileExample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(openProject(settings, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
+    }
+    void TearDown() override { newProject(); }
+
     TempDir dir;
     CapturingSink sink;
-    ProjectMessagesTo messages(sink);
-    ProgramSettings settings(dir / "dravona-config.xml");
-    ASSERT_TRUE(openProject(settings, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
+    ProjectMessagesTo messages{sink};
+    ProgramSettings settings{dir / "dravona-config.xml"};
+};
+
+}  // namespace
+
+TEST_F(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_EQ(db->Tables.Count(), 11);
 
@@ -56,17 +70,11 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     EXPECT_EQ(orders->fieldByName("approved_by")->ParentTable, "employees");
     auto children = db->tableByName("customers", true)->getChildTables();
     EXPECT_EQ(children, std::vector<std::string>{"orders"});
-    newProject();
 }
 
 // The copy a generation run works on holds everything the project holds, what the file does not
 // keep included, points only at itself, and shares nothing that a change could reach through.
-TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
-    TempDir dir;
-    CapturingSink sink;
-    ProjectMessagesTo messages(sink);
-    ProgramSettings settings(dir / "dravona-config.xml");
-    ASSERT_TRUE(openProject(settings, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
+TEST_F(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     MyTable* orders = db->tableByName("orders", true);
     ASSERT_TRUE(orders);
     // State the project file does not keep: pending schema changes and saved texts.
@@ -120,5 +128,4 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     EXPECT_EQ(dumpProject(*db), before);
     EXPECT_EQ(projectToXmlText(*db), xml);
     EXPECT_EQ(db->Tables.Count(), 11);
-    newProject();
 }

@@ -231,15 +231,10 @@ TEST_F(OpenProjectTest, TextsHoldingBytesThatAreNotUtf8AreNamedOnceOnOpening) {
     EXPECT_TRUE(projectSaved);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(sink.messages[0].text,
-              "The project file '" + path + "' has texts holding bytes that are not UTF-8:\r\n"
-              "- the project: <appUrl>\r\n"
-              "- the table 'orders': <caption>, <TVClasses>\r\n"
-              "- the field 'id' in the table 'orders': <caption>\r\n"
-              "- the table 'caf\xef\xbf\xbds': <name>\r\n\r\n"
-              "A project file holds UTF-8 text only: saving the project writes each of these bytes as the replacement "
-              "character \xef\xbf\xbd. To keep what they stand for, retype these texts before saving, or convert the "
-              "file to UTF-8 in a text editor and open it again.");
+    EXPECT_EQ(sink.messages[0].text, notUtf8Warning(path, "- the project: <appUrl>\r\n"
+                                                          "- the table 'orders': <caption>, <TVClasses>\r\n"
+                                                          "- the field 'id' in the table 'orders': <caption>\r\n"
+                                                          "- the table 'caf\xef\xbf\xbds': <name>\r\n"));
     // The save does what the warning says, and keeps what it does not name.
     const std::string written = projectToXmlText(*db);
     for (const char* held : {"<appUrl>https://example.com/caf\xef\xbf\xbd/</appUrl>", "<note>d\xe9j\xe0 vu</note>",

@@ -21,6 +21,15 @@ std::string fourFunctions(RunContext& ctx, MyTable& t) {
     return DoDMLInsert(ctx, t) + DoDMLCopyChildren(ctx, t) + DoDMLDelete(ctx, t) + DoDMLUpdate(ctx, t);
 }
 
+// The insert and the update function of `t`'s record script.
+struct InsertAndUpdate {
+    std::string insert, update;
+};
+InsertAndUpdate insertAndUpdate(MyTable& t) {
+    TestRun run;
+    return {DoDMLInsert(run.ctx, t), DoDMLUpdate(run.ctx, t)};
+}
+
 }  // namespace
 
 TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
@@ -94,8 +103,7 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     MyField* pic = addField(t, "pic", dtVarChar, 80);
     pic->pAllowImageUpload = pic->pDetailImage = true;
     pic->pNotNull = true;
-    TestRun run;
-    const std::string insert = DoDMLInsert(run.ctx, *t), update = DoDMLUpdate(run.ctx, *t);
+    const auto [insert, update] = insertAndUpdate(*t);
     // a hidden lookup comes from a filterer on insert and keeps its stored value on update
     EXPECT_TRUE(has(insert, "$_REQUEST['parent'] = Request::val('filterer_parent');"));
     EXPECT_TRUE(has(insert, "$data['parent'] = Request::val('filterer_parent');"));
@@ -125,8 +133,7 @@ TEST(RecordScripts, TablesWithNothingToWriteOnlyCheckPermission) {
     MyTable* t = addKeyedTable("log");
     MyField* f = addField(t, "note", dtVarChar, 40);
     f->pReadOnly = true;
-    TestRun run;
-    const std::string insert = DoDMLInsert(run.ctx, *t), update = DoDMLUpdate(run.ctx, *t);
+    const auto [insert, update] = insertAndUpdate(*t);
     EXPECT_TRUE(has(insert, "// nothing to insert as all fields are read-only"));
     EXPECT_FALSE(has(insert, "tableInsert"));
     EXPECT_TRUE(has(update, "if(!check_record_permission('log', $selected_id, 'edit')) return false;"));

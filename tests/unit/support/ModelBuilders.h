@@ -47,6 +47,13 @@ inline MyField* addKey(MyTable* t, const std::string& name) {
     return f;
 }
 
+// A web-link field: pages show its value as a link to the address it holds.
+inline MyField* addWebLink(MyTable* t, const std::string& name) {
+    MyField* f = addField(t, name, dtVarChar, 200);
+    f->pLinkBehavior = 2;
+    return f;
+}
+
 // A table with the usual key: an auto-increment, unsigned, not-null integer `id`.
 inline MyTable* addKeyedTable(const std::string& name, const std::string& caption = "") {
     MyTable* t = addTable(name, caption);
