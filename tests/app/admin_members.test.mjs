@@ -848,7 +848,7 @@ describe('mass mail', () => {
       await Promise.all(pages.map((p) => p.goto(`${app.server.url}/admin/pageSender.php?queue=${queue}`, { waitUntil: 'domcontentloaded' })));
       // each tab ends either with the whole mail sent or turned away while the other sends
       const ends = await Promise.all(pages.map(async (p) => {
-        await p.waitForSelector('body[data-mail-state]', { timeout: 0 });
+        await p.waitForSelector('body[data-mail-state]');
         return p.getAttribute('body', 'data-mail-state');
       }));
       assert.ok(ends.includes('done'), ends.join());
