@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     PrintSink sink;
     setDesktopMessages(&sink);
     tool::answerQuestionsNo();
-    const std::string settingsDir = tool::freshFolder("dravona-window-bench");
+    const tool::FreshFolder settingsFolder("dravona-window-bench");
+    const std::string& settingsDir = settingsFolder.path();
     if (settingsDir.empty()) return 2;
     int status = 0;
     {
@@ -89,6 +90,5 @@ int main(int argc, char** argv) {
         std::printf("%.3f %zu %.3f %.3f\n", seconds, shown, openSeconds, static_cast<double>(quitting.nsecsElapsed()) / 1e9);
     }
     setDesktopMessages(nullptr);
-    std::filesystem::remove_all(settingsDir);
     return status;
 }

@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     setDesktopMessages(&sink);
     tool::answerQuestionsNo();
 
-    // Settings of their own, so that the user's are neither read nor changed.
-    const std::string settingsDir = tool::freshFolder("dravona-screenshots");
+    // Settings of their own, so that the user's are neither read nor changed, in the run's own folder.
+    const tool::FreshFolder settingsFolder("settings", folder.toStdString());
+    const std::string& settingsDir = settingsFolder.path();
     if (settingsDir.empty()) return 2;
     ProgramSettings settings(settingsDir + "/dravona-config.xml");
     tool::quietSettings(settings);
@@ -358,7 +359,6 @@ int main(int argc, char** argv) {
         desktop.open.db.reset();
     }
     setDesktopMessages(nullptr);
-    std::filesystem::remove_all(settingsDir);
     std::cout << "screenshots: " << folder.toStdString() << (warnings ? " (with warnings)" : "") << "\n";
     return warnings ? 1 : 0;
 }

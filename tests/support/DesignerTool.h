@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -22,12 +23,29 @@ inline void answerQuestionsNo() {
     });
 }
 
-// A fresh temporary folder named after `name`, for the program's own settings (so that the user's
-// are neither read nor changed); "" when none could be made.
-inline std::string freshFolder(const std::string& name) {
-    std::string folder = "/tmp/" + name + "-XXXXXX";
-    return ::mkdtemp(folder.data()) ? folder : std::string();
-}
+// A fresh folder named after `name` inside `parent` (by default the temporary folder of the
+// environment, TMPDIR when set), for the program's own settings, so that the user's are neither read
+// nor changed. The folder and what was written in it go when the object does; path() is "" when none
+// could be made.
+class FreshFolder {
+public:
+    explicit FreshFolder(const std::string& name, std::filesystem::path parent = {}) {
+        std::error_code error;
+        if (parent.empty()) parent = std::filesystem::temp_directory_path(error);
+        std::string folder = (parent / (name + "-XXXXXX")).string();
+        if (!error && ::mkdtemp(folder.data())) path_ = folder;
+    }
+    ~FreshFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // Settings that open no start dialog and check for no update.
 inline void quietSettings(ProgramSettings& settings) {
