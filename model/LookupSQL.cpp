@@ -354,7 +354,10 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
             // the table view, its print and the export show a date and time to the second, as it is stored
             if (f.pDataType == 10) V = W = formattedDate(C, withSeconds(projectOf(this).mysqlDateTimeFormat()));
             tvEntry = {V, Fn};
-            csvEntry = {W, Fn};
+            // the export tells an empty date (NULL) from the zero date that the column may hold
+            csvEntry = {"date_format(" + C + "," +
+                            sqlString(f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : withSeconds(projectOf(this).mysqlDateTimeFormat())) + ")",
+                        Fn};
         } else if (f.pNumChars > 0 && f.pDataType > 14) {
             V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";
             W = C;
@@ -362,7 +365,9 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
             csvEntry = {C, Fn};
         } else if (f.pDataType == 12 && projectOf(this).timeFormatHours() == 12) {
             V = W = "TIME_FORMAT(" + C + ", '%r')";
-            tvEntry = csvEntry = {V, Fn};
+            tvEntry = {V, Fn};
+            // the export holds the time as stored: a TIME may lie beyond a day, which no clock shows
+            csvEntry = {C, Fn};
         } else {
             // a check box's stored value too: the page shows it as its icon (showsCheckBoxIcon)
             V = W = C;

@@ -98,7 +98,7 @@ bool takesYesOrNo(const MyField& field, const DataFormats& formats) {
 }  // namespace
 
 std::string importConversion(const MyTable& table, const MyField& field, const DataFormats& formats) {
-    if (isDateType(field.pDataType)) return assignIfSet(field, "guessMySQLDateTime(" + value(field) + ")");
+    if (isDateType(field.pDataType)) return assignIfSet(field, "CSVImportUI::dateValue(" + value(field) + ")");
     if (!field.ParentTable.empty() && !field.AutoFill)
         return assignIfSet(field, "CSVImportUI::lookup(" + value(field) + ", " + phpSingleQuoted(table.name) + ", " +
                                       phpSingleQuoted(field.name) + ")");

@@ -572,7 +572,9 @@ test('CSV export: file name, byte-order mark, header line, stored values, only w
   const expected = {
     1: '"1","Alfa Trading","2024-01-01","2.50","Street 1"',
     2: '"2","Bravo & Sons","2024-01-02","4.50","Street 2"',
-    4: '"4","Delta Goods","2024-01-04","8.50",""',
+    // an empty text is two quotes; a field that holds nothing (NULL) is left empty
+    3: '"3","Charlie Ltd","2024-01-03","6.50",""',
+    4: '"4","Delta Goods","2024-01-04","8.50",',
     21: '"21","Alfa Trading","2024-01-21","42.50","\'=SUM(A1)"',
     22: '"22","Bravo & Sons","2024-01-22","44.50","-5"',
     23: '"23","Charlie Ltd","2024-01-23","46.50","<b>=1</b>"',

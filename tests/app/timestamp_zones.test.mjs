@@ -26,7 +26,8 @@ const rows = (statement) => sql(statement, app.dbName);
 const moments = [
   ['2024-07-15 12:00:00', Date.UTC(2024, 6, 15, 16) / 1000],
   ['2024-01-15 12:00:00', Date.UTC(2024, 0, 15, 17) / 1000],
-  ['2024-11-03 01:30:00', Date.UTC(2024, 10, 3, 5, 30) / 1000],
+  // New York shows this wall time twice: the export names the zone's offset, so that it reads back as this moment
+  ['2024-11-03 01:30:00', Date.UTC(2024, 10, 3, 5, 30) / 1000, '2024-11-03 01:30:00 -04:00'],
 ];
 
 before(async () => {
@@ -63,7 +64,7 @@ async function shown(id) {
 
 test('a TIMESTAMP typed at any date reads back as typed, without zone tables and after they are loaded', async () => {
   const ids = [];
-  for (const [wall, epoch] of moments) {
+  for (const [wall, epoch, exported] of moments) {
     const page = await browser.context.newPage();
     await page.goto(`${app.server.url}/kinds_view.php?addNew_x=1`);
     await page.waitForSelector('.nicEdit-main');
@@ -74,7 +75,7 @@ test('a TIMESTAMP typed at any date reads back as typed, without zone tables and
     assert.equal(await page.inputValue('#t_stamp'), wall, `${wall} in the form after the save`);
     await page.close();
     assert.equal(Number(rows(`SELECT UNIX_TIMESTAMP(t_stamp) FROM kinds WHERE id = ${id}`)[0][0]), epoch, `${wall} is the moment typed`);
-    assert.deepEqual(await shown(id), [wall, wall], `${wall} shown and exported as typed`);
+    assert.deepEqual(await shown(id), [wall, exported ?? wall], `${wall} shown and exported as typed`);
     ids.push(id);
   }
 
@@ -85,7 +86,7 @@ test('a TIMESTAMP typed at any date reads back as typed, without zone tables and
   moments.forEach(([wall, epoch], n) => {
     assert.equal(Number(rows(`SELECT UNIX_TIMESTAMP(t_stamp) FROM kinds WHERE id = ${ids[n]}`)[0][0]), epoch, `${wall} still the moment typed`);
   });
-  for (const [n, [wall]] of moments.entries()) assert.deepEqual(await shown(ids[n]), [wall, wall], `${wall} still shown as typed`);
+  for (const [n, [wall, , exported]] of moments.entries()) assert.deepEqual(await shown(ids[n]), [wall, exported ?? wall], `${wall} still shown as typed`);
 
   // a wall time that New York skips is no moment: refused, nothing stored
   const before = rows('SELECT COUNT(*) FROM kinds')[0][0];
@@ -191,14 +192,15 @@ test('a TIMESTAMP reads as typed wherever it is shown or handed on: captions, au
   assert.equal(seen.after_update.seen, '2024-11-03 01:30:00');
   assert.equal(Number(rows(`SELECT UNIX_TIMESTAMP(seen) FROM visits WHERE id = ${id}`)[0][0]), Date.UTC(2024, 10, 3, 5, 30) / 1000);
 
-  // the table view, its CSV export and the kind's list of visits show the kind's wall time
+  // the table view, its CSV export and the kind's list of visits show the kind's wall time (the
+  // export names the offset of a wall time that the zone shows twice)
   const table = await send(app.http, 'GET', '/visits_view.php');
   assert.ok(table.text.includes(wall) && !table.text.includes('2024-07-16 16:00:00'), 'table view');
   const csv = await send(app.http, 'POST', '/visits_view.php', [['CSV_x', '1']]);
   const [header, ...records] = parseCsv(csv.text.replace(/^\uFEFF/, ''));
   const record = records.find((r) => r[header.indexOf('id')] === id);
   assert.deepEqual(['kind', 'kind_stamp', 'kind_named', 'seen'].map((f) => record[header.indexOf(f)]),
-    [wall, wall, `July @ ${wall}`, '2024-11-03 01:30:00']);
+    [wall, wall, `July @ ${wall}`, '2024-11-03 01:30:00 -04:00']);
   const children = await send(app.http, 'GET', '/parent-children.php',
     [['ParentTable', 'kinds'], ['ChildTable', 'visits'], ['ChildLookupField', 'kind'], ['SelectedID', '901'], ['Operation', 'get-records'], ['Page', '1']]);
   assert.ok(children.text.includes(wall) && children.text.includes('2024-11-03 01:30:00') && !children.text.includes('16:00:00'), 'child list');

@@ -61,6 +61,9 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['12:30pm', '12:30:00'], ['1:05 p.m.', '13:05:00'], ['', ''],
 			['24:00', false], ['13:99', false], ['25:61', false], ['abc', false], ['noon', false], ['13:00 pm', false], ['10:00:60', false],
 			['2024-12-31 10:00', false], ['10', false],
+			// what a TIME column holds beyond a day or before its start, as the export writes it
+			['838:59:59', '838:59:59'], ['-838:59:59', '-838:59:59'], ['24:00:00', '24:00:00'], ['-00:30:00', '-00:30:00'],
+			['839:00:00', false], ['100:00', false], ['-5:00', false],
 		];
 		foreach($cases as list($in, $out)) $this->assertSame($out, CSVImportUI::timeOfDay($in), $in);
 	}
@@ -82,6 +85,40 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		$this->assertSame([['a', 'b', 'c'], ['x, y', 'say "hi"', "two\nlines"], ['last', '', '']], array_column($r, 'values'));
 		// the record with a line break inside took two lines of the file
 		$this->assertSame([1, 2, 1], array_column($r, 'lines'));
+	}
+
+	public function testAnEmptyTextIsToldFromAnEmptyField() {
+		$r = self::records("a,\"\",,\" \"\n\"\",\"x\"\"\",\"\"\"\"\n\"two\nlines\",\"\"\r\n  \"\" ,\"\"x,\"\"");
+		$this->assertSame([['a', '', '', ' '], ['', 'x"', '"'], ["two\nlines", ''], [' ', 'x', '']], array_column($r, 'values'));
+		// the positions of the values written as two quotes with nothing between them
+		$this->assertSame([[1 => true], [0 => true], [1 => true], [2 => true]], array_column($r, 'quoted'));
+		$this->assertSame([1, 1, 2, 1], array_column($r, 'lines'));
+		$r = self::records("x;'';\n", ';', "'");
+		$this->assertSame([[1 => true]], array_column($r, 'quoted'));
+	}
+
+	public function testTheExportWritesEachValueSoThatTheImportReadsItBack() {
+		$cases = [
+			// value, of a column of bytes, cell, what the import reads
+			[null, false, '', ''],
+			['', false, '""', ''],
+			['say "hi"', false, '"say ""hi"""', 'say "hi"'],
+			['=1+1', false, '"\'=1+1"', '=1+1'],
+			['-5', false, '"-5"', '-5'],
+			["\xFF\x00A", true, '"0xff0041"', "\xFF\x00A"],
+			['0x41', true, '"0x30783431"', '0x41'],
+			['0x', true, '"0x"', '0x'],
+			["line\r\nbreak\t", true, "\"line\r\nbreak\t\"", "line\r\nbreak\t"],
+			['é', true, '"é"', 'é'],
+			["\xC3(", true, '"0xc328"', "\xC3("],
+		];
+		foreach($cases as list($value, $bytes, $cell, $read)) {
+			$this->assertSame($cell, CSVImportUI::csvCell($value, $bytes), json_encode([$value, $bytes], JSON_INVALID_UTF8_SUBSTITUTE));
+			// (a row of one empty field is an empty line, which holds no values)
+			$values = self::records($cell . "\n")[0]['values'];
+			$back = CSVImportUI::formulaUnmarked($values[0] ?? '');
+			$this->assertSame($read, $bytes ? CSVImportUI::bytesOfCell($back) : $back, $cell);
+		}
 	}
 
 	public function testByteOrderMarkAndOtherSeparatorsAndQuotes() {
@@ -261,6 +298,13 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['', self::column('int(11)', false, true), ['default' => true]],
 			['', self::column('varchar(20)', false), ''],
 			['2024-02-29', self::column('date'), '2024-02-29'],
+			['0000-00-00', self::column('date'), '0000-00-00'],
+			['0000-00-00 00:00:00', self::column('datetime'), '0000-00-00 00:00:00'],
+			['0000-01-00', self::column('date'), false],
+			['0x00ff41', self::column('blob'), "\x00\xFFA"],
+			['0xABC', self::column('varbinary(8)'), '0xABC'],
+			['0x41', self::column('varchar(8)'), '0x41'],
+			['838:59:59', self::column('time'), '838:59:59'],
 			['2023-02-29', self::column('date'), false],
 			['2024-03-05 7:05', self::column('date'), '2024-03-05'],
 			['2024-03-05 7:05', self::column('datetime'), '2024-03-05 07:05:00'],

@@ -88,8 +88,8 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     };
     const std::string set = "\t\t\tif(isset($data['price'])) $data['price'] = ";
 
-    EXPECT_EQ(importConversion(*orders, *day, formats), "\t\t\tif(isset($data['day'])) $data['day'] = guessMySQLDateTime($data['day']);\n");
-    EXPECT_EQ(importConversion(*orders, *lookupDate, formats), "\t\t\tif(isset($data['due'])) $data['due'] = guessMySQLDateTime($data['due']);\n");
+    EXPECT_EQ(importConversion(*orders, *day, formats), "\t\t\tif(isset($data['day'])) $data['day'] = CSVImportUI::dateValue($data['day']);\n");
+    EXPECT_EQ(importConversion(*orders, *lookupDate, formats), "\t\t\tif(isset($data['due'])) $data['due'] = CSVImportUI::dateValue($data['due']);\n");
     EXPECT_EQ(importConversion(*orders, *formattedLookup, formats),
               "\t\t\tif(isset($data['payer'])) $data['payer'] = CSVImportUI::lookup($data['payer'], 'orders', 'payer');\n");
     EXPECT_EQ(importConversion(*orders, *note, formats), "");
@@ -170,7 +170,7 @@ TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass)
                                "pkGivenLookupText($data['customer_name'], 'orders', 'customer_name'));";
     ASSERT_NE(at(follow), std::string::npos) << text;
     EXPECT_GT(at(follow), at("$data['customer'] = CSVImportUI::lookup($data['customer'], 'orders', 'customer');"));
-    EXPECT_NE(at("$data['customer_since'] = guessMySQLDateTime("), std::string::npos);
+    EXPECT_NE(at("$data['customer_since'] = CSVImportUI::dateValue("), std::string::npos);
     EXPECT_EQ(at("$data['customer_since'] = thisOr("), std::string::npos);
     // one transform and one filter per table
     for (const char* table : {"customers", "contacts", "orders"})

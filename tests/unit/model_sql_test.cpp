@@ -234,7 +234,8 @@ TEST(ModelLookupSQL, ColumnListsOfTheExamples) {
     const std::string date = "if(`orders`.`OrderDate`,date_format(`orders`.`OrderDate`,'%m/%d/%Y'),'')";
     const auto& orderDate = table.rows[5];
     EXPECT_EQ(orderDate[QueryTableView], (SQLColumn{date, "OrderDate"}));
-    EXPECT_EQ(orderDate[QueryCSV], orderDate[QueryTableView]);
+    // the export keeps NULL apart from the zero date
+    EXPECT_EQ(orderDate[QueryCSV], (SQLColumn{"date_format(`orders`.`OrderDate`,'%m/%d/%Y')", "OrderDate"}));
     EXPECT_EQ(orderDate[QueryFilters], (SQLColumn{"`orders`.`OrderDate`", "Order date"}));
     EXPECT_EQ(orderDate[QueryQuickSearch], orderDate[QueryTableView]);
     const auto& id = table.rows[6];
@@ -282,7 +283,7 @@ TEST(ModelLookupSQL, ColumnListRules) {
         {"char not cut", [&] { auto f = addField(t, "c", dtChar, 5); f->pNumChars = 2; return f; },
          {"`t`.`c`", "c"}, {"`t`.`c`", "c"}, true},
         {"time 12", [&] { return addField(t, "tm", dtTime); },
-         {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, true},
+         {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, {"`t`.`tm`", "tm"}, true},
         {"check box", [&] { auto f = addField(t, "ok", dtTinyInt, 1); f->pCheckBox = true; return f; },
          {"`t`.`ok`", "ok"}, {"`t`.`ok`", "ok"}, true},
         {"data format beats date", [&] { auto f = addField(t, "dd", dtDate); f->dataFormat = 1; return f; },

@@ -146,10 +146,14 @@ class DataListQuery {
 		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
 		$chunk = $bom . (count($names) ? implode($this->options->CSVSeparator, $names) : '""');
 
-		$readings = ($csvQuery === $this->buildQuery($this->options->QueryFieldsCSV) ? $this->columnReadings($this->options->QueryFieldsCSV) : []);
+		$readings = ($csvQuery === $this->buildQuery($this->options->QueryFieldsCSV) ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
+		// columns of bytes (BLOB, BINARY) are written in the form that the import reads back as the same bytes
+		$bytes = [];
+		for($i = 0; $i < $columns; $i++) if(CSVImportUI::holdsBytes(@mysqli_fetch_field_direct($res, $i))) $bytes[$i] = true;
 		while($res && ($row = db_fetch_row($res))) {
 			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
-			$chunk .= "\n" . implode($this->options->CSVSeparator, array_map([self::class, 'csvValue'], $row));
+			foreach($row as $n => $value) $row[$n] = CSVImportUI::csvCell($value, isset($bytes[$n]));
+			$chunk .= "\n" . implode($this->options->CSVSeparator, $row);
 			if(strlen($chunk) >= 65536) {
 				echo $chunk;
 				flush();
@@ -453,9 +457,10 @@ class DataListQuery {
 	}
 
 	// How the values of $fields (SQL expression => field name) are shown, by position: a TIMESTAMP,
-	// which the connection reads in UTC, in the application's zone (also as a lookup's caption); a
-	// FLOAT with the decimals that its number needs.
-	public function columnReadings($fields) {
+	// which the connection reads in UTC, in the application's zone (also as a lookup's caption; in
+	// an export, with the zone's offset where the zone shows that wall time twice, so that the import
+	// reads back the moment it was); a FLOAT with the decimals that its number needs.
+	public function columnReadings($fields, $export = false) {
 		$readings = [];
 		if(!is_array($fields)) return $readings;
 		$timestamps = timestamp_readings($this->options->TableName);
@@ -463,7 +468,9 @@ class DataListQuery {
 			$name = (string) $name;
 			if(isset($timestamps[$name])) {
 				$table = $this->options->TableName;
-				$readings[$n] = function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
+				$readings[$n] = ($export && timestamp_readings($table)[$name] === true)
+					? function($value) { return ($value === null ? null : Request::typedTimestamp($value)); }
+					: function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
 			} elseif(is_array($this->options->FloatFields) && isset($this->options->FloatFields[$name])) {
 				$decimals = (int) $this->options->FloatFields[$name];
 				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
@@ -472,10 +479,4 @@ class DataListQuery {
 		return $readings;
 	}
 
-	// One CSV field: the stored value, quotes doubled; text that a spreadsheet would run as a formula
-	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading apostrophe, a number
-	// is not. The application's import removes that mark again (CSVImportUI, which holds the rule).
-	private static function csvValue($value) {
-		return '"' . str_replace('"', '""', CSVImportUI::formulaMarked((string) $value)) . '"';
-	}
 }

@@ -81,10 +81,17 @@ class CSVImportUI {
 			($thousands === '' ? 'no thousands separators' : ($names[$thousands] ?? $thousands) . ' between thousands') . ')';
 	}
 
-	/** A time of day in 24 hours (23:59, 23:59:59) or 12 hours (11:59 pm) as H:i:s; '' for an empty value, else false. */
+	/**
+	 * A time of day in 24 hours (23:59, 23:59:59) or 12 hours (11:59 pm) as H:i:s, or a TIME that the
+	 * column holds beyond a day or before its start (-838:59:59 to 838:59:59, with its seconds); ''
+	 * for an empty value, else false.
+	 */
 	public static function timeOfDay($value) {
 		$value = trim((string) $value);
 		if($value === '') return '';
+		// a TIME beyond a day, or before its start, as the export writes what the column holds: with its seconds
+		if(preg_match('/^(-?)(\d{1,3}):([0-5][0-9]):([0-5][0-9])$/', $value, $m) && ($m[1] === '-' || (int) $m[2] > 23) && (int) $m[2] <= 838)
+			return sprintf('%s%02d:%02d:%02d', $m[1], (int) $m[2], (int) $m[3], (int) $m[4]);
 		if(preg_match('/^([01]?[0-9]|2[0-3]):([0-5][0-9])(:([0-5][0-9]))?$/', $value, $m))
 			$hours = (int) $m[1];
 		elseif(preg_match('/^(0?[1-9]|1[0-2]):([0-5][0-9])(:([0-5][0-9]))?\s*([ap])\.?(m\.?)?$/i', $value, $m))
@@ -144,6 +151,22 @@ class CSVImportUI {
 		return ($row && $row[0] > 0) ? $value : false;
 	}
 
+	/**
+	 * A date, or a date and time, of a file as guessMySQLDateTime() reads it (the application's date
+	 * format or the database's); the zero date as the database writes it (0000-00-00, also in the
+	 * application's format: 00/00/0000); a TIMESTAMP's wall time with the zone's offset after it
+	 * (as the export writes an hour that the zone shows twice) keeps that offset. '' for an empty
+	 * value, false when unreadable.
+	 */
+	public static function dateValue($value) {
+		$value = trim((string) $value);
+		if($value === '') return '';
+		if(preg_match('/^0+([\/.-]0+){2}(\s+0+(:0+){1,2})?$/', $value, $m)) return '0000-00-00' . (isset($m[2]) ? ' 00:00:00' : '');
+		if(preg_match('/^(.*\d)\s*([-+]\d{2}:\d{2})$/', $value, $o) && ($wall = guessMySQLDateTime($o[1])) !== false && strlen($wall) > 10)
+			return "{$wall} {$o[2]}";
+		return guessMySQLDateTime($value);
+	}
+
 	/** A date and/or time that PHP reads, in $format; '' for an empty value, false when unreadable. */
 	public static function dateTime($value, $format = 'Y-m-d H:i:s') {
 		$value = trim((string) $value);
@@ -172,6 +195,42 @@ class CSVImportUI {
 		return (strlen($value) > 1 && $value[0] === "'" && self::readsAsFormula(substr($value, 1))) ? substr($value, 1) : $value;
 	}
 
+	/*
+	 * One cell of the export: a value the record does not hold (NULL) is an empty field, every other
+	 * value is quoted, so that an empty text ("") is told apart from it. Bytes of a BLOB or BINARY
+	 * column that are no text of the file (or that read as the hex form below) are written as 0x
+	 * followed by their bytes in hex, which the import reads back as those bytes.
+	 */
+
+	/** $value as one field of the export's CSV file; $bytes: it is the value of a column of bytes. */
+	public static function csvCell($value, $bytes = false) {
+		if($value === null) return '';
+		$value = (string) $value;
+		if($bytes && !self::bytesReadAsText($value)) return '"0x' . bin2hex($value) . '"';
+		return '"' . str_replace('"', '""', self::formulaMarked($value)) . '"';
+	}
+
+	/** Whether a column of a query's result ($field, as mysqli_fetch_field_direct() gives it) holds bytes rather than text. */
+	public static function holdsBytes($field) {
+		if(!is_object($field) || (int) ($field->charsetnr ?? 0) !== 63) return false;
+		return in_array((int) $field->type, [MYSQLI_TYPE_TINY_BLOB, MYSQLI_TYPE_MEDIUM_BLOB, MYSQLI_TYPE_LONG_BLOB, MYSQLI_TYPE_BLOB, MYSQLI_TYPE_VAR_STRING, MYSQLI_TYPE_STRING], true);
+	}
+
+	/** The bytes that a cell of a column of bytes stands for: the hex form read, any other text as it is. */
+	public static function bytesOfCell($value) {
+		$value = (string) $value;
+		return preg_match(self::HEX_BYTES, $value) ? hex2bin(substr($value, 2)) : $value;
+	}
+
+	const HEX_BYTES = '/^0x(?:[0-9a-fA-F]{2})+$/';
+
+	/* whether bytes go into the file as they are: text of the file's encoding without control characters, and no hex form */
+	private static function bytesReadAsText($value) {
+		if(preg_match(self::HEX_BYTES, $value) || preg_match('/[\x00-\x08\x0B\x0C\x0E-\x1F\x7F]/', $value)) return false;
+		$utf8 = !defined('datalist_db_encoding') || strtoupper(datalist_db_encoding) === 'UTF-8';
+		return $utf8 ? mb_check_encoding($value, 'UTF-8') : !preg_match('/[\x80-\xFF]/', $value);
+	}
+
 	/* whether the export marks $value: after any apostrophes, a formula's first character, and no number */
 	private static function readsAsFormula($value) {
 		$bare = ltrim($value, "'");
@@ -197,12 +256,28 @@ class CSVImportUI {
 	}
 
 	/**
-	 * The next record of an open CSV file: ['values' => [...], 'lines' => lines it took], or null at
-	 * the end. Values come in UTF-8 from $encoding.
+	 * The next record of an open CSV file: ['values' => [...], 'lines' => lines it took, 'quoted' =>
+	 * [position => true] for each value written as quotes with nothing between them ("", an empty
+	 * text, where an empty field holds no value)], or null at the end. Values come in UTF-8 from
+	 * $encoding.
 	 */
 	public static function readRecord($fh, $separator, $quote, $encoding = 'UTF-8') {
-		$values = fgetcsv($fh, 0, $separator, $quote, '');
-		if($values === false || $values === null) return null;
+		// the lines of one record: a line break inside a quoted value does not end it
+		$text = '';
+		$quoted = [];
+		$state = 'start';
+		$field = 0;
+		$empty = false;
+		while(($line = fgets($fh)) !== false) {
+			$text .= $line;
+			if($state === 'start' && $field === 0 && strpos($line, $quote) === false) break;
+			self::scanFields($line, $separator, $quote, $state, $field, $empty, $quoted);
+			if($state !== 'quoted') break;
+		}
+		if($text === '') return null;
+		if(substr($text, -2) === "\r\n") $text = substr($text, 0, -2);
+		elseif(substr($text, -1) === "\n") $text = substr($text, 0, -1);
+		$values = str_getcsv($text, $separator, $quote, '');
 		$lines = 1;
 		foreach($values as $i => $v) {
 			$v = (string) $v;
@@ -210,7 +285,57 @@ class CSVImportUI {
 			$values[$i] = self::toUtf8($v, $encoding);
 		}
 		if(count($values) == 1 && $values[0] === '') $values = [];
-		return ['values' => $values, 'lines' => $lines];
+		// a value that reads as empty and was written as two quotes
+		$quoted = array_filter($quoted, function($i) use ($values) { return ($values[$i] ?? null) === ''; }, ARRAY_FILTER_USE_KEY);
+		return ['values' => $values, 'lines' => $lines, 'quoted' => $quoted];
+	}
+
+	/*
+	 * Goes through $line of a record as str_getcsv() reads it, from $state ('start' of a value, inside
+	 * a 'value' without quotes, 'quoted', or just after a 'quote' inside quotes) at value $field, and
+	 * notes in $quoted the values that open with a quote and close it at once ($empty: the open
+	 * value has had nothing between its quotes so far).
+	 */
+	private static function scanFields($line, $separator, $quote, &$state, &$field, &$empty, &$quoted) {
+		$length = strlen($line);
+		for($i = 0; $i < $length; $i++) {
+			$c = $line[$i];
+			if($state === 'quoted') {
+				$run = strcspn($line, $quote, $i);
+				if($run > 0) {
+					$empty = false;
+					$i += $run - 1;
+					continue;
+				}
+				$state = 'quote';
+				continue;
+			}
+			if($state === 'quote') {
+				if($c === $quote) {
+					// a doubled quote is a quote of the text
+					$empty = false;
+					$state = 'quoted';
+					continue;
+				}
+				if($empty && ($c === $separator || $c === "\r" || $c === "\n")) $quoted[$field] = true;
+				$state = 'value';
+			}
+			if($c === $separator) {
+				$field++;
+				$state = 'start';
+			} elseif($c === "\r" || $c === "\n") {
+				return;
+			} elseif($state === 'start' && $c === $quote) {
+				$state = 'quoted';
+				$empty = true;
+			} elseif($state === 'start' && strpos(" \t", $c) !== false) {
+				// blanks before a value
+			} else {
+				$state = 'value';
+			}
+		}
+		// the last value of a file that ends without a line break
+		if($state === 'quote' && $empty) $quoted[$field] = true;
 	}
 
 	/** A text of $encoding in UTF-8 (invalid bytes replaced). */
@@ -570,16 +695,21 @@ class CSVImportUI {
 
 		if(preg_match('/^(date|datetime|timestamp)\b/', $type)) {
 			$v = trim($value);
-			if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', $v, $m) || !checkdate((int) $m[2], (int) $m[3], (int) $m[1])) {
+			// a wall time of a TIMESTAMP may name the zone's offset, for an hour that the zone shows twice
+			$offset = (strpos($type, 'timestamp') === 0 && preg_match('/^(.*\d)\s*([-+]\d{2}:\d{2})$/', $v, $o)) ? $o[2] : '';
+			if($offset !== '') $v = $o[1];
+			// the zero date that the database may hold for "no date"
+			$zero = (bool) preg_match('/^0000-00-00(?:[ T]00:00(?::00)?)?$/', $v);
+			if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', $v, $m) || (!$zero && !checkdate((int) $m[2], (int) $m[3], (int) $m[1])) || ($zero && $offset !== '')) {
 				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a date');
 				return false;
 			}
 			if(strpos($type, 'date') === 0 && strpos($type, 'datetime') !== 0) return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]);
 			$v = sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]) . (isset($m[4]) ? sprintf(' %02d:%02d:%02d', $m[4], $m[5], $m[6] ?? 0) : ' 00:00:00');
-			if(strpos($type, 'timestamp') !== 0) return $v;
+			if(strpos($type, 'timestamp') !== 0 || $zero) return $v;
 			// a TIMESTAMP is a wall time of the application's zone, stored as the moment it names in UTC
 			// (the connection's zone), so that it reads back as in the file
-			$utc = Request::utcTimestamp($v);
+			$utc = Request::utcTimestamp(trim("{$v} {$offset}"));
 			if($utc === null) {
 				$error = "{$name}: \"{$original}\" is not a date and time that exist here";
 				return false;
@@ -603,12 +733,28 @@ class CSVImportUI {
 			return false;
 		}
 
+		// bytes as the export writes those that are no text
+		if(preg_match('/blob|binary/', $type)) return self::bytesOfCell($value);
+
 		if(preg_match('/^(var)?char\((\d+)\)/', $type, $m) && mb_strlen($value, 'UTF-8') > (int) $m[2]) {
 			$error = "{$name}: the value is longer than {$m[2]} characters";
 			return false;
 		}
 
 		return $value;
+	}
+
+	/** Whether $value, as storedValue() gives it for $column, is a TIME beyond a day or the zero date: stored values that no form takes. */
+	private static function beyondTheForm($value, $column) {
+		if(!is_string($value)) return false;
+		$type = strtolower((string) $column['type']);
+		if(preg_match('/^time\b/', $type)) return (bool) preg_match('/^(-|\d{3}|2[4-9]|[3-9]\d)/', $value);
+		return preg_match('/^(date|datetime|timestamp)\b/', $type) && strncmp($value, '0000-00-00', 10) === 0;
+	}
+
+	/** Whether a column (as columnsOf() gives it) holds a text or bytes, which may be empty. */
+	private static function holdsText($column) {
+		return (bool) preg_match('/^(var)?char|text|blob|binary/', strtolower((string) $column['type']));
 	}
 
 	/** The columns of a table from the database: name => [name, type, null, auto, hasDefault, key]. */
@@ -1144,7 +1290,7 @@ HTML, [
 			$line += $record['lines'];
 			// an empty line holds no row, nor does one of separators only (a spreadsheet's empty row)
 			if(implode('', $record['values']) === '') continue;
-			$rows[] = [$start, $record['values']];
+			$rows[] = [$start, $record['values'], $record['quoted']];
 		}
 		$job['offset'] = ftell($fh);
 		$finished = feof($fh) || count($rows) < self::BATCH_ROWS;
@@ -1173,7 +1319,7 @@ HTML, [
 		return ['done' => $done, 'percent' => $percent, 'counts' => $job['counts']];
 	}
 
-	/** Imports rows ([line, values]) into the job's table and counts them in the job. */
+	/** Imports rows ([line, values, positions of values written as ""]) into the job's table and counts them in the job. */
 	private function importRows(&$job, $rows) {
 		$table = $job['table'];
 		$columns = self::columnsOf($table);
@@ -1200,9 +1346,14 @@ HTML, [
 			return function_exists('automatic_values') ? automatic_values($table, $insert) : [];
 		};
 		// the rules that the record scripts apply to what a member stores
-		$refused = function($stored, $id = null) use ($table) {
+		$refused = function($stored, $id = null) use ($table, $columns) {
 			$errors = [];
-			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $stored);
+			// the values that only the column's own range holds, as the export writes what was stored
+			// another way (a TIME beyond a day, the zero date), are not held to the form's rules
+			$checked = array_filter($stored, function($value, $field) use ($columns) {
+				return !isset($columns[$field]) || !self::beyondTheForm($value, $columns[$field]);
+			}, ARRAY_FILTER_USE_BOTH);
+			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $checked);
 			// an option outside the field's list is refused as the form refuses it
 			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
 			if(function_exists('lookup_value_errors')) $errors += lookup_value_errors($table, $stored, $id);
@@ -1226,7 +1377,7 @@ HTML, [
 		}
 
 		$prepared = [];
-		foreach($rows as list($line, $values)) {
+		foreach($rows as list($line, $values, $quoted)) {
 			$job['counts']['rows']++;
 			if($width > 0 && count($values) != $width) {
 				$this->fail($job, $line, 'The row has ' . count($values) . ' values where ' . ($job['header'] ? 'the heading line' : 'the first row') .
@@ -1250,9 +1401,15 @@ HTML, [
 				continue;
 			}
 
+			// the cells written as "" of the fields that hold text: an empty text, where an empty cell holds no value
+			$emptyText = [];
+			foreach($job['mapping'] as $i => $field)
+				if(isset($quoted[$i], $columns[$field]) && ($data[$field] ?? null) === '' && self::holdsText($columns[$field])) $emptyText[$field] = true;
+
 			// the cells left empty (and not filled by the transform): an update leaves those values as they are
 			$blank = [];
 			foreach($original as $field => $cell) {
+				if(isset($emptyText[$field])) continue;
 				$value = $data[$field] ?? '';
 				if(trim($cell) === '' && ($value === false || (is_scalar($value) && trim((string) $value) === ''))) $blank[$field] = true;
 			}
@@ -1266,6 +1423,10 @@ HTML, [
 			// sets besides them
 			foreach($data as $field => $value) {
 				if(!isset($columns[$field]) || isset($computed[$field])) continue;
+				if(isset($emptyText[$field])) {
+					$stored[$field] = '';
+					continue;
+				}
 				$v = self::storedValue($value, $original[$field] ?? '', $columns[$field], $error);
 				if($v === false && $job['mode'] === 'update' && isset($blank[$field]) && trim((string) $value) === '') {
 					if($needed === '') $needed = $error;
