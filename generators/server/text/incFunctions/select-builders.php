@@ -26,61 +26,57 @@ HTML;
 		return $out;
 	}
 	########################################################################
+	// (the selected option takes $class, the others $selectedClass)
 	function htmlSelect($name, $arrValue, $arrCaption, $selectedValue, $class = '', $selectedClass = '') {
 		if($selectedClass == '') $selectedClass = $class;
 		if(!is_array($arrValue)) return '';
-
-		$options = '';
-		for($i = 0; $i < count($arrValue); $i++) {
-			$selected = ($arrValue[$i] == $selectedValue);
-			$options .= HtmlTemplate::render('<option value="<%%VALUE%%>"<%%SELECTED%%> class="<%%CLASS%%>"><%%CAPTION%%></option>', [
-				'VALUE' => $arrValue[$i], 'SELECTED' => $selected ? ' selected' : '', 'CLASS' => $selected ? $class : $selectedClass, 'CAPTION' => $arrCaption[$i],
-			]);
-		}
-
-		return HtmlTemplate::render('<select name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', ['NAME' => $name, 'OPTIONS' => SafeHtml::from($options)]);
+		return HtmlTemplate::render('<select name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', [
+			'NAME' => $name, 'OPTIONS' => select_options($arrValue, $arrCaption, $selectedValue, $class, $selectedClass),
+		]);
 	}
 	########################################################################
 	function htmlSQLSelect($name, $sql, $selectedValue, $class = '', $selectedClass = '') {
-		$arrVal = [''];
-		$arrCap = [''];
-		$eo = [];
-		if(!$res = sql($sql, $eo)) return '';
-
-		while($row = db_fetch_row($res)) {
-			$arrVal[] = $row[0];
-			$arrCap[] = $row[1];
-		}
-
-		return htmlSelect($name, $arrVal, $arrCap, $selectedValue, $class, $selectedClass);
+		$choices = sql_select_choices($sql, []);
+		return $choices ? htmlSelect($name, $choices[0], $choices[1], $selectedValue, $class, $selectedClass) : '';
 	}
 	########################################################################
+	// (the selected option takes $selectedClass, the others $class: the other way round than htmlSelect())
 	function bootstrapSelect($name, $arrValue, $arrCaption, $selectedValue, $class = '', $selectedClass = '') {
 		if($selectedClass == '') $selectedClass = $class;
-
+		return HtmlTemplate::render('<select class="form-control" name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', [
+			'NAME' => $name, 'OPTIONS' => select_options($arrValue, $arrCaption, $selectedValue, $selectedClass, $class),
+		]);
+	}
+	########################################################################
+	function bootstrapSQLSelect($name, $sql, $selectedValue, $class = '', $selectedClass = '') {
+		$choices = sql_select_choices($sql, ['silentErrors' => true]);
+		return $choices ? bootstrapSelect($name, $choices[0], $choices[1], $selectedValue, $class, $selectedClass) : '';
+	}
+	########################################################################
+	// The <option>s of a list of htmlSelect() or bootstrapSelect(): the class $selectedClass on the
+	// option of $selectedValue, $otherClass on the others; captions are text.
+	function select_options($arrValue, $arrCaption, $selectedValue, $selectedClass, $otherClass) {
 		$options = '';
 		if(is_array($arrValue)) {
 			for($i = 0; $i < count($arrValue); $i++) {
 				$selected = ($arrValue[$i] == $selectedValue);
 				$options .= HtmlTemplate::render('<option value="<%%VALUE%%>"<%%SELECTED%%> class="<%%CLASS%%>"><%%CAPTION%%></option>', [
-					'VALUE' => $arrValue[$i], 'SELECTED' => $selected ? ' selected' : '', 'CLASS' => $selected ? $selectedClass : $class, 'CAPTION' => $arrCaption[$i],
+					'VALUE' => $arrValue[$i], 'SELECTED' => $selected ? ' selected' : '', 'CLASS' => $selected ? $selectedClass : $otherClass, 'CAPTION' => $arrCaption[$i],
 				]);
 			}
 		}
-
-		return HtmlTemplate::render('<select class="form-control" name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', ['NAME' => $name, 'OPTIONS' => SafeHtml::from($options)]);
+		return SafeHtml::from($options);
 	}
 	########################################################################
-	function bootstrapSQLSelect($name, $sql, $selectedValue, $class = '', $selectedClass = '') {
-		$arrVal = [''];
-		$arrCap = [''];
-		$eo = ['silentErrors' => true];
-		if(!$res = sql($sql, $eo)) return '';
-
+	// The values and captions of a list from a query's first two columns, after an empty choice:
+	// [values, captions]; null when the query failed.
+	function sql_select_choices($sql, $eo) {
+		if(!$res = sql($sql, $eo)) return null;
+		$values = [''];
+		$captions = [''];
 		while($row = db_fetch_row($res)) {
-			$arrVal[] = $row[0];
-			$arrCap[] = $row[1];
+			$values[] = $row[0];
+			$captions[] = $row[1];
 		}
-
-		return bootstrapSelect($name, $arrVal, $arrCap, $selectedValue, $class, $selectedClass);
+		return [$values, $captions];
 	}
