@@ -6,31 +6,19 @@
 		$mi = Authentication::getUser();
 		$stamp = ($rawData === 'utc' ? 'gmdate' : 'date');
 
-		if($isInsert) {
-			$arrCodes = [
-				'<%%creatorusername%%>' => $mi['username'] ?? '',
-				'<%%creatorgroupid%%>' => $mi['groupId'] ?? '',
-				'<%%creatorip%%>' => $_SERVER['REMOTE_ADDR'] ?? '',
-				'<%%creatorgroup%%>' => $mi['group'] ?? '',
+		// one list of codes: <%%creator...%%> and <%%creation...%%> on insert, <%%editor...%%> and <%%editing...%%> on edit
+		list($who, $when) = ($isInsert ? ['creator', 'creation'] : ['editor', 'editing']);
+		$arrCodes = [
+			"<%%{$who}username%%>" => $mi['username'] ?? '',
+			"<%%{$who}groupid%%>" => $mi['groupId'] ?? '',
+			"<%%{$who}ip%%>" => $_SERVER['REMOTE_ADDR'] ?? '',
+			"<%%{$who}group%%>" => $mi['group'] ?? '',
 
-				'<%%creationdate%%>' => ($rawData ? $stamp('Y-m-d') : date(app_datetime_format('phps'))),
-				'<%%creationtime%%>' => ($rawData ? $stamp('H:i:s') : date(app_datetime_format('phps', 't'))),
-				'<%%creationdatetime%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
-				'<%%creationtimestamp%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : time()),
-			];
-		} else {
-			$arrCodes = [
-				'<%%editorusername%%>' => $mi['username'] ?? '',
-				'<%%editorgroupid%%>' => $mi['groupId'] ?? '',
-				'<%%editorip%%>' => $_SERVER['REMOTE_ADDR'] ?? '',
-				'<%%editorgroup%%>' => $mi['group'] ?? '',
-
-				'<%%editingdate%%>' => ($rawData ? $stamp('Y-m-d') : date(app_datetime_format('phps'))),
-				'<%%editingtime%%>' => ($rawData ? $stamp('H:i:s') : date(app_datetime_format('phps', 't'))),
-				'<%%editingdatetime%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
-				'<%%editingtimestamp%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : time()),
-			];
-		}
+			"<%%{$when}date%%>" => ($rawData ? $stamp('Y-m-d') : date(app_datetime_format('phps'))),
+			"<%%{$when}time%%>" => ($rawData ? $stamp('H:i:s') : date(app_datetime_format('phps', 't'))),
+			"<%%{$when}datetime%%>" => ($rawData ? $stamp('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
+			"<%%{$when}timestamp%%>" => ($rawData ? $stamp('Y-m-d H:i:s') : time()),
+		];
 
 		$pc = str_ireplace(array_keys($arrCodes), array_map('strval', array_values($arrCodes)), (string) $code);
 
