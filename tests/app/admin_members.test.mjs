@@ -65,6 +65,12 @@ after(async () => {
 
 function newClient() { return new HttpClient(app.server.url); }
 
+// The table of saved filters, which the saved-filters endpoint creates on its first request.
+async function ensureSavedFiltersTable() {
+  const r = await app.http.get('/ajax-saved-filters.php');
+  assert.equal(r.status, 200, r.text);
+}
+
 // The path and query of a redirect's absolute address on the application.
 function target(location) {
   const u = new URL(location);
@@ -307,6 +313,9 @@ describe('status and deletion', () => {
     const orderID = q(`SELECT MAX(id) FROM orders`)[0][0];
     q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
        VALUES ('orders', '${orderID}', 'rosa', 1, 1, ${groupID('Staff')})`);
+    await ensureSavedFiltersTable();
+    for (const who of ['rosa', 'rosalind'])
+      q(`INSERT INTO dravona_saved_filters (username, title, link, created_at) VALUES ('${who}', 'Mine', 'orders_view.php?SearchString=${who}', NOW())`);
 
     const refused = await app.http.post('/admin/pageDeleteMember.php', { memberID: 'rosa', csrf_token: 'nope' });
     assert.equal(refused.text.trim(), LINK_TOKEN_REFUSAL);
@@ -325,6 +334,14 @@ describe('status and deletion', () => {
     assert.deepEqual(q(`SELECT memberID, groupID FROM membership_userrecords WHERE tableName='orders' AND pkValue='${orderID}'`),
       [['', groupID('Staff')]]);
     assert.equal(q(`SELECT name FROM orders WHERE id=${orderID}`)[0][0], 'rosa order');
+    assert.deepEqual(q(`SELECT username FROM dravona_saved_filters WHERE username LIKE 'rosa%'`), [['rosalind']]);
+
+    // a later member of the name starts without the deleted member's saved filters
+    addMember('rosa', { group: 'Staff' });
+    const later = newClient();
+    const signIn = await postSignIn(later, 'rosa', 'pass-rosa');
+    assert.ok(signIn.status === 302 && !/loginFailed/.test(signIn.location), signIn.location);
+    assert.deepEqual(JSON.parse((await later.get('/ajax-saved-filters.php')).text), { success: true, filters: [] });
   });
 });
 
@@ -388,6 +405,10 @@ describe('member editor', () => {
     q(`INSERT INTO membership_userpermissions (memberID, tableName, allowView) VALUES ('tom', 'orders', 3)`);
     for (const [who, id] of [['tom', 'a'], ['tom', 'b'], ['tomas', 'c']])
       q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES ('orders', '${id}', '${who}', 1, 1, ${groupID('Staff')})`);
+    // tom's saved filter, and one that a former member of the new name left behind
+    await ensureSavedFiltersTable();
+    for (const [who, title] of [['tom', 'Mine'], ['thomas two', 'Left behind'], ['tomas', 'Other']])
+      q(`INSERT INTO dravona_saved_filters (username, title, link, created_at) VALUES ('${who}', '${title}', 'orders_view.php', NOW())`);
     const hashBefore = q(`SELECT passMD5 FROM membership_users WHERE memberID='tom'`)[0][0];
 
     const before = sink.messages.length;
@@ -404,6 +425,8 @@ describe('member editor', () => {
     assert.deepEqual(q(`SELECT pkValue, memberID, groupID FROM membership_userrecords WHERE pkValue IN ('a','b','c') ORDER BY pkValue`), [
       ['a', 'thomas two', groupID('Readers')], ['b', 'thomas two', groupID('Readers')], ['c', 'tomas', groupID('Staff')],
     ]);
+    assert.deepEqual(q(`SELECT username, title FROM dravona_saved_filters WHERE username LIKE 'tom%' OR username LIKE 'thom%' ORDER BY username`),
+      [['thomas two', 'Mine'], ['tomas', 'Other']]);
     assert.equal(sink.messages.length, before + 1, 'approved in this save: one mail');
 
     // a new password; saving again while approved sends no mail

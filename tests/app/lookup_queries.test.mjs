@@ -1,7 +1,8 @@
 // What a lookup offers, on an installed application of tests/fixtures/app/lookup-query-app.vnx: a
 // lookup with a query of its own written on several lines, with a tab, a WHERE holding OR and a
 // closing comment (products.pick), and lookups that follow the member's view right on their parent
-// (products.category, products.category_sheet). The lookup list, its search, a caption asked for by
+// (products.category, products.category_sheet, and the auto-fill field products.category_active,
+// which always does). The lookup list, its search, a caption asked for by
 // text, the CSV import and the record scripts all keep to exactly the rows that the query keeps, with
 // the member's rights; link.php sends a parent's file only to a member who may view that parent.
 import assert from 'node:assert/strict';
@@ -103,6 +104,30 @@ test('a lookup that inherits permissions lists, and names, only the parents the 
   assert.deepEqual(await offered(members.mia, 'category', [['id', '4']]), []);
   assert.deepEqual(await offered(members.mia, 'category', [['text', 'Cherries']]), []);
   assert.equal((await offered(members.admin, 'category')).length, 5);
+});
+
+test('an auto-fill field offers the values of only the parents the member may view, as the auto-fill script fills them', async () => {
+  // products.category_active shows the category's `active`; it does not inherit permissions itself
+  const cases = [
+    // [member, request, the keys answered]
+    ['mia', [], ['1', '2', '3']],
+    ['ned', [], ['4', '5']],
+    ['admin', [], ['1', '2', '3', '4', '5']],
+    ['mia', [['id', '4']], []],
+    ['mia', [['id', '2']], ['2']],
+    ['mia', [['text', '1']], ['1']], // Apples: the first active category mia may view
+    ['ned', [['text', '0']], []], // Bolts and Zinc are mia's
+  ];
+  for (const [who, pairs, keys] of cases)
+    assert.deepEqual((await offered(members[who], 'category_active', pairs)).map((o) => o.id).sort(), keys, `${who} ${JSON.stringify(pairs)}`);
+
+  // the auto-fill script likewise fills in the value of a category the member may view only
+  for (const [who, id, filled] of [['mia', 3, '0'], ['mia', 4, ''], ['ned', 4, '1']]) {
+    const r = await send(members[who], 'GET', '/products_autofill.php', [['mfk', 'category'], ['id', String(id)]]);
+    assert.equal(r.status, 200, r.text);
+    const line = `$j("#category_active").html("${filled}\\u0026nbsp;");`;
+    assert.ok(r.text.includes(line), `${who} ${id}: ${r.text}`);
+  }
 });
 
 // ---- the record scripts ----------------------------------------------------------------------------------

@@ -162,9 +162,10 @@ TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
         << text.substr(text.find("'sortable-fields'"), 200);
 }
 
-// Every lookup is listed with its parent, whether its list follows the member's view right on the
-// parent (never for an auto-fill field, which shows what its main lookup chose) and whether it is an
-// auto-fill field: what the lookup lists offer and the saves check against.
+// Every lookup is listed with its parent, whether it inherits the member's view right on the parent
+// (never noted for an auto-fill field, which shows what its main lookup chose and whose list follows
+// that view right anyway) and whether it is an auto-fill field: what the lookup lists offer and the
+// saves check against.
 TEST_F(CommonLibrary, LookupParentsListEveryLookupWithItsRights) {
     buildShop();
     MyTable* orders = db->tableByName("orders", true);

@@ -98,7 +98,7 @@
 		$conditions[] = "`q`.`lookup_key`='{$id}'";
 
 	// options (and a single key's caption) follow the member's view right on the parent records
-	// where the lookup inherits it
+	// where the lookup inherits it, and always for an auto-fill field
 	$rows = lookup_offered_rows($t, $f, $conditions);
 	if($rows === false) {
 		echo $Translation['tableAccessDenied'];

@@ -13,10 +13,13 @@
 
 	$eo = ['silentErrors' => true];
 
-	// the member, his own permissions and remembered sign-ins go; his records stay, without an owner
+	// the member, his own permissions, remembered sign-ins and saved filters go (a later member of
+	// the name gets none of them); his records stay, without an owner
 	sql("DELETE FROM `membership_users` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
 	sql("DELETE FROM `membership_userpermissions` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
 	sql("DELETE FROM `membership_usersessions` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+	// (the table of saved filters exists once somebody used them)
+	sql("DELETE FROM `dravona_saved_filters` WHERE LCASE(`username`)='{$memberID->sql}'", $eo);
 	sql("UPDATE `membership_userrecords` SET `memberID`='' WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
 
 	// back to the page that linked here, when that page belongs to this application

@@ -189,6 +189,11 @@
 		if($oldMemberID != $memberID) {
 			sql("update membership_userrecords     set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
 			sql("update membership_userpermissions set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
+			// his saved filters go with him; any that a former member of the new name left are not his
+			// (the table exists once somebody used them)
+			$silent = ['silentErrors' => true];
+			sql("delete from dravona_saved_filters where lcase(username)='{$memberID}'", $silent);
+			sql("update dravona_saved_filters set username='{$memberID}' where lcase(username)='{$oldMemberID}'", $silent);
 			RememberMe::forgetMember($requestedOldMember->raw);
 			Authentication::renewMemberKey($memberID);
 		}

@@ -14,10 +14,11 @@
 	 * The rows of the lookup field $field of $table that the member is offered, as the FROM and WHERE
 	 * part of a query on the derived table `q` (columns `lookup_key` and `lookup_caption`, see
 	 * lookup_rows_from()): the rows of the lookup's query (lookupQuery(): the designer's own query, or
-	 * the default one), kept whole; where the lookup inherits the permissions of its parent table, only
-	 * those of the parent records the member may view; and only those that meet $conditions (SQL on the
-	 * columns of `q`). False when $field is no lookup of $table, or when the member may view no record
-	 * of the parent table of a lookup that inherits its permissions.
+	 * the default one), kept whole; where the lookup inherits the permissions of its parent table, and
+	 * for an auto-fill field (whose values the auto-fill script answers only for parent records the
+	 * member may view), only those of the parent records the member may view; and only those that meet
+	 * $conditions (SQL on the columns of `q`). False when $field is no lookup of $table, or when the
+	 * member may view no record of the parent table of such a lookup.
 	 *
 	 * The lookup lists (ajax_combo.php), the checks of a saved or imported value and the CSV import's
 	 * reading of captions all go through here, so that they agree on what a lookup offers.
@@ -25,9 +26,9 @@
 	function lookup_offered_rows($table, $field, $conditions = []) {
 		$lookup = lookup_parents()[$table][$field] ?? null;
 		if(!$lookup || !($query = lookupQuery($table, $field))) return false;
-		list($parent, $parentField, $inherits) = $lookup;
+		list($parent, $parentField, $inherits, $autoFill) = $lookup;
 
-		if($inherits) {
+		if($inherits || $autoFill) {
 			$perm = permissions_sql($parent);
 			if($perm === false) return false;
 			if($perm['where'] !== '')
