@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "base/TextEscaping.h"
@@ -14,7 +15,9 @@
 #include "project/EventPump.h"
 #include "project/Http.h"
 #include "project/MD5.h"
+#include "project/Paths.h"
 #include "project/Settings.h"
+#include "project/UploadKey.h"
 #include "project/UploadLog.h"
 #include "project/Utilities.h"
 
@@ -235,10 +238,28 @@ int FilesList::Changed() const {
     return changed;
 }
 
+std::string FilesList::maintenanceNote() const {
+    if (maintenanceNotes.empty() || uploaderUrl.empty()) return "";
+    return maintenanceNotes + "/" + md5Hex(uploaderUrl);
+}
+
+bool FilesList::MaintenanceLeftOn() const {
+    const std::string note = maintenanceNote();
+    std::error_code ec;
+    return !note.empty() && fs::is_regular_file(note, ec);
+}
+
 bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
     // The switch is left alone only when the settings hold it and it does not read as false.
     if (auto stored = settings.storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
         return false;
+    // Noted before the request, so that an upload killed at any moment after it leaves the note,
+    // and gone only once the server switched maintenance mode off.
+    const std::string note = maintenanceNote();
+    if (on && !note.empty() && makePrivateFolder(maintenanceNotes)) {
+        std::ofstream out(note, std::ios::binary | std::ios::trunc);
+        out << maskSecrets(uploaderUrl) << "\n";
+    }
     HttpRequest request;
     request.url = uploaderUrl;
     request.method = "POST";
@@ -248,6 +269,10 @@ bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
     request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
     std::string text;
+    if (result.ok && !on && !note.empty()) {
+        std::error_code ec;
+        fs::remove(note, ec);
+    }
     if (result.ok) {
         if (uploadAborted) return true;
         text = std::string("Maintenance mode: ") + (on ? "On" : "Off");

@@ -48,6 +48,9 @@ public:
     std::string appFolder;
     // The folder of upload.log, the project's output folder ("": no log).
     std::string logFolder;
+    // Where an upload notes, per server, that it switched maintenance mode on and has not switched
+    // it off yet ("": no notes; the upload window's list keeps them in the user's cache folder).
+    std::string maintenanceNotes;
     // Where and with which key the requests go.
     std::string uploaderUrl;
     std::string uploadKey;
@@ -87,6 +90,10 @@ public:
     // Switches the application's maintenance mode unless the settings say not to; true when the
     // server did so.
     bool MaintenanceMode(ProgramSettings& settings, bool on);
+    // Whether an earlier upload to this server switched maintenance mode on and never switched it
+    // off (a pass that failed, was stopped or was killed): the next upload that finds every file in
+    // place switches it off.
+    bool MaintenanceLeftOn() const;
     // One transfer pass over the pending files (with failedOnly, over the failed ones). Maintenance
     // mode goes on before the first file and off only once every file has been sent: after a pass
     // that failed or was stopped it stays on, and the pass says so.
@@ -104,6 +111,7 @@ private:
     bool isExcludedFileType(const AppFile& file) const;
     bool isFolder(const AppFile& file) const;
     bool sendFile(AppFile& file);
+    std::string maintenanceNote() const;
 
     // Keeps the items alive while a routine that lets window events run walks them: a Clear from
     // the window then takes effect when the routine ends.

@@ -8,6 +8,7 @@
 #include "base/TextEscaping.h"
 #include "project/ErrorReport.h"
 #include "project/Http.h"
+#include "project/Paths.h"
 #include "project/UploadKey.h"
 #include "project/UploadLog.h"
 
@@ -142,6 +143,7 @@ bool UploadApp::load() {
     uploaderUrl_ = fileUploaderUrl(target_.appUrl);
     files_.uploaderUrl = uploaderUrl_;
     files_.logFolder = target_.outputFolder;
+    files_.maintenanceNotes = target_.maintenanceNotes.value_or(cacheFolder() + "/upload-maintenance");
 
     logUpload(files_.logFolder, uploadLogTime() + ":", false);
     logUpload(files_.logFolder, "Started uploading files from: " + target_.outputFolder, true);
@@ -344,6 +346,11 @@ void UploadApp::checkChangedFiles() {
         view_.startButtonChanged("All files at " + maskSecrets(target_.appUrl) + " are up-to-date", true);
         view_.closeButtonChanged("Close", true);
         finished_ = true;
+        // Every file is in place: a maintenance mode that an earlier upload left on goes off now.
+        if (files_.MaintenanceLeftOn()) {
+            logUpload(files_.logFolder, "\r\nAn earlier upload left maintenance mode on; every file is in place now.", true);
+            finished_ = files_.MaintenanceMode(settings_, false);
+        }
         if (target_.unattended) view_.closeRequested();
         else view_.focus(UploadFocus::Start);
         return;

@@ -3,6 +3,7 @@
 // server, the scan for changed files, the transfer passes, and what the window shows meanwhile.
 // The window (or the command line) implements UploadView and forwards its buttons here.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "project/ErrorReport.h"
@@ -57,6 +58,8 @@ struct UploadTarget {
     bool unattended = false;
     // The oldest file-uploader.php that speaks the protocol of this program.
     std::string minimumScriptVersion = "0.1";
+    // Where the upload notes a maintenance mode left on, when not in the user's cache folder.
+    std::optional<std::string> maintenanceNotes;
 };
 
 // Labels and failure texts of the seven checks, in check order.

@@ -25,12 +25,16 @@ let project;
 let server;
 let dbName;
 
+// The environment of a run with its settings and its notes under `home` (its folders "config" and
+// "cache").
+const runEnv = (home) => ({ ...process.env, XDG_CONFIG_HOME: path.join(home, 'config'), XDG_CACHE_HOME: path.join(home, 'cache') });
+
 // Runs the program with its settings under the test's own configuration folder (or the one of
-// `home`: its folder "config").
+// `home`).
 async function dravonaIn(home, ...args) {
   const binary = process.env.DRAVONA_BINARY;
   if (!binary) throw new Error('DRAVONA_BINARY is not set');
-  const env = { ...process.env, XDG_CONFIG_HOME: path.join(home, 'config') };
+  const env = runEnv(home);
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   delete env.http_proxy;
@@ -323,7 +327,7 @@ test('on a fresh configuration --generate makes the upload key and --upload then
 function dravonaMerged(home, ...args) {
   const file = path.join(home, 'merged.txt');
   const fd = fs.openSync(file, 'w');
-  const env = { ...process.env, XDG_CONFIG_HOME: path.join(home, 'config') };
+  const env = runEnv(home);
   for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'http_proxy', 'HTTP_PROXY']) delete env[name];
   const child = spawn(process.env.DRAVONA_BINARY, args, { cwd: home, env, stdio: ['ignore', fd, fd] });
   return new Promise((resolve, reject) => {
@@ -537,6 +541,46 @@ test("the command line tells an upload's course in order and in its own words; m
     await php?.stop();
     home.remove();
   }
+});
+
+// An upload that finds every file in place switches off the maintenance mode that an earlier upload
+// left on (the file it failed to send was put there by hand), and leaves alone one that the
+// administrator switched on.
+test('an upload that finds every file in place ends the maintenance mode that an earlier upload left on, and only that', async () => {
+  const cases = [
+    { what: 'left on by a failed upload', leftByUpload: true, off: true },
+    { what: 'switched on in the admin area', leftByUpload: false, off: false },
+  ];
+  const found = [];
+  for (const c of cases) {
+    const home = tempFolder('dravona-upload-maintenance-');
+    let php;
+    try {
+      const { localOut, small, siteDir } = await generatedWithUploaderOnSite(home.dir);
+      php = await startPhpServer(siteDir);
+      const flag = path.join(siteDir, 'admin/.maintenance');
+      if (c.leftByUpload) {
+        fs.mkdirSync(path.join(siteDir, 'hooks/contacts.php'), { recursive: true });  // a folder where the file goes
+        const failed = await dravonaMerged(home.dir, '--open', small, '--upload', `${php.url}/`);
+        assert.equal(failed.status, 3, failed.text);
+        assert.match(failed.text, /Maintenance mode stays on: 1 file was not sent/);
+        fs.rmdirSync(path.join(siteDir, 'hooks/contacts.php'));
+        fs.copyFileSync(path.join(localOut, 'hooks/contacts.php'), path.join(siteDir, 'hooks/contacts.php'));
+      } else {
+        const sent = await dravonaMerged(home.dir, '--open', small, '--upload', `${php.url}/`);
+        assert.equal(sent.status, 0, sent.text);
+        fs.writeFileSync(flag, '');
+      }
+      assert.ok(fs.existsSync(flag), c.what);
+      const again = await dravonaMerged(home.dir, '--open', small, '--upload', `${php.url}/`);
+      found.push([c.what, again.status, again.text.includes(`All files at ${php.url}/ are up-to-date.\n`),
+        /Maintenance mode: Off\n/.test(again.text), !fs.existsSync(flag)]);
+    } finally {
+      await php?.stop();
+      home.remove();
+    }
+  }
+  assert.deepEqual(found, cases.map((c) => [c.what, 0, true, c.off, c.off]));
 });
 
 test("a password in the application's address is never shown or logged: the address appears with it masked", async () => {

@@ -96,6 +96,48 @@ test('two installations on one server, each with its own database and the same a
   assert.equal((await up.get('/admin/pageHome.php')).status, 200);
 });
 
+// An owner who takes the web server's right to read config.php away (a chmod 600 by another user, a
+// restore under another owner) makes the application stop with a word of why: the setup wizard does
+// not open for whoever comes, and config.php stays as it was.
+test('a config.php that the web server may not read stops every page, and the setup wizard does not open over it', async () => {
+  const lockedDir = path.join(path.dirname(appDir), 'locked');
+  await generateProject(exampleProject, lockedDir);
+  disableSetupCaptcha(lockedDir);
+  openToServer(lockedDir);
+  const owner = new HttpClient(`${apache.url}/locked`);
+  const { dbName } = await setupAs(owner, { username: admin.username, password: 'Locked pass!7' });
+  databases.push(dbName);
+  const config = path.join(lockedDir, 'config.php');
+  const saved = fs.readFileSync(config);
+  // the workers run as www-data when the tests run as root, else as the tests' own user
+  if (process.getuid() === 0) fs.chownSync(config, 0, 0);
+  fs.chmodSync(config, process.getuid() === 0 ? 0o600 : 0o000);
+  try {
+    const visitor = new HttpClient(`${apache.url}/locked`);
+    const requests = [
+      ['GET', '/index.php'], ['GET', '/admin/pageHome.php'], ['GET', '/setup.php'], ['GET', '/setup.php?show-form=1'],
+      ['GET', '/setup.php?finish=1'], ['POST', '/setup.php?test=1'], ['POST', '/setup.php'],
+    ];
+    const form = {
+      db_server: '127.0.0.1', db_username: 'intruder', db_password: 'x', db_name: `${dbName}_intruder`, username: 'intruder',
+      email: 'intruder@example.com', password: 'Intruder pass!9', confirmPassword: 'Intruder pass!9', submit: 'submit',
+    };
+    const answers = [];
+    for (const [method, p] of requests) {
+      const r = method === 'GET' ? await visitor.get(p) : await visitor.post(p, form);
+      answers.push([method, p, r.status, /config\.php of this application is there, but the web server may not read it/.test(r.text),
+        /id="login-form"|id="intro1"/.test(r.text)]);
+    }
+    assert.deepEqual(answers, requests.map(([method, p]) => [method, p, 503, true, false]));
+    assert.ok(fs.readFileSync(config).equals(saved), 'config.php is as it was');
+    assert.ok(!fs.readdirSync(lockedDir).some((f) => /^config\.(bak|tmp-)/.test(f)), 'and nothing was written beside it');
+  } finally {
+    fs.chmodSync(config, 0o666);
+  }
+  // readable again, the application is back with its administrator
+  assert.match((await owner.get('/index.php')).text, new RegExp(`<strong class="username">${admin.username}</strong>`));
+});
+
 // A multipart post of the record form of projects, with the form's token.
 async function insertProject(client, fields, files) {
   const page = await client.get('/projects_view.php?addNew_x=1');

@@ -302,6 +302,7 @@ TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
     target.appUrl = server->url("/index.php");
     target.outputFolder = app + "/";
     target.uploadKey = kKey;
+    target.maintenanceNotes = local / "notes";
     UploadApp upload(settings, view, target);
     ASSERT_TRUE(upload.load());
     EXPECT_EQ(upload.uploaderUrl(), server->url("/file-uploader.php"));

@@ -94,7 +94,12 @@
 	}
 
 	function detect_config($redirectToSetup = true) {
-		$config_exists = is_readable(configFileName());
+		$file = configFileName();
+		$config_exists = is_readable($file);
+		// a configuration file that is there but that the web server may not read (its owner or its
+		// mode were changed) is not a missing one: no page runs without it, and the setup wizard,
+		// which would write a new one in its place for whoever fills it in, does not open either
+		if(!$config_exists && file_exists($file)) config_unreadable();
 		if(!$redirectToSetup) return $config_exists;
 
 		if(!$config_exists) {
@@ -113,6 +118,16 @@
 		if(!MULTI_TENANTS) update_config_app_uri();
 
 		return true;
+	}
+
+	function config_unreadable() {
+		if(!headers_sent()) {
+			http_response_code(503);
+			header('Content-Type: text/plain; charset=UTF-8');
+			header('Cache-Control: no-store');
+		}
+		exit('The configuration file ' . basename(configFileName()) . ' of this application is there, but the web server may not read it. ' .
+			"Give the web server's user read access to it (its owner or its mode), then load this page again.\n");
 	}
 
 	function migrate_config() {

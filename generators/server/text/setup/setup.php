@@ -28,7 +28,9 @@
 	// plain display of the finish page stays, for the administrator who has just saved the form
 	$finishPage = $finish && !$submit && !$test && !$form
 		&& in_array($_SERVER['REQUEST_METHOD'] ?? 'GET', ['GET', 'HEAD'], true);
-	if(!$finishPage && detect_config(false)) {
+	// asked on every request: a configuration file that is there but cannot be read ends it here
+	$configured = detect_config(false);
+	if(!$finishPage && $configured) {
 		@header('Location: index.php');
 		exit;
 	}
