@@ -292,7 +292,12 @@ test('a damaged or foreign file is refused before anything changes, and a restor
     ['one byte changed in the header', whole.replace('Included groups: data', 'Included groups: dat4'), changed],
     ['a statement taken out', whole.replace(/DROP TABLE IF EXISTS `contacts`;\n/, ''), changed],
     ['a statement added before the closing line', body + 'DROP TABLE `membership_users`;\n' + whole.slice(body.length), changed],
-    ['a statement after the closing line', whole + 'DROP TABLE `membership_users`;\n', cut],
+    ['a statement after the closing line', whole + 'DROP TABLE `membership_users`;\n',
+      'The backup file was changed after it was made: 31 bytes were added after its closing line (statements that the backup never held). Restore the file as it was made.'],
+    // a copy whose line ends were turned into CR LF, its guard line too
+    ['a copy with CR LF line ends', { raw: (guard + whole).replace(/\n/g, '\r\n') },
+      'The backup file was changed after it was made: its line ends were turned into CR LF (as a copy in text mode or an editor may do), ' +
+      'so its statements and checksum no longer match. Restore the file as it was made (a copy in binary mode).'],
     ['cut at the start', header, cut],
     ['cut inside a table\'s INSERT', whole.slice(0, at('INSERT INTO `contacts`') + 30), cut],
     ['cut after a DROP', whole.slice(0, at('DROP TABLE IF EXISTS `contacts`;\n') + 33), cut],
@@ -304,7 +309,8 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   const token = await adminToken();
   for (const [label, dump, reason] of dumps) {
     const damaged = 'd'.repeat(17);
-    writeBackup(damaged, dump);
+    if (typeof dump === 'string') writeBackup(damaged, dump);
+    else fs.writeFileSync(backupFile(damaged), dump.raw);
     const listed = backupNames();
     const restored = await action([['action', 'restore'], ['md5_hash', damaged], ['csrf_token', token]], app.http, 'POST');
     assert.equal(restored.status, 500, label);

@@ -572,11 +572,19 @@ HTML
 			$fp = @fopen($file, 'rb');
 			if(!$fp || $size === false) return 'The backup file could not be read.';
 
-			$head = (string) fread($fp, strlen(self::GUARD) + strlen(self::HEADER_LINE) + 1);
+			$head = (string) fread($fp, strlen(self::GUARD) + strlen(self::HEADER_LINE) + 3);
 			$offset = 0;
-			if(strpos($head, self::GUARD) === 0) {
-				$head = substr($head, strlen(self::GUARD));
-				$offset = strlen(self::GUARD);
+			// a copy whose line ends were turned into CR LF has its guard line so too
+			foreach([self::GUARD, str_replace("\n", "\r\n", self::GUARD)] as $guard)
+				if(strpos($head, $guard) === 0) {
+					$head = substr($head, strlen($guard));
+					$offset = strlen($guard);
+					break;
+				}
+			if(strpos($head, self::HEADER_LINE . "\r\n") === 0) {
+				fclose($fp);
+				return 'The backup file was changed after it was made: its line ends were turned into CR LF (as a copy in text mode ' .
+					'or an editor may do), so its statements and checksum no longer match. Restore the file as it was made (a copy in binary mode).';
 			}
 			if(strpos($head, self::HEADER_LINE . "\n") !== 0) {
 				fclose($fp);
@@ -602,10 +610,34 @@ HTML
 
 			$lines = preg_split('/\r?\n/', rtrim($tail));
 			$last = end($lines);
-			if($last !== self::CLOSING_LINE && !preg_match('/^-- Dump completed( on .*)?$/', $last))
+			if($last !== self::CLOSING_LINE && !preg_match('/^-- Dump completed( on .*)?$/', $last)) {
+				// text after a closing line was added to the file: it was not cut off
+				$added = $this->bytes_after_closing_line($file);
+				if($added !== false)
+					return "The backup file was changed after it was made: {$added} bytes were added after its closing line " .
+						'(statements that the backup never held). Restore the file as it was made.';
 				return 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
+			}
 
 			return '';
+		}
+
+		/* how many bytes follow the first closing line with a checksum in $file; false when it holds none */
+		protected function bytes_after_closing_line($file) {
+			$fp = @fopen($file, 'rb');
+			if(!$fp) return false;
+
+			$pattern = '/^' . preg_quote(self::CLOSING_LINE . self::CHECKSUM_LABEL, '/') . '[0-9a-f]{64}\r?\n$/D';
+			$found = false;
+			while(($line = fgets($fp)) !== false)
+				if(strlen($line) < 200 && preg_match($pattern, $line)) {
+					$found = true;
+					break;
+				}
+			$after = $found ? (int) @filesize($file) - ftell($fp) : false;
+			fclose($fp);
+
+			return $after;
 		}
 
 		/* the SHA-256 (hexadecimal) of $length bytes of $file from $offset (-1: to its end); false when it can't be read */
