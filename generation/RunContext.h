@@ -124,6 +124,8 @@ public:
     void settle();
     // A file (full path) that the last commit put in its place, with its size and time then.
     const StagedFiles::Published* published(const std::string& fullPath) const { return staged_.published(fullPath); }
+    // How the run's commit flushes the output's file system (syncfs unless replaced).
+    void setFlush(StagedFiles::Flush flush) { staged_.setFlush(std::move(flush)); }
 
     // Whether `rel` exists in the output folder or is written by this run.
     bool exists(const std::string& rel) const;

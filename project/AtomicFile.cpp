@@ -81,17 +81,6 @@ AtomicWriteResult writeTemporary(const std::string& path, const std::string& byt
     return result;
 }
 
-// Flushes the whole file system that holds `folder` to the disk: file contents and folder entries.
-void flushFileSystem(const std::string& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        if (::syncfs(fd) != 0) ::sync();
-        ::close(fd);
-    } else {
-        ::sync();
-    }
-}
-
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode,
@@ -198,7 +187,7 @@ struct StagedFiles::Writer {
         mode_t mode = 0666;
     };
 
-    explicit Writer(std::atomic<unsigned long>& counter) : counter_(counter), thread_([this] { run(); }) {}
+    explicit Writer(StagedFiles& owner) : flusher_(owner), counter_(owner.lastTemporary_), thread_([this] { run(); }) {}
     ~Writer() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -221,9 +210,15 @@ struct StagedFiles::Writer {
         wake_.notify_one();
     }
 
-    void settle() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    // Waits for the contents and the flushes asked for; returns the first flush that failed since
+    // the last call (its errno), or 0.
+    int settle() {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+        }
+        unflushed_ = 0;
+        return flusher_.settle();
     }
 
 private:
@@ -263,7 +258,7 @@ private:
             unflushed_ += r.bytesWritten;
             if (unflushed_ >= kFlushEvery) {
                 unflushed_ = 0;
-                flusher_.ask(job.folder);
+                flusher_.ask();
             }
         } catch (...) {
             entry.error = ENOMEM;
@@ -272,10 +267,11 @@ private:
     }
 
     // Flushes the file system on a thread of its own: a flush waits for the disk, and the writer
-    // goes on writing meanwhile. A flush asked for while one runs follows it.
+    // goes on writing meanwhile. A flush asked for while one runs follows it. The first one that
+    // fails is kept for the commit, which fails the files that were to be made durable.
     class Flusher {
     public:
-        Flusher() : thread_([this] { run(); }) {}
+        explicit Flusher(const StagedFiles& owner) : owner_(owner), thread_([this] { run(); }) {}
         ~Flusher() {
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
@@ -284,30 +280,47 @@ private:
             wake_.notify_one();
             thread_.join();
         }
-        void ask(const std::string& folder) {
+        void ask() {
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                folder_ = folder;
+                asked_ = true;
             }
             wake_.notify_one();
+        }
+        // Waits for the flush asked for, if any; returns the first failure since the last call.
+        int settle() {
+            std::unique_lock<std::mutex> lock(mutex_);
+            idle_.wait(lock, [this] { return !asked_ && !busy_; });
+            const int error = error_;
+            error_ = 0;
+            return error;
         }
 
     private:
         void run() {
             for (;;) {
-                std::string folder;
                 {
                     std::unique_lock<std::mutex> lock(mutex_);
-                    wake_.wait(lock, [this] { return stop_ || !folder_.empty(); });
+                    wake_.wait(lock, [this] { return stop_ || asked_; });
                     if (stop_) return;  // the commit flushes whatever is left
-                    folder.swap(folder_);
+                    asked_ = false;
+                    busy_ = true;
                 }
-                flushFileSystem(folder);
+                const int error = owner_.flushStaging();
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    busy_ = false;
+                    if (error_ == 0) error_ = error;
+                }
+                idle_.notify_all();
             }
         }
+        const StagedFiles& owner_;
         std::mutex mutex_;
-        std::condition_variable wake_;
-        std::string folder_;  // asked to flush its file system; empty: nothing asked
+        std::condition_variable wake_, idle_;
+        bool asked_ = false;
+        bool busy_ = false;
+        int error_ = 0;  // the first failed flush not yet reported
         bool stop_ = false;
         std::thread thread_;  // last: it starts once everything above is ready
     };
@@ -331,15 +344,48 @@ private:
 
 StagedFiles::StagedFiles() = default;
 
-StagedFiles::~StagedFiles() { discard(); }
+StagedFiles::~StagedFiles() {
+    discard();
+    writer_.reset();
+    closeFolder();
+}
 
 StagedFiles::Writer& StagedFiles::writer() {
-    if (!writer_) writer_ = std::make_unique<Writer>(lastTemporary_);
+    if (!writer_) writer_ = std::make_unique<Writer>(*this);
     return *writer_;
 }
 
 void StagedFiles::settle() {
-    if (writer_) writer_->settle();
+    // a failed flush of the writer thread is kept for the commit
+    if (!writer_) return;
+    if (const int error = writer_->settle(); error != 0 && flushError_ == 0) flushError_ = error;
+}
+
+void StagedFiles::openFolder(const std::string& stagingFolder) {
+    if (folderFd_ >= 0 && openFolder_ == stagingFolder) return;
+    if (folderFd_ >= 0 || folderOpenError_ != 0) {
+        // Another staging folder: the flushes asked for through the first one end first. A
+        // failure they met stays for the commit.
+        settle();
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folderFd_ = -1;
+    }
+    openFolder_ = stagingFolder;
+    folderFd_ = ::open(stagingFolder.empty() ? "." : stagingFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0 && folderOpenError_ == 0) folderOpenError_ = errno;
+}
+
+void StagedFiles::closeFolder() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
+    folderOpenError_ = 0;
+    openFolder_.clear();
+}
+
+int StagedFiles::flushStaging() const {
+    if (folderFd_ < 0) return folderOpenError_ != 0 ? folderOpenError_ : EBADF;
+    if (flush_) return flush_(folderFd_);
+    return ::syncfs(folderFd_) == 0 ? 0 : errno;
 }
 
 AtomicWriteResult StagedFiles::checkTarget(const std::string& path, bool targetMissing) {
@@ -386,6 +432,7 @@ AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string&
     if (when == Write::Later) return stage(path, std::string(bytes), mode, stagingFolder, targetMissing, when);
     AtomicWriteResult result = checkTarget(path, targetMissing);
     if (!result.ok()) return result;
+    openFolder(stagingFolder);
     std::string temp;
     Published state;
     result = writeContent(stagingFolder, mode, &bytes, -1, temp, state, lastTemporary_);
@@ -402,6 +449,7 @@ AtomicWriteResult StagedFiles::stage(const std::string& path, std::string&& byte
     if (when == Write::Now) return stage(path, static_cast<const std::string&>(bytes), mode, stagingFolder, targetMissing, when);
     AtomicWriteResult result = checkTarget(path, targetMissing);
     if (!result.ok()) return result;
+    openFolder(stagingFolder);
     Pending& entry = add(path, stagingFolder);
     writer().add({&entry, stagingFolder, std::move(bytes), -1, mode});
     return result;
@@ -425,6 +473,7 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
         return result;
     }
     const mode_t mode = (st.st_mode & 0777) | 0600;
+    openFolder(stagingFolder);
     if (when == Write::Later) {
         Pending& entry = add(path, stagingFolder);
         writer().add({&entry, stagingFolder, {}, in, mode});
@@ -444,10 +493,15 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
 
 std::vector<StagedFiles::Failure> StagedFiles::commit(
     const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {
+    // A flush of the writer thread that failed means that some content staged before it may not
+    // be on the disk, whichever file it was.
     settle();
+    int flushError = flushError_;
+    flushError_ = 0;
     published_.clear();
     std::vector<Failure> failures;
     if (pending_.empty()) {
+        closeFolder();
         if (beforeLastFlush) beforeLastFlush("");
         return failures;
     }
@@ -455,12 +509,14 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
     // at it; a second one, after the renames, puts the new names there. Two flushes of the file
     // system cost less than one flush per folder: each folder's flush waits for a journal commit
     // and a flush of the disk's cache of its own.
-    flushFileSystem(stagingFolder_);
-    bool renamed = false;
+    if (flushError == 0) flushError = folderOpenError_;
+    if (flushError == 0) flushError = flushStaging();
+    std::vector<std::string> renamed;
     for (const Pending& p : pending_) {
-        if (p.superseded || p.error != 0) {
+        if (p.superseded || p.error != 0 || flushError != 0) {
             if (!p.temp.empty()) ::unlink(p.temp.c_str());
-            if (!p.superseded) failures.push_back({p.target, p.error, p.line});
+            // A content that is not surely on the disk does not replace a file that is.
+            if (!p.superseded) failures.push_back({p.target, p.error != 0 ? p.error : flushError, p.line});
             continue;
         }
         if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
@@ -469,13 +525,19 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
             continue;
         }
         published_[p.target] = p.state;
-        renamed = true;
+        renamed.push_back(p.target);
     }
     pending_.clear();
     index_.clear();
     fitFolders_.clear();
-    if (beforeLastFlush) beforeLastFlush(stagingFolder_);
-    if (renamed || beforeLastFlush) flushFileSystem(stagingFolder_);
+    const bool flushFollows = !renamed.empty() || (beforeLastFlush && flushError == 0);
+    if (beforeLastFlush) beforeLastFlush(flushFollows ? stagingFolder_ : "");
+    if (flushFollows) {
+        // The files stand in their places, but their names may not survive a crash.
+        if (const int error = flushStaging(); error != 0)
+            for (const std::string& target : renamed) failures.push_back({target, error});
+    }
+    closeFolder();
     return failures;
 }
 
@@ -486,10 +548,12 @@ const StagedFiles::Published* StagedFiles::published(const std::string& path) co
 
 void StagedFiles::discard() {
     settle();
+    flushError_ = 0;
     for (const Pending& p : pending_)
         if (!p.temp.empty()) ::unlink(p.temp.c_str());
     pending_.clear();
     index_.clear();
+    closeFolder();
 }
 
 }  // namespace dravona

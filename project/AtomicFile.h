@@ -46,6 +46,11 @@ using FileCopy = std::function<AtomicWriteResult(const std::string& path, const 
 // A content staged for later is written by the stager's own writer thread while the caller goes on
 // (the calls return once the target is checked); commit() waits for it. A write that fails there is
 // reported by commit() with the files that cannot take their place, and its target stays as it was.
+//
+// Every flush goes through one descriptor of the staging folder, opened before the first content is
+// written, so that a flush reports every failure of the disk to write back what was staged since
+// (the writer thread's own early flushes included). A failed flush fails the files it was to make
+// durable: before the renames, none is published; after them, each renamed file is reported.
 class StagedFiles {
 public:
     StagedFiles();
@@ -90,6 +95,11 @@ public:
     // Removes the staged files.
     void discard();
 
+    // How the file system of the staging folder is flushed: handed an open descriptor of the
+    // folder, it returns 0, or the errno of the failure. Empty (the default): syncfs.
+    using Flush = std::function<int(int folder)>;
+    void setFlush(Flush flush) { flush_ = std::move(flush); }
+
     // A file the last commit published, as a look at it then finds it: its size and modification
     // time (nanoseconds since the epoch), taken when its content was written.
     struct Published {
@@ -114,12 +124,23 @@ private:
     // A new entry for `path`, after the one staged for it before.
     Pending& add(const std::string& path, const std::string& stagingFolder);
     Writer& writer();
+    // Flushes the staging folder's file system through its descriptor; 0 or the errno.
+    int flushStaging() const;
+    // Opens `stagingFolder` for the flushes, unless it is the one open already.
+    void openFolder(const std::string& stagingFolder);
+    // Closes the staging folder's descriptor, once nothing flushes through it.
+    void closeFolder();
     std::deque<Pending> pending_;  // in the order staged; entries stay where they are
     std::unordered_map<std::string, size_t> index_;  // target -> its latest entry in pending_
     std::unordered_map<std::string, Published> published_;  // by the last commit
     std::string stagingFolder_;
     std::unordered_set<std::string> fitFolders_;  // target folders checked by stage()
     std::atomic<unsigned long> lastTemporary_{0};  // number of the last temporary file
+    Flush flush_;
+    int folderFd_ = -1;        // the staging folder, opened by the first stage after a commit
+    std::string openFolder_;   // its name
+    int folderOpenError_ = 0;  // why it could not be opened
+    int flushError_ = 0;       // the first failed flush of the writer thread since the last commit
     std::unique_ptr<Writer> writer_;
 };
 

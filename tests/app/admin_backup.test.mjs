@@ -233,8 +233,9 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.equal(list.status, 200);
   const listed = JSON.parse(list.text);
   assert.equal(listed.length, 1);
-  assert.deepEqual(Object.keys(listed[0]), ['md5_hash', 'datetime', 'size', 'groups']);
+  assert.deepEqual(Object.keys(listed[0]), ['md5_hash', 'datetime', 'size', 'groups', 'safety_for']);
   assert.equal(listed[0].md5_hash, name);
+  assert.equal(listed[0].safety_for, '', 'no safety copy');
   assert.deepEqual(listed[0].groups, ['data', 'membership', 'records_ownership']);
   assert.equal(listed[0].size, Math.round((fs.statSync(file).size - guard.length) / 1024).toLocaleString('en-US'));
 
@@ -291,7 +292,12 @@ test('a damaged or foreign file is refused before anything changes, and a restor
     ['one byte changed in the header', whole.replace('Included groups: data', 'Included groups: dat4'), changed],
     ['a statement taken out', whole.replace(/DROP TABLE IF EXISTS `contacts`;\n/, ''), changed],
     ['a statement added before the closing line', body + 'DROP TABLE `membership_users`;\n' + whole.slice(body.length), changed],
-    ['a statement after the closing line', whole + 'DROP TABLE `membership_users`;\n', cut],
+    ['a statement after the closing line', whole + 'DROP TABLE `membership_users`;\n',
+      'The backup file was changed after it was made: 31 bytes were added after its closing line (statements that the backup never held). Restore the file as it was made.'],
+    // a copy whose line ends were turned into CR LF, its guard line too
+    ['a copy with CR LF line ends', { raw: (guard + whole).replace(/\n/g, '\r\n') },
+      'The backup file was changed after it was made: its line ends were turned into CR LF (as a copy in text mode or an editor may do), ' +
+      'so its statements and checksum no longer match. Restore the file as it was made (a copy in binary mode).'],
     ['cut at the start', header, cut],
     ['cut inside a table\'s INSERT', whole.slice(0, at('INSERT INTO `contacts`') + 30), cut],
     ['cut after a DROP', whole.slice(0, at('DROP TABLE IF EXISTS `contacts`;\n') + 33), cut],
@@ -303,7 +309,8 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   const token = await adminToken();
   for (const [label, dump, reason] of dumps) {
     const damaged = 'd'.repeat(17);
-    writeBackup(damaged, dump);
+    if (typeof dump === 'string') writeBackup(damaged, dump);
+    else fs.writeFileSync(backupFile(damaged), dump.raw);
     const listed = backupNames();
     const restored = await action([['action', 'restore'], ['md5_hash', damaged], ['csrf_token', token]], app.http, 'POST');
     assert.equal(restored.status, 500, label);
@@ -328,10 +335,17 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   // the contacts table was made again before the statement failed; its rows were not yet committed
   assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '0');
   assert.equal(maintenanceOn(), false);
+  // the safety copy is listed as what it is, and the admin home says the restore did not finish
+  const safetyListed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', token]])).text).find((b) => b.md5_hash === safety);
+  assert.equal(safetyListed?.safety_for, failing);
+  assert.match(fs.readFileSync(backupFile(safety), 'utf8'), new RegExp(`^${guard.replace(/[?()]/g, '\\$&')}-- Dravona Backup\n-- Safety copy taken before restoring backup ${failing}\n-- Included groups: `));
+  const home = (await app.http.get('/admin/pageHome.php')).text;
+  assert.match(home, new RegExp(`id="unfinished-restore"[^]*restore of backup <code>${failing}</code>[^]*safety copy <code>${safety}</code>`));
 
   const back = await action([['action', 'restore'], ['md5_hash', safety], ['csrf_token', token]], app.http, 'POST');
   assert.equal(back.status, 200, back.text);
   assert.deepEqual(counts(), before);
+  assert.doesNotMatch((await app.http.get('/admin/pageHome.php')).text, /id="unfinished-restore"/, 'a restore that finished ends the notice');
   assert.ok(backupNames().includes(safety), 'the safety backup stays until the administrator deletes it');
 
   // a restore that succeeds leaves no safety backup behind
@@ -1360,5 +1374,140 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     assert.deepEqual(page.errors, []);
   } finally {
     await page.close();
+  }
+});
+
+// The parent of process `pid` and its command line, from /proc.
+const parentOf = (pid) => Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+const commandLine = (pid) => fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').filter(Boolean);
+
+test('a restore broken off half way (its PHP worker and client killed) leaves the admin home offering its named safety copy, which brings the data back', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-killed-');
+  try {
+    rows('DELETE FROM contacts');
+    rows("INSERT INTO contacts (name) VALUES ('in the backup')");
+    const { r, name } = await createBackup();
+    assert.equal(r.status, 200, r.text);
+    rows("INSERT INTO contacts (name) VALUES ('added after the backup')");
+    const before = rows('SELECT name FROM contacts ORDER BY id');
+
+    // a restore client (under the client's name, as the settings allow) that loads the backup up to
+    // the contacts' rows, so that the table is made again empty, then says so with its process id and waits
+    const [started, go, tool] = ['started', 'go', 'held/mysql'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(tool));
+    execFileSync('mkfifo', [started, go]);
+    fs.writeFileSync(tool, `#!/bin/sh\nawk '/^INSERT INTO \`contacts\`/ { exit } { print }' | mysql "$@"\necho $$ > '${started}'\nread word < '${go}'\n`, { mode: 0o755 });
+    setConfig({}, { dbRestoreCommand: tool });
+    const other = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+    const otherToken = /name="csrf_token" value="([0-9a-f]+)"/.exec((await other.get('/admin/pageBackupRestore.php')).text)?.[1];
+    assert.ok(otherToken, 'the second administrator has the page');
+
+    const signal = new Promise((resolve, reject) => {
+      const s = fs.createReadStream(started, 'utf8');
+      s.once('data', resolve);
+      s.once('error', reject);
+    });
+    const restore = action([['action', 'restore'], ['md5_hash', name], ['csrf_token', await adminToken()]]).catch((e) => e);
+    const client = Number(String(await signal).trim());
+    // the restore's own state: the table emptied, maintenance mode on
+    assert.deepEqual(rows('SELECT COUNT(*) FROM contacts'), [['0']]);
+    assert.equal(maintenanceOn(), true);
+    // maintenance mode is not switched off under the running restore
+    const off = await send(other, 'POST', '/admin/ajax-maintenance-mode.php', [['status', 'off'], ['csrf_token', otherToken]]);
+    assert.deepEqual([off.status, off.text], [409, refusal]);
+    assert.equal(maintenanceOn(), true);
+
+    // the PHP worker that runs the restore, and its database client, each by its process id and command line
+    const worker = parentOf(client);
+    assert.equal(commandLine(client)[1], tool, commandLine(client).join(' '));
+    assert.ok(commandLine(worker)[0].endsWith('php') && commandLine(worker).includes('-S'), commandLine(worker).join(' '));
+    assert.equal(commandLine(worker)[commandLine(worker).indexOf('-S') + 1], new URL(app.server.url).host);
+    process.kill(worker, 'SIGKILL');
+    process.kill(client, 'SIGKILL');
+    const answer = await restore;
+    assert.ok(answer instanceof Error || answer.status >= 500 || answer.text === '', 'the request got no answer of a finished restore');
+    fs.writeFileSync(config, saved);
+
+    // the admin home names the restore that did not finish and offers its safety copy
+    assert.equal(maintenanceOn(), true);
+    const home = (await other.get('/admin/pageHome.php')).text;
+    const notice = /<div class="alert alert-danger" id="unfinished-restore">([^]*?)<\/form>/.exec(home)?.[1];
+    assert.ok(notice, home.slice(0, 3000));
+    assert.match(notice, new RegExp(`The restore of backup <code>${name}</code>, started \\d[^<]*?, ended before it\\s+had loaded the whole backup`));
+    assert.match(notice, /Maintenance mode is still on\./);
+    const safety = /name="md5_hash" value="([0-9a-f]{17})"/.exec(notice)?.[1];
+    assert.ok(safety && safety !== name, notice);
+    assert.match(notice, new RegExp(`safety copy <code>${safety}</code>, taken before that restore`));
+    const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', otherToken]], other)).text);
+    assert.equal(listed.find((b) => b.md5_hash === safety)?.safety_for, name);
+
+    // its form restores the copy: the data as before the broken restore, and the notice is gone
+    const form = Object.fromEntries([...notice.matchAll(/<input type="hidden"[^>]*name="([^"]+)"[^>]*value="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+    assert.deepEqual(Object.keys(form).sort(), ['action', 'answer', 'csrf_token', 'md5_hash']);
+    const back = await send(other, 'POST', '/admin/pageBackupRestore.php', Object.entries(form));
+    assert.equal(back.status, 200, back.text.slice(0, 3000));
+    assert.match(back.text, /id="restore-answer"[^]*Backup restored successfully\./);
+    assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id'), before);
+    assert.doesNotMatch((await other.get('/admin/pageHome.php')).text, /id="unfinished-restore"/);
+    // with no job left, maintenance mode goes off
+    const offNow = await send(other, 'POST', '/admin/ajax-maintenance-mode.php', [['status', 'off'], ['csrf_token', otherToken]]);
+    assert.equal(offNow.status, 200, offNow.text);
+    assert.equal(maintenanceOn(), false);
+    for (const n of [name, safety]) fs.rmSync(backupFile(n));
+  } finally {
+    fs.writeFileSync(config, saved);
+    fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
+    work.remove();
+  }
+});
+
+test('in maintenance mode the sign-in stays open: an administrator signed out by a restore is told so and gets in again, a member sees the message', async () => {
+  fs.writeFileSync(path.join(app.dir, 'admin/.maintenance'), '');
+  try {
+    const { r, name } = await createBackup();
+    assert.equal(r.status, 200, r.text);
+    // after the backup the administrator's session key changes (as a new password does): a session signed in now holds the new one
+    rows("UPDATE membership_users SET session_key = SHA2('another key', 256) WHERE memberID = 'admin'");
+    const second = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+    const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await second.get('/admin/pageBackupRestore.php')).text)?.[1];
+    assert.ok(token);
+    const restored = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', token]], second);
+    assert.equal(restored.status, 200, restored.text);
+    assert.match(restored.text, /Your sign-in has ended: the restored backup holds the members' accounts as they were when it was made/);
+    assert.match(restored.text, /Sign in again at http:\/\/[^ ]+\/index\.php\?signIn=1 with the user name and password/);
+    assert.match(restored.text, /Maintenance mode is on: the sign-in page stays open, and administrators get in/);
+    assert.equal(maintenanceOn(), true);
+    assert.notEqual((await second.get('/admin/pageHome.php')).status, 200, 'signed out');
+
+    const message = /Our website is currently down for maintenance/;
+    const cases = [
+      // [who, whether the sign-in page shows its form, what the first page after the sign-in shows]
+      ['an administrator', admin.username, admin.password, '/admin/pageHome.php', /id="toggle_maintenance_mode"/],
+      ['a member', 'mia', 'pw-mia', '/index.php', message],
+    ];
+    for (const [who, username, password, page, after] of cases) {
+      const client = new HttpClient(app.server.url);
+      const form = await client.get('/index.php?signIn=1');
+      assert.equal(form.status, 200, who);
+      assert.match(form.text, /name="username"/, `${who}: the sign-in form is there`);
+      assert.match(form.text, /id="maintenance-sign-in-notice"[^]*down for maintenance/, `${who}: and says that maintenance mode is on`);
+      const signedIn = await signIn(app.server.url, username, password, '/index.php');
+      const shown = await signedIn.get(page);
+      assert.equal(shown.status, 200, who);
+      assert.match(shown.text, after, who);
+      if (who === 'a member') {
+        assert.doesNotMatch(shown.text, /name="username"|id="maintenance-sign-in"/, 'the member is signed in and sees only the message');
+        assert.match((await signedIn.get('/contacts_view.php')).text, message);
+      }
+    }
+    // a visitor finds the way to the sign-in from the message
+    const visitor = await new HttpClient(app.server.url).get('/index.php');
+    assert.match(visitor.text, message);
+    assert.match(visitor.text, /id="maintenance-sign-in" href="index\.php\?signIn=1"/);
+    fs.rmSync(backupFile(name));
+  } finally {
+    fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
   }
 });

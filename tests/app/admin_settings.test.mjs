@@ -808,6 +808,14 @@ function prepareStore() {
     'plugins/escape_plugin/../../admin/escaped.php': '<?php',
     'plugins/other_plugin/index.php': '<?php',
     'config.php': '<?php // replaced',
+    'plugins/escape_plugin/config-link.php': { link: '../../config.php' },
+  });
+  // no file under plugins/<slug>/: an archive without entries, and one whose files lie elsewhere
+  archives.empty = store.addFile('empty_plugin.zip', Buffer.concat([Buffer.from('PK\x05\x06', 'latin1'), Buffer.alloc(18)]));
+  archives.misplaced = store.addArchive('misplaced_plugin.zip', {
+    'misplaced_plugin/index.php': '<?php echo "misplaced";',
+    'index.php': '<?php',
+    'plugins/misplaced_plugin/link.php': { link: '/etc/passwd' },
   });
   archives.tampered = store.addArchive('tampered_plugin.zip', { 'plugins/tampered_plugin/plugin-info.json': '{}' });
   archives.page = store.addFile('page_plugin.zip', '<html><body>Not an archive</body></html>');
@@ -819,6 +827,8 @@ function prepareStore() {
     ${block('/files/tampered_plugin.zip', '0'.repeat(64))}
     ${block('/files/page_plugin.zip', archives.page)}
     ${block('/files/unchecked_plugin.zip', '')}
+    ${block('/files/empty_plugin.zip', archives.empty)}
+    ${block('/files/misplaced_plugin.zip', archives.misplaced)}
     <div class="download-link"><a href="/files/Upper-Case.zip">no</a> <a href="/files/report.tools.zip" data-sha256="${'1'.repeat(64)}">x</a></div>
     ${block('/files/good_plugin.zip', archives.good)}
   </body></html>`);
@@ -907,6 +917,8 @@ describe('the plugin installer', () => {
       { ...entry('tampered_plugin'), name: 'Tampered plugin' },
       { ...entry('page_plugin'), name: 'Page plugin' },
       { ...entry('unchecked_plugin'), name: 'Unchecked plugin' },
+      { ...entry('empty_plugin'), name: 'Empty plugin' },
+      { ...entry('misplaced_plugin'), name: 'Misplaced plugin' },
       { ...entry('report.tools'), name: 'Report.tools' },
       { ...entry('good_plugin'), name: 'Good plugin' },
     ];
@@ -919,7 +931,7 @@ describe('the plugin installer', () => {
   test('a listed plugin whose archive matches its checksum is installed into its folder', async () => {
     const r = await install('good_plugin');
     assert.equal(r.status, 200, r.text);
-    assert.deepEqual(JSON.parse(r.text), { status: 'success', data: 'Plugin installed successfully! Click to launch.' });
+    assert.deepEqual(JSON.parse(r.text), { status: 'success', data: { message: 'Plugin installed successfully! Click to launch.', written: 2, kept: 0, skipped: [] } });
     assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "good plugin";');
     assert.ok(fs.existsSync(path.join(app.dir, 'plugins/good_plugin/plugin-info.json')));
     assert.equal(fs.existsSync(path.join(app.dir, 'tmp/good_plugin.zip')), false);
@@ -935,7 +947,11 @@ describe('the plugin installer', () => {
     assert.equal(list[0].installed, true);
     assert.match(list[0].installDate, /^\d{4}-\d{2}-\d{2}$/);
     fs.writeFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), '<?php echo "edited";');
-    assert.equal((await install('good_plugin')).status, 200);
+    const again = await install('good_plugin');
+    assert.equal(again.status, 200);
+    assert.deepEqual(JSON.parse(again.text).data, {
+      message: 'The plugin\'s files are installed already, as they are in the archive: nothing was changed.', written: 0, kept: 2, skipped: [],
+    });
     assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "edited";');
   });
 
@@ -948,7 +964,43 @@ describe('the plugin installer', () => {
     assert.equal(fs.existsSync(path.join(app.dir, 'admin/escaped.php')), false);
     assert.equal(fs.existsSync('/tmp/dravona-absolute-entry.php'), false);
     assert.equal(fs.existsSync(path.join(app.dir, 'plugins/other_plugin')), false);
+    assert.equal(fs.existsSync(path.join(app.dir, 'plugins/escape_plugin/config-link.php')), false);
     assert.equal(md5OfFile(configFile()), configBefore);
+    // installed is what was installed; every entry left out is listed with why
+    const { data } = JSON.parse(r.text);
+    assert.equal(data.written, 1);
+    const why = Object.fromEntries(data.skipped.map((s) => [s.entry, s.why]));
+    const out = /leads out of the plugin's folder/;
+    const elsewhere = /^it is not under plugins\/escape_plugin\/$/;
+    for (const [entry, reason] of [
+      ['../escaped.php', out], ['plugins/escape_plugin/../../admin/escaped.php', out], ['plugins/other_plugin/index.php', elsewhere],
+      ['config.php', elsewhere], ['plugins/escape_plugin/config-link.php', /^it is a link$/],
+    ]) assert.match(why[entry] ?? '(not listed)', reason, entry);
+    assert.ok(Object.keys(why).some((e) => e.includes('dravona-absolute-entry.php')), JSON.stringify(data.skipped));
+    assert.equal(data.skipped.length, 6, JSON.stringify(data.skipped));
+  });
+
+  test('an archive that holds no file of the plugin\'s folder is no install: nothing written, why said, the layout on the page', async () => {
+    for (const [slug, listed] of [
+      ['empty_plugin', []],
+      ['misplaced_plugin', [['misplaced_plugin/index.php', 'it is not under plugins/misplaced_plugin/'], ['index.php', 'it is not under plugins/misplaced_plugin/'],
+        ['plugins/misplaced_plugin/link.php', 'it is a link']]],
+    ]) {
+      const r = await install(slug);
+      assert.equal(r.status, 400, r.text);
+      const { status, message } = JSON.parse(r.text);
+      assert.equal(status, 'error');
+      assert.match(message, new RegExp(`^Nothing was installed: the archive holds no file under plugins/${slug}/, where a plugin's files must be`));
+      assert.doesNotMatch(message, /successfully/);
+      for (const [entry, why] of listed) assert.ok(message.includes(`<li><code>${entry}</code>: ${why}</li>`), message);
+      if (!listed.length) assert.doesNotMatch(message, /Skipped entries/);
+      assert.equal(fs.existsSync(path.join(app.dir, 'plugins', slug, 'link.php')), false);
+      assert.equal(fs.existsSync(path.join(app.dir, slug)), false);
+      assert.equal(fs.existsSync(path.join(app.dir, 'tmp', `${slug}.zip`)), false);
+      assert.equal((await app.http.get(`/plugins/${slug}/`)).status, 404);
+    }
+    const installer = (await app.http.get(page)).text;
+    assert.match(installer, /A plugin's archive holds its files under\s+<code>plugins\/&lt;name&gt;\/<\/code>/);
   });
 
   test('an install that is not exactly what the order login listed fails, each at a line of its own', async () => {
@@ -1024,8 +1076,9 @@ describe('the plugin installer', () => {
 
       await p.check('#step2 input[value="good_plugin"] >> nth=0');
       await p.check('#step2 input[value="tampered_plugin"]');
+      await p.check('#step2 input[value="escape_plugin"]');
       await p.click('#step2 button');
-      await p.waitForFunction(() => document.querySelectorAll('#step3 .progress-bar-success, #step3 .progress-bar-danger').length === 2);
+      await p.waitForFunction(() => document.querySelectorAll('#step3 .progress-bar-success, #step3 .progress-bar-danger').length === 3);
       const bars = await p.$$eval('#step3 .progress', (ps) => ps.map((el) => ({
         id: el.id, ok: !!el.querySelector('.progress-bar-success'), link: el.querySelector('a')?.getAttribute('href') ?? null,
         text: el.textContent.trim().replace(/\s+/g, ' '),
@@ -1033,9 +1086,15 @@ describe('the plugin installer', () => {
       assert.equal(bars[0].id, 'good_plugin-progress');
       assert.equal(bars[0].ok, true);
       assert.equal(bars[0].link, '../plugins/good_plugin');
-      assert.match(bars[0].text, /Plugin installed successfully! Click to launch\.$/);
-      assert.equal(bars[1].ok, false);
-      assert.match(bars[1].text, /^Tampered plugin\s*Plugin installation failed! LINE# \d+$/);
+      // installed by the test before: its files are kept, and the bar says so
+      assert.match(bars[0].text, /The plugin's files are installed already, as they are in the archive: nothing was changed\.$/);
+      const byId = Object.fromEntries(bars.map((b) => [b.id, b]));
+      assert.equal(byId['tampered_plugin-progress'].ok, false);
+      assert.match(byId['tampered_plugin-progress'].text, /^Tampered plugin\s*Plugin installation failed! LINE# \d+$/);
+      // the entries of the archive that were left out, under its bar, each with why
+      const skipped = await p.$$eval('#escape_plugin-progress + .alert-warning li', (ls) => ls.map((l) => l.textContent));
+      assert.ok(skipped.includes('plugins/escape_plugin/config-link.php: it is a link'), JSON.stringify(skipped));
+      assert.equal(skipped.length, 6, JSON.stringify(skipped));
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

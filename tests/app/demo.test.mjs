@@ -1,6 +1,7 @@
 // scripts/demo as its user runs it, twice: the first start serves the setup wizard, which installs
 // the application on the demo's database; a record goes in; the example changes; the second start
-// serves the changed pages with the record still there. A start on a taken port changes nothing.
+// serves the changed pages with the record still there. A start on a taken port changes nothing; a
+// start after the demo was killed stops the servers it left and goes on.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -22,6 +23,11 @@ let running;
 
 after(async () => {
   await running?.stop();
+  // a PHP server left over by a test that failed half way: the one noted, as the demo knows it
+  try {
+    const php = Number(fs.readFileSync(path.join(db, 'demo-php'), 'utf8'));
+    if (fs.readFileSync(`/proc/${php}/cmdline`).equals(fs.readFileSync(path.join(db, 'demo-php.cmdline')))) process.kill(php, 'SIGKILL');
+  } catch { /* none */ }
   try { execFileSync(path.join(source, 'tests/support/mariadb-stop'), [db]); } catch { /* not running */ }
   work.remove();
 });
@@ -113,6 +119,15 @@ test('a second start of the demo serves the changed example and keeps the record
   running = undefined;
 });
 
+// Whether process `pid` runs (a process that ended but is not yet reaped does not).
+function alive(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/.test(fs.readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
+}
+
 // The database of the demo installed by the test before, as the mariadb client reaches it.
 function demoSql(statement) {
   const env = Object.fromEntries(fs.readFileSync(path.join(db, 'env'), 'utf8').split('\n')
@@ -146,21 +161,43 @@ test('on the demo\'s own server a copy with children tells what it copied; a dem
   const page = await client.get(`/${location.replace(/^.*?projects_view\.php/, 'projects_view.php')}`);
   assert.doesNotMatch(page.text, /could not be copied|may have been copied/);
 
-  // the demo is killed as a closed terminal or a kill -9 leaves it: its database server goes on
-  // (the demo's process, noted in its database folder, leads the process group that the test started)
-  const group = liveProcessesOfGroup(Number(fs.readFileSync(path.join(db, 'demo-owner'), 'utf8')));
+  // the demo is killed with kill -9: its PHP server goes on holding the port, its database server
+  // goes on too. A process that took a noted number since is not taken for the PHP server: the
+  // record is checked against a process of the test's own, whose command line differs.
+  const owner = Number(fs.readFileSync(path.join(db, 'demo-owner'), 'utf8'));
+  const php = Number(fs.readFileSync(path.join(db, 'demo-php'), 'utf8'));
   const server = Number(fs.readFileSync(path.join(db, 'mysqld.pid'), 'utf8'));
-  for (const pid of group) if (pid !== server) process.kill(pid, 'SIGKILL');
+  assert.deepEqual(fs.readFileSync(`/proc/${php}/cmdline`), fs.readFileSync(path.join(db, 'demo-php.cmdline')));
+  process.kill(owner, 'SIGKILL');
   await running.ended;
   running = undefined;
-  assert.ok(fs.existsSync(`/proc/${server}`), 'the database server was left running');
+  assert.ok(alive(php) && alive(server), 'the servers were left running');
+  assert.ok(groupListensOn(owner, port), 'the PHP server holds the port');
 
-  // a later start finds it left over, stops it and serves, the data kept
+  // a later start on the same port finds both left over, stops them and serves, the data kept
+  running = await startDemo(port);
+  assert.equal(running.state, 'serving', running.output());
+  assert.match(running.output(), new RegExp(`The demo's PHP server \\(process ${php}, php -S 127\\.0\\.0\\.1:${port} .*\\) was left running by a demo that ended without stopping it \\(process ${owner} is gone\\); stopping it\\.`));
+  assert.match(running.output(), new RegExp(`left running by a demo that ended without stopping it \\(process ${owner} is gone\\); stopping it, its data is kept`));
+  assert.ok(!alive(php) && !alive(server), 'the servers left over are stopped');
+  assert.deepEqual(demoSql("SELECT COUNT(*) FROM tasks WHERE project='DP1-copy'"), [['2']]);
+  assert.match((await (await signIn(`http://127.0.0.1:${port}`, admin.username, admin.password, '/tasks_view.php')).get('/tasks_view.php')).text, /Second task/);
+
+  // a process of another kind under a noted number is left alone, the demo killed as the whole
+  // group this time (no server left over), and the next start goes on
+  const stranger = spawn('cat', [], { stdio: ['pipe', 'ignore', 'ignore'] });
+  const group = liveProcessesOfGroup(Number(fs.readFileSync(path.join(db, 'demo-owner'), 'utf8')));
+  const serverNow = Number(fs.readFileSync(path.join(db, 'mysqld.pid'), 'utf8'));
+  for (const pid of group) if (pid !== serverNow) process.kill(pid, 'SIGKILL');
+  await running.ended;
+  running = undefined;
+  fs.writeFileSync(path.join(db, 'demo-php'), `${stranger.pid}\n`);
   const later = await freePort();
   running = await startDemo(later);
   assert.equal(running.state, 'serving', running.output());
-  assert.match(running.output(), new RegExp(`left running by a demo that ended without stopping it \\(process \\d+ is gone\\); stopping it, its data is kept`));
-  assert.deepEqual(demoSql("SELECT COUNT(*) FROM tasks WHERE project='DP1-copy'"), [['2']]);
+  assert.doesNotMatch(running.output(), /PHP server \(process/);
+  assert.ok(alive(stranger.pid), 'a process that is not the demo\'s server is not ended');
+  stranger.kill();
 
   // a second demo is told a port that is free: the next one is taken here
   const taken = net.createServer();

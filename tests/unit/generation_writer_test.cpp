@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "model/MyDB.h"
@@ -485,6 +486,68 @@ TEST_F(StagedFilesTest, CopiesWaitingForTheWriterKeepFewFilesOpen) {
     EXPECT_EQ(refused, 0);
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(readFile(dir / "out/sub/399"), std::string(50000, 'a' + 399 % 26));
+}
+
+// A flush that fails fails the files it was to make durable, whichever flush it was: one the
+// writer thread started while contents were still coming (a failure of the disk found there is
+// not lost by the time the commit flushes), the commit's flush before the renames (no target
+// changes), or its flush after them (the files stand in place, but each is reported).
+TEST_F(StagedFilesTest, AFailedFlushFailsTheFilesItWasToMakeDurable) {
+    struct Case {
+        const char* name;
+        std::size_t failingFlush;  // the number of the flush that fails, from 1
+        bool bigContents;          // enough bytes for the writer thread to flush before the commit
+        bool published;            // the files stand in their places after the commit
+    };
+    const Case cases[] = {
+        {"the writer thread's early flush", 1, true, false},
+        {"the flush before the renames", 1, false, false},
+        {"the flush after the renames", 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "out/sub/a.txt", "old a");
+        std::remove((dir / "out/sub/b.txt").c_str());
+        const std::string a = c.bigContents ? std::string(std::size_t{20} << 20, 'a') : "new a";
+        const std::string b = "new b";
+        std::vector<bool> flushes;  // every flush: whether the caller's thread ran it
+        std::vector<StagedFiles::Failure> failures;
+        {
+            StagedFiles staged;
+            const std::thread::id caller = std::this_thread::get_id();
+            staged.setFlush([&](int folder) {
+                EXPECT_GE(folder, 0);
+                flushes.push_back(std::this_thread::get_id() == caller);
+                return flushes.size() == c.failingFlush ? EIO : 0;
+            });
+            ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", a, 0644, dir / "stage", false, StagedFiles::Write::Later).ok());
+            ASSERT_TRUE(staged.stage(dir / "out/sub/b.txt", b, 0644, dir / "stage", true, StagedFiles::Write::Now).ok());
+            failures = staged.commit();
+        }
+        // No flush follows the failed one; the writer thread flushed on its own only when it had
+        // much to write.
+        ASSERT_EQ(flushes.size(), c.failingFlush);
+        EXPECT_EQ(flushes[0], !c.bigContents);
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_EQ(failures[0].path, dir / "out/sub/a.txt");
+        EXPECT_EQ(failures[1].path, dir / "out/sub/b.txt");
+        for (const StagedFiles::Failure& f : failures) EXPECT_EQ(f.error, EIO);
+        EXPECT_EQ(readFile(dir / "out/sub/a.txt"), c.published ? a : "old a");
+        EXPECT_EQ(std::filesystem::exists(dir / "out/sub/b.txt"), c.published);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
+    }
+}
+
+// The run says which files a failed flush left uncertain, and counts them as failed.
+TEST_F(FileWriterTest, AFailedFlushFailsTheRunsFiles) {
+    ctx->overwriteMode = 1;
+    writeFile(dir / "a.php", "old");
+    save("a.php", "new");
+    ctx->setFlush([](int) { return EIO; });
+    EXPECT_EQ(ctx->commit(), 1u);
+    EXPECT_EQ(readFile(dir / "a.php"), "old");
+    EXPECT_EQ(last().text.rfind("Generating a.php ... Failed (\"" + (dir / "a.php") + "\" -- Error " + std::to_string(EIO), 0), 0u)
+        << last().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(NowAndLater, StagedFilesTest,

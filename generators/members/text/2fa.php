@@ -27,6 +27,8 @@
 
 	$x = new stdClass();
 	$x->TableTitle = $Translation['2fa_page_title'];
+	// a step of the sign-in: open in maintenance mode too
+	define('SIGN_IN_PAGE', true);
 	include(__DIR__ . '/header.php');
 
 	// a refused code is shown again, as typed, under the reason

@@ -2,6 +2,8 @@
 	if(!isset($Translation)) { @header('Location: index.php?signIn=1'); exit; }
 	if(MULTI_TENANTS) redirect(SaaS::loginUrl(), true);
 
+	// open in maintenance mode too
+	if(!defined('SIGN_IN_PAGE')) define('SIGN_IN_PAGE', true);
 	include_once(__DIR__ . '/header.php');
 
 	$guestTables = getTableList();

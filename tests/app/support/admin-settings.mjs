@@ -27,7 +27,11 @@ export function makeZip(file, entries) {
   execFileSync('php', ['-r', `
     $zip = new ZipArchive();
     if($zip->open($argv[1], ZipArchive::CREATE | ZipArchive::OVERWRITE) !== true) exit(1);
-    foreach(json_decode($argv[2], true) as $name => $content) $zip->addFromString($name, $content);
+    foreach(json_decode($argv[2], true) as $name => $content) {
+      // { link: target } is a symbolic link to target
+      $zip->addFromString($name, is_array($content) ? $content['link'] : $content);
+      if(is_array($content)) $zip->setExternalAttributesName($name, ZipArchive::OPSYS_UNIX, (0120777 << 16));
+    }
     $zip->close();`, file, JSON.stringify(entries)]);
 }
 
@@ -35,7 +39,8 @@ export function sha256OfFile(file) {
   return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 }
 
-// A stand-in plugin store: { url, orderPage, addArchive(name, entries) -> sha256,
+// A stand-in plugin store: { url, orderPage, addArchive(name, entries) -> sha256 (an entry { link: target }
+// is a symbolic link),
 // addFile(name, text) -> sha256, reply(order, html), requests(), close() }.
 export async function startPluginStore() {
   const folder = tempFolder('dravona-store-');

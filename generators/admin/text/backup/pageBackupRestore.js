@@ -40,6 +40,13 @@ var backupRow = function(backup) {
 
 	$j('<span dir="ltr"></span>').text(backup.datetime + ' (' + backup.size + ' KB)').appendTo(row);
 
+	// a restore's safety copy says so, and of which backup
+	if(backup.safety_for) {
+		row.append(document.createTextNode(' '));
+		$j('<span class="label label-warning hspacer-sm group-tag safety-copy"></span>')
+			.text('Safety copy taken before restoring backup ' + backup.safety_for).appendTo(row);
+	}
+
 	if(backup.groups && backup.groups.length) {
 		row.append(document.createTextNode(' '));
 		$j.each(backup.groups, function(i, group) {
@@ -87,8 +94,14 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 			type: 'POST',
 			data: data,
 			dataType: 'text',
-			success: function() {
-				show_notification({ message: escapeHtml(text(successKey)), 'class': 'success', dismiss_seconds: 30 });
+			success: function(resp) {
+				// what the server adds to the success (a sign-in that ended with the restore) is shown too
+				var said = $j.trim(resp || '');
+				show_notification({
+					message: escapeHtml(text(successKey)) + (said ? '<pre dir="ltr">' + escapeHtml(said) + '</pre>' : ''),
+					'class': said ? 'warning' : 'success',
+					dismiss_seconds: said ? 600 : 30
+				});
 			},
 			error: function(xhr, status, errorText) {
 				// a backup without a checksum: the server asks whether to restore it all the same
@@ -98,6 +111,10 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 				}
 
 				var details = xhr.responseText || errorText || status;
+				// no answer at all: the server ended the request part way
+				if(!xhr.responseText && action == 'restore')
+					details = 'The restore was broken off before it answered. The admin area\'s home page says whether it finished, ' +
+						'and offers the safety copy of the data as it was before.';
 				show_notification({
 					message: '<b>' + escapeHtml(text(errorKey)) + '</b><pre dir="ltr">' + escapeHtml(details) + '</pre>',
 					'class': 'danger',

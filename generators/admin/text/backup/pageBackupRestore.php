@@ -41,6 +41,8 @@
 		const HEADER_LINE = '-- Dravona Backup';
 		const CLOSING_LINE = '-- Dravona Backup complete';
 		const CHECKSUM_LABEL = ', SHA-256 ';
+		/* the header line of a restore's safety copy, before the name of the backup restored */
+		const SAFETY_LINE = '-- Safety copy taken before restoring backup ';
 
 		public function __construct($request = []) {
 			global $Translation;
@@ -58,7 +60,15 @@
 
 			$this->process_request($request);
 			$action = $this->request['action'];
+			// a restore asked for by a form of the admin area (the safety copy offered on its home
+			// page) answers with a page; the backup page's own requests get the bare text
+			$page_answer = $action === 'restore' && $this->request_or('answer', '') === 'page';
+			if($page_answer) ob_start();
 			$result = $this->$action();
+			if($page_answer) {
+				$this->page_answer($result === true, ob_get_clean());
+				return;
+			}
 
 			if($result === true || $result === false) {
 				echo $this->cmd . "\n\n" . $this->backup_log;
@@ -67,6 +77,26 @@
 			}
 
 			echo $result;
+		}
+
+		/* the answer of a restore as a page of the admin area: what happened, and the ways on */
+		protected function page_answer($ok, $said) {
+			$said = trim($said . "\n" . $this->cmd . "\n" . $this->backup_log);
+			if(!$ok) $this->status_500();
+			echo $this->header();
+			echo HtmlTemplate::page(<<<'HTML'
+			<div class="page-header"><h1><%%TRANSLATION(database backups)%%></h1></div>
+			<div class="alert alert-<%%CLASS%%>" id="restore-answer">
+				<b><%%TITLE%%></b>
+				<pre dir="ltr"><%%SAID%%></pre>
+			</div>
+			<a href="pageHome.php" class="btn btn-default"><i class="glyphicon glyphicon-home"></i> <%%TRANSLATION(admin area)%%></a>
+			<a href="<%%PAGE%%>" class="btn btn-default hspacer-md"><i class="glyphicon glyphicon-hdd"></i> <%%TRANSLATION(database backups)%%></a>
+
+HTML
+				, ['CLASS' => $ok ? 'success' : 'danger', 'TITLE' => $this->lang[$ok ? 'backup restored' : 'restore error'],
+					'SAID' => $said, 'PAGE' => $this->curr_page]);
+			$this->footer();
 		}
 
 		protected function debug($msg, $html = true) {
@@ -262,6 +292,8 @@ HTML
 						'datetime' => date($format, $mtime),
 						'size' => number_format(round(max(0, (int) @filesize($path) - strlen(self::GUARD)) / 1024)),
 						'groups' => $this->backup_groups_of($path),
+						// a restore's safety copy: the backup whose restore it was taken before
+						'safety_for' => $this->safety_copy_of($path),
 					],
 				];
 			}
@@ -278,23 +310,35 @@ HTML
 			return json_encode(array_map(function($f) { return $f['entry']; }, $files));
 		}
 
-		/* the groups that the header of a backup file names, from its first 10 lines */
-		protected function backup_groups_of($path) {
-			$groups = [];
+		/* the first match of $pattern among the first 10 lines of a backup file (its header), or false */
+		protected function header_match($path, $pattern) {
 			$fp = @fopen($path, 'r');
-			if(!$fp) return $groups;
+			if(!$fp) return false;
 
+			$found = false;
 			for($i = 0; $i < 10; $i++) {
 				$line = fgets($fp, 8192);
 				if($line === false) break;
-				if(!preg_match('/^-- Included groups: (.+)$/m', $line, $m)) continue;
-
-				$groups = array_values(array_filter(explode(',', trim($m[1])), 'strlen'));
-				break;
+				if(preg_match($pattern, $line, $m)) {
+					$found = $m;
+					break;
+				}
 			}
 			fclose($fp);
 
-			return $groups;
+			return $found;
+		}
+
+		/* the groups that the header of a backup file names */
+		protected function backup_groups_of($path) {
+			$m = $this->header_match($path, '/^-- Included groups: (.+)$/m');
+			return $m ? array_values(array_filter(explode(',', trim($m[1])), 'strlen')) : [];
+		}
+
+		/* the name of the backup whose restore a safety copy was taken before, as its header says; '' for other backups */
+		protected function safety_copy_of($path) {
+			$m = $this->header_match($path, '/^' . preg_quote(self::SAFETY_LINE, '/') . '([a-f0-9]{17,32})$/m');
+			return $m ? $m[1] : '';
 		}
 
 		/* the database tool setting as words to run, or false (with the reason in the answer) when it can't run */
@@ -336,9 +380,10 @@ HTML
 		 * Dumps the tables of the groups $included (and every table of no group) into a new backup
 		 * file: ['ok' => whether it was made, 'name' => its name, 'cmd' => the command line as the
 		 * administrator sees it, 'log' => the tool's messages]. A dump that fails leaves no file.
-		 * The caller switches maintenance mode on around it.
+		 * The caller switches maintenance mode on around it. $note, when given, is one more line of
+		 * the header.
 		 */
-		protected function make_backup($included) {
+		protected function make_backup($included, $note = '') {
 			$made = ['ok' => false, 'name' => '', 'cmd' => '', 'log' => ''];
 			$config = $this->connection_config();
 			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command', 'backup');
@@ -367,7 +412,7 @@ HTML
 				if(in_array($group, $included, true)) $in[] = $group;
 				else $out[] = $group;
 			}
-			$header = self::HEADER_LINE . "\n-- Included groups: " . implode(',', $in) . "\n-- Excluded groups: " . implode(',', $out) . "\n\n";
+			$header = self::HEADER_LINE . "\n" . ($note !== '' ? "{$note}\n" : '') . "-- Included groups: " . implode(',', $in) . "\n-- Excluded groups: " . implode(',', $out) . "\n\n";
 
 			$arguments = array_merge($ignore, [$config['database']]);
 			$made['cmd'] = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' > ' . escapeshellarg($dump_file), '(', ') 2>&1');
@@ -446,7 +491,8 @@ HTML
 			// maintenance mode is on while the tables are replaced, and afterwards as it was before
 			$was_on = maintenance_mode();
 			maintenance_mode(true);
-			$safety = $this->make_backup($this->backup_groups_of($input));
+			$restoring = basename($file, self::BACKUP_EXTENSION);
+			$safety = $this->make_backup($this->backup_groups_of($input), self::SAFETY_LINE . $restoring);
 			if(!$safety['ok']) {
 				maintenance_mode($was_on);
 				maintenance_job_unlock($lock);
@@ -456,12 +502,17 @@ HTML
 				return false;
 			}
 
+			// noted until the client has loaded the whole backup: a restore broken off part way (its
+			// worker or client killed) leaves the note, and the admin area's home page offers the
+			// safety copy
+			@file_put_contents(restore_state_file(), json_encode(['backup' => $restoring, 'safety' => $safety['name'], 'started' => time()]));
 			$output = [];
 			try {
 				$status = $this->run_tool($words, $config, $arguments, $input, null, $output);
 			} finally {
 				@unlink($input);
 			}
+			if($status === 0) @unlink(restore_state_file());
 			maintenance_mode($was_on);
 			maintenance_job_unlock($lock);
 
@@ -474,7 +525,23 @@ HTML
 			}
 
 			@unlink("{$this->curr_dir}/backups/{$safety['name']}" . self::BACKUP_EXTENSION);
+			$this->backup_log = $this->signed_out_notice($was_on);
 			return true;
+		}
+
+		/*
+		 * What the administrator who ran a restore must know when the restored accounts no longer
+		 * hold this sign-in (the backup was made before the account's password or session key
+		 * changed): that the sign-in ended, and how to sign in again. '' while the sign-in stands.
+		 */
+		protected function signed_out_notice($maintenance_on) {
+			Authentication::clearCache();
+			if(Authentication::getAdmin()) return '';
+
+			return "Your sign-in has ended: the restored backup holds the members' accounts as they were when it was made, " .
+				"and your account then did not hold this sign-in.\n" .
+				'Sign in again at ' . application_url('index.php?signIn=1') . ' with the user name and password that your account had when the backup was made.' .
+				($maintenance_on ? "\nMaintenance mode is on: the sign-in page stays open, and administrators get in; other members see the maintenance message." : '');
 		}
 
 		/*
@@ -505,11 +572,19 @@ HTML
 			$fp = @fopen($file, 'rb');
 			if(!$fp || $size === false) return 'The backup file could not be read.';
 
-			$head = (string) fread($fp, strlen(self::GUARD) + strlen(self::HEADER_LINE) + 1);
+			$head = (string) fread($fp, strlen(self::GUARD) + strlen(self::HEADER_LINE) + 3);
 			$offset = 0;
-			if(strpos($head, self::GUARD) === 0) {
-				$head = substr($head, strlen(self::GUARD));
-				$offset = strlen(self::GUARD);
+			// a copy whose line ends were turned into CR LF has its guard line so too
+			foreach([self::GUARD, str_replace("\n", "\r\n", self::GUARD)] as $guard)
+				if(strpos($head, $guard) === 0) {
+					$head = substr($head, strlen($guard));
+					$offset = strlen($guard);
+					break;
+				}
+			if(strpos($head, self::HEADER_LINE . "\r\n") === 0) {
+				fclose($fp);
+				return 'The backup file was changed after it was made: its line ends were turned into CR LF (as a copy in text mode ' .
+					'or an editor may do), so its statements and checksum no longer match. Restore the file as it was made (a copy in binary mode).';
 			}
 			if(strpos($head, self::HEADER_LINE . "\n") !== 0) {
 				fclose($fp);
@@ -535,10 +610,34 @@ HTML
 
 			$lines = preg_split('/\r?\n/', rtrim($tail));
 			$last = end($lines);
-			if($last !== self::CLOSING_LINE && !preg_match('/^-- Dump completed( on .*)?$/', $last))
+			if($last !== self::CLOSING_LINE && !preg_match('/^-- Dump completed( on .*)?$/', $last)) {
+				// text after a closing line was added to the file: it was not cut off
+				$added = $this->bytes_after_closing_line($file);
+				if($added !== false)
+					return "The backup file was changed after it was made: {$added} bytes were added after its closing line " .
+						'(statements that the backup never held). Restore the file as it was made.';
 				return 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
+			}
 
 			return '';
+		}
+
+		/* how many bytes follow the first closing line with a checksum in $file; false when it holds none */
+		protected function bytes_after_closing_line($file) {
+			$fp = @fopen($file, 'rb');
+			if(!$fp) return false;
+
+			$pattern = '/^' . preg_quote(self::CLOSING_LINE . self::CHECKSUM_LABEL, '/') . '[0-9a-f]{64}\r?\n$/D';
+			$found = false;
+			while(($line = fgets($fp)) !== false)
+				if(strlen($line) < 200 && preg_match($pattern, $line)) {
+					$found = true;
+					break;
+				}
+			$after = $found ? (int) @filesize($file) - ftell($fp) : false;
+			fclose($fp);
+
+			return $after;
 		}
 
 		/* the SHA-256 (hexadecimal) of $length bytes of $file from $offset (-1: to its end); false when it can't be read */

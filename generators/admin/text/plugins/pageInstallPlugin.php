@@ -90,6 +90,11 @@
 			<?php } ?>
 		</div>
 
+		<p class="help-block" id="plugin-archive-layout">A plugin's archive holds its files under
+			<code>plugins/&lt;name&gt;/</code> (for example <code>plugins/&lt;name&gt;/index.php</code>), where
+			&lt;name&gt; is the plugin's name in the store. Entries elsewhere, entries whose names hold
+			<code>..</code> or begin with <code>/</code>, and links are skipped, and listed with the reason.</p>
+
 		<?php echo pageJS(); ?>
 
 		<style>
@@ -265,8 +270,17 @@
 
 								bar.removeClass('progress-bar-striped progress-bar-warning active').addClass('progress-bar-success text-left');
 								bar.children('.glyphicon-ok').removeClass('hidden');
-								bar.append($j('<span class="text-italic hspacer-lg">').text(text['plugin installed successfully']));
+								const data = reply.data || {};
+								bar.append($j('<span class="text-italic hspacer-lg">').text(data.message || text['plugin installed successfully']));
 								bar.wrap($j('<a target="_blank" rel="noopener"></a>').attr('href', '../plugins/' + encodeURIComponent(slug)));
+								// what the archive held that was not installed, and why
+								if(Array.isArray(data.skipped) && data.skipped.length) {
+									const list = $j('<ul class="plugin-skipped">');
+									data.skipped.forEach(function(s) {
+										list.append($j('<li>').append($j('<code>').text(s.entry), document.createTextNode(': ' + s.why)));
+									});
+									track.after($j('<div class="alert alert-warning">').text('Skipped entries of the archive:').append(list));
+								}
 							},
 							error: function(xhr) {
 								pluginError(replyMessage(xhr, text['plugin install failed']));
@@ -408,11 +422,32 @@
 		}
 
 		$notes = [];
-		$extracted = unzip($zipFile, APP_DIR, $notes, "plugins/{$slug}/");
+		$report = [];
+		$extracted = unzip($zipFile, APP_DIR, $notes, "plugins/{$slug}/", $report);
 		@unlink($zipFile);
 		if(!$extracted) $fail(__LINE__);
 
-		json_response($Translation['plugin installed successfully']);
+		// what was skipped, and why, one line each
+		$skipped = array_map(function($s) { return ['entry' => $s['entry'], 'why' => $s['why']]; }, $report['skipped']);
+		$skippedHtml = '';
+		if(count($skipped)) {
+			$skippedHtml = '<br>Skipped entries of the archive:<ul>';
+			foreach($skipped as $s) $skippedHtml .= '<li><code>' . html_attr($s['entry']) . '</code>: ' . html_attr($s['why']) . '</li>';
+			$skippedHtml .= '</ul>';
+		}
+
+		// installed: at least one file of the plugin's folder is in place (written now, or kept as it was)
+		if(!$report['written'] && !$report['kept'])
+			json_response('Nothing was installed: the archive holds no file under plugins/' . html_attr($slug) . '/, where a plugin\'s files must be ' .
+				'(for example plugins/' . html_attr($slug) . '/index.php).' . $skippedHtml, true);
+
+		json_response([
+			'message' => $report['written'] ? $Translation['plugin installed successfully']
+				: 'The plugin\'s files are installed already, as they are in the archive: nothing was changed.',
+			'written' => $report['written'],
+			'kept' => $report['kept'],
+			'skipped' => $skipped,
+		]);
 	}
 
 	// Whether an archive entry may be written: a relative '/'-separated path without '.' or '..'
@@ -426,8 +461,16 @@
 		return $onlyUnder === '' || strpos($name, $onlyUnder) === 0;
 	}
 
-	function unzip($zipFilePath, $outputPath, &$errorLog, $onlyUnder = '') {
+	// Extracts the entries of an archive that may be written (see unzipEntryAllowed()). $report
+	// tells what came of them: 'written' (files written), 'kept' (files already there, as new as
+	// the archive's) and 'skipped' (['entry' => name, 'why' => reason] for every entry left out).
+	function unzip($zipFilePath, $outputPath, &$errorLog, $onlyUnder = '', &$report = null) {
 		$errorLog = [];
+		$report = ['written' => 0, 'kept' => 0, 'skipped' => []];
+		$skip = function($entry, $why) use (&$report, &$errorLog) {
+			$report['skipped'][] = ['entry' => $entry, 'why' => $why];
+			$errorLog[] = "Entry {$entry} skipped: {$why}";
+		};
 
 		if(!class_exists('ZipArchive')) {
 			$errorLog[] = 'ZipArchive class not found';
@@ -452,41 +495,51 @@
 			$entry = $zip->statIndex($i);
 			$filename = $entry['name'];
 
-			if(!unzipEntryAllowed($filename, $onlyUnder)) {
-				$errorLog[] = "Entry {$filename} is outside the plugin's folder, skipping ...";
+			$folder = substr($filename, -1) === '/';
+			if(!unzipEntryAllowed($filename, '')) {
+				$skip($filename, "its name leads out of the plugin's folder ('..', an absolute name or a drive letter)");
+				continue;
+			}
+			if($onlyUnder !== '' && strpos($filename, $onlyUnder) !== 0) {
+				// the folders that lead to the plugin's folder are no entries of their own
+				if($folder && strpos($onlyUnder, $filename) === 0) continue;
+				$skip($filename, "it is not under {$onlyUnder}");
 				continue;
 			}
 
 			// symbolic links are not extracted
 			$opsys = $attr = 0;
 			if($zip->getExternalAttributesIndex($i, $opsys, $attr) && $opsys == ZipArchive::OPSYS_UNIX && (($attr >> 16) & 0170000) == 0120000) {
-				$errorLog[] = "Entry {$filename} is a link, skipping ...";
+				$skip($filename, 'it is a link');
 				continue;
 			}
 
 			$target = "{$outputPath}/{$filename}";
-			if(is_file($target) && filemtime($target) >= $entry['mtime']) {
-				$errorLog[] = "File {$filename} already exists, skipping ...";
+			if(!$folder && is_file($target) && filemtime($target) >= $entry['mtime']) {
+				$report['kept']++;
 				continue;
 			}
 
-			$dir = substr($filename, -1) === '/' ? rtrim($target, '/') : dirname($target);
+			$dir = $folder ? rtrim($target, '/') : dirname($target);
 			if(!is_dir($dir)) @mkdir($dir, 0777, true);
 			if(!is_dir($dir)) {
-				$note = "Unable to create subdirectory {$dir}";
-				if(!in_array($note, $errorLog, true)) $errorLog[] = $note;
+				$skip($filename, 'its folder could not be made');
 				continue;
 			}
 
 			// a folder that leads elsewhere through a link on the server is not written into
 			$realDir = realpath($dir);
 			if($realOutput === false || $realDir === false || strpos($realDir . '/', $realOutput . '/') !== 0) {
-				$errorLog[] = "Entry {$filename} is outside the plugin's folder, skipping ...";
+				$skip($filename, "its folder leads out of the plugin's folder through a link on the server");
 				continue;
 			}
+			if($folder) continue;
 
-			if(!$zip->extractTo($outputPath, $filename))
-				$errorLog[] = "Unable to extract file {$filename}";
+			if(!$zip->extractTo($outputPath, $filename)) {
+				$skip($filename, 'it could not be written');
+				continue;
+			}
+			$report['written']++;
 		}
 
 		$zip->close();

@@ -65,6 +65,35 @@ HTML
 		}
 	}
 
+	// a restore that did not finish: what it was, and the way back to the data as it was before
+	if($restore = unfinished_restore()) {
+		$notices .= HtmlTemplate::page(<<<'HTML'
+		<div class="alert alert-danger" id="unfinished-restore">
+			<b>A restore did not finish.</b> The restore of backup <code><%%BACKUP%%></code>, started <%%STARTED%%>, ended before it
+			had loaded the whole backup: tables may be empty or hold only part of it.<%%MAINTENANCE%%>
+			<%%WAY_BACK%%>
+		</div>
+
+HTML
+		, [
+			'BACKUP' => $restore['backup'],
+			'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
+			'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
+			'WAY_BACK' => SafeHtml::from($restore['safety_there'] ? HtmlTemplate::page(<<<'HTML'
+			<form method="post" action="pageBackupRestore.php" class="vspacer-md">
+				<input type="hidden" name="action" value="restore">
+				<input type="hidden" name="answer" value="page">
+				<input type="hidden" name="md5_hash" value="<%%SAFETY%%>">
+				<%%CSRF%%>
+				What the database held before is kept in the safety copy <code><%%SAFETY%%></code>, taken before that restore.
+				<button type="submit" class="btn btn-danger" id="restore-safety-copy"><i class="glyphicon glyphicon-upload"></i> Restore the safety copy</button>
+			</form>
+
+HTML
+				, ['SAFETY' => $restore['safety'], 'CSRF' => SafeHtml::from(csrf_token())]) : ' Its safety copy ' . $restore['safety'] . ' is no longer there.'),
+		]);
+	}
+
 	if(maintenance_mode()) {
 		$off_classes = 'btn-default locked_inactive';
 		$on_classes = 'btn-danger unlocked_active';
@@ -207,6 +236,10 @@ HTML
 			url: 'ajax-maintenance-mode.php',
 			type: 'POST',
 			data: { status: off ? 'on' : 'off', csrf_token: '<%%CSRF_TOKEN%%>' },
+			// refused while a job runs: the reason first
+			error: function(xhr) {
+				if(xhr.responseText) alert(xhr.responseText);
+			},
 			complete: function() {
 				location.reload();
 			}

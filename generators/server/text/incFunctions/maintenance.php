@@ -41,6 +41,41 @@
 		fclose($lock);
 		$lock = false;
 	}
+	/*
+	 * A restore notes in this file which backup it loads and which safety copy holds the data as it
+	 * was, before its database client starts, and removes the note once the client has loaded the
+	 * whole backup. A note found while no job holds the lock is a restore that did not finish: its
+	 * worker or client was killed, or a statement failed.
+	 */
+	function restore_state_file() {
+		return __DIR__ . '/backups/restore-running.json';
+	}
+	/*
+	 * The restore that did not finish, as its note says: ['backup' => name, 'safety' => name of the
+	 * safety copy, 'started' => time, 'safety_there' => whether that copy is still there]; null when
+	 * there is none, or while a job runs (it may be that very restore).
+	 */
+	function unfinished_restore() {
+		$file = restore_state_file();
+		clearstatcache();
+		if(!is_file($file)) return null;
+
+		$lock = maintenance_job_lock();
+		if(!$lock) return null;
+		maintenance_job_unlock($lock);
+
+		$state = @json_decode((string) @file_get_contents($file), true);
+		$name = '/^[a-f0-9]{17,32}$/iD';
+		if(!is_array($state) || !preg_match($name, (string) ($state['backup'] ?? '')) || !preg_match($name, (string) ($state['safety'] ?? '')))
+			return null;
+
+		return [
+			'backup' => $state['backup'],
+			'safety' => $state['safety'],
+			'started' => (int) ($state['started'] ?? 0),
+			'safety_there' => is_file(__DIR__ . "/backups/{$state['safety']}.sql.php"),
+		];
+	}
 	/* the refusal of a job asked for while another one holds the lock */
 	function maintenance_job_busy_message() {
 		return 'Another backup, restore or maintenance job is running now: nothing was done. Try again once it has ended.';
@@ -65,9 +100,22 @@
 			return ($echo ? '<div class="alert alert-danger" style="margin: 5em auto -5em;"><b>' . $Translation['maintenance mode admin notification'] . '</b></div>' : '');
 		}
 
+		// the sign-in pages stay open, so that an administrator signed out meanwhile (by a restore of
+		// the accounts, say) can come back; a member who is no administrator sees the message once
+		// signed in
+		if($echo && defined('SIGN_IN_PAGE') && Authentication::isGuest())
+			return '<div class="alert alert-warning" id="maintenance-sign-in-notice" style="margin-top: 5em;"><i class="glyphicon glyphicon-exclamation-sign"></i> ' .
+				$adminConfig['maintenance_mode_message'] . '</div>';
+
 		if(!$echo) exit;
 
-		exit('<div class="alert alert-danger" style="margin-top: 5em; font-size: 2em;"><i class="glyphicon glyphicon-exclamation-sign"></i> ' . $adminConfig['maintenance_mode_message'] . '</div>');
+		// a visitor finds the way to the sign-in, which stays open
+		$signIn = '';
+		if(Authentication::isGuest())
+			$signIn = '<div class="text-center" style="margin-top: 2em;"><a id="maintenance-sign-in" href="' . (defined('PREPEND_PATH') ? PREPEND_PATH : '') .
+				'index.php?signIn=1" class="btn btn-default">' . ($Translation['sign in'] ?? 'Sign in') . '</a></div>';
+
+		exit('<div class="alert alert-danger" style="margin-top: 5em; font-size: 2em;"><i class="glyphicon glyphicon-exclamation-sign"></i> ' . $adminConfig['maintenance_mode_message'] . '</div>' . $signIn);
 	}
 	########################################################################
 	/*
