@@ -182,8 +182,8 @@ TEST_F(LanguageFolder, ALanguagePathThatIsAFileIsReplacedByTheFolder) {
 }
 
 // A pack file that cannot take its place (a folder holding the owner's files stands where it goes;
-// this binds the superuser too) fails the entry, the rest of the copy still runs, and the next
-// run, with the way clear, copies it.
+// this binds the superuser too) fails the entry, the rest of the copy still runs, and the owner's
+// files stay; once the owner clears the way, the next copy writes it.
 TEST_F(LanguageFolder, AFileThatCannotBeReplacedFailsTheEntryButTheCopyStillRuns) {
     put(installation / "de" / "language.php", "<?php $Translation = ['language' => 'Deutsch'];\n");
     put(output / "language" / "de" / "language.php" / "mine.txt", "held");
@@ -194,7 +194,9 @@ TEST_F(LanguageFolder, AFileThatCannotBeReplacedFailsTheEntryButTheCopyStillRuns
     EXPECT_EQ(result.error, "");
     EXPECT_TRUE(mentions(log, "Could not copy language/de/language.php")) << ::testing::PrintToString(log);
     expectInstallationCopied();
+    EXPECT_EQ(get(output / "language" / "de" / "language.php" / "mine.txt"), "held");
 
+    fs::remove_all(output / "language" / "de" / "language.php");
     const auto again = copy();
     EXPECT_TRUE(again.done) << ::testing::PrintToString(log);
     EXPECT_EQ(get(output / "language" / "de" / "language.php"), get(installation / "de" / "language.php"));
