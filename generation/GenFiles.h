@@ -18,6 +18,8 @@ struct GenFile {
     std::optional<std::time_t> fileDate; // its modification time; none when there was no file
     bool isCode = false;                 // a code file (else an appearance file)
     bool editedByHand = false;           // changed since the run that wrote it: kept unless ticked
+    bool asWritten = false;              // as the run that wrote it left it: written again unless unticked
+    bool keptByProject = false;          // unticked by a user: the project records it among its files to keep
 };
 
 // Files in list order, looked up by their relative path (exact, letter case counts).

@@ -111,8 +111,9 @@ std::string failureLine(int failedFiles) {
 std::string keptFilesNote(int keptFiles) {
     const bool one = keptFiles == 1;
     return std::to_string(keptFiles) + (one ? " existing file in the output folder was" : " existing files in the output folder were") +
-           " kept unchanged (marked Skipped above): the project does not list " + (one ? "it" : "them") +
-           " among its files to overwrite. To have " + (one ? "it" : "them") + " written, delete " + (one ? "it" : "them") +
+           " kept unchanged (marked Skipped above): no run recorded writing " + (one ? "it" : "them") +
+           " as " + (one ? "it is" : "they are") + ", or the project lists " + (one ? "it" : "them") +
+           " among its files to keep. To have " + (one ? "it" : "them") + " written, delete " + (one ? "it" : "them") +
            " before generating, or tick " + (one ? "it" : "them") +
            " once in the overwrite dialog of a Generate in the designer and save the project; runs from the command "
            "line follow that choice.";
@@ -127,6 +128,24 @@ std::string editedFilesNote(const std::vector<std::string>& kept) {
            " edited by hand since the run that wrote " + (one ? "it" : "them") + ": " + names + ". To have " +
            (one ? "it" : "them") + " written again, delete " + (one ? "it" : "them") + " before generating, or tick " +
            (one ? "it" : "them") + " in the overwrite dialog of a Generate in the designer.";
+}
+
+std::string differingFilesNote(const std::vector<KeptFile>& kept) {
+    const bool one = kept.size() == 1;
+    std::string names;
+    for (const KeptFile& f : kept) {
+        names += (names.empty() ? "" : ", ") + f.fname;
+        switch (f.why) {
+            case KeptFile::Why::EditedByHand: names += " (edited by hand)"; break;
+            case KeptFile::Why::ProjectKeepsIt: names += " (kept by the overwrite choice)"; break;
+            case KeptFile::Why::NoRecord: names += " (no record of how it was written)"; break;
+        }
+    }
+    return std::to_string(kept.size()) + (one ? " file kept unchanged would" : " files kept unchanged would") +
+           " now be written differently, so the application may not work as the project now describes it: " + names +
+           ". To have " + (one ? "it" : "them") + " written, delete " + (one ? "it" : "them") +
+           " before generating (save what you changed first), or tick " + (one ? "it" : "them") +
+           " in the overwrite dialog of a Generate in the designer.";
 }
 
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
@@ -287,6 +306,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     // The writer of updateDB.php spends the pending schema changes (and clears the flag) on the
     // run's copy: whether the run had any to send is taken before it.
     const bool schemaChangesToSend = prepared.SchemaAltered;
+    std::vector<std::string> keptDiffering;
     {
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
@@ -313,6 +333,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
             });
         });
         result.counts = ctx.results.counts();
+        keptDiffering = ctx.results.keptDiffering();
         // The schema changes reach the database only through updateDB.php: when it could not take
         // its place in the folder, they stay queued for the next run.
         for (const RunFailure& f : ctx.results.failures())
@@ -358,6 +379,18 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         const int notListed = result.counts.skipped - static_cast<int>(edited.size());
         if (notListed > 0) log.add(keptFilesNote(notListed), logWarningColor, true);
         if (!edited.empty()) log.add(editedFilesNote(edited), logWarningColor, true);
+    }
+    // A kept file that this run would have written otherwise may no longer fit the pages written
+    // beside it: whoever chose to keep it, the run ends by naming it.
+    if (!keptDiffering.empty()) {
+        std::vector<KeptFile> kept;
+        for (const std::string& rel : keptDiffering) {
+            const GenFile* f = state.genFiles.find(rel);
+            kept.push_back({rel, f && f->editedByHand    ? KeptFile::Why::EditedByHand
+                                 : f && f->keptByProject ? KeptFile::Why::ProjectKeepsIt
+                                                         : KeptFile::Why::NoRecord});
+        }
+        log.add(differingFilesNote(kept), logWarningColor, true);
     }
     log.scrollToLast();
     ui.setButtons(LogButtons{});

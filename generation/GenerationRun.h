@@ -86,6 +86,14 @@ std::string failureLine(int failedFiles);
 std::string keptFilesNote(int keptFiles);
 // The same for files kept because they were edited by hand since the run that wrote them (named).
 std::string editedFilesNote(const std::vector<std::string>& kept);
+// The last line of a run that kept existing files which it would now write with other content:
+// each named, with why it was kept.
+struct KeptFile {
+    enum class Why { EditedByHand, ProjectKeepsIt, NoRecord };
+    std::string fname;
+    Why why = Why::NoRecord;
+};
+std::string differingFilesNote(const std::vector<KeptFile>& kept);
 std::string lastGenDateText(std::time_t now);
 
 // The run's thumbnail flag: some image field shows a thumbnail in the table or detail view.

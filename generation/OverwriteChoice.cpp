@@ -56,10 +56,17 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
     written.load();
     for (GenFile& f : genFiles()) {
         if (f.fname.empty()) continue;
+        const WrittenFiles::Since since = f.fileDate ? written.stateOf(f.fname) : WrittenFiles::Since::Unknown;
+        f.editedByHand = since == WrittenFiles::Since::Edited;
+        f.asWritten = since == WrittenFiles::Since::AsWritten;
+        // A file as the run that wrote it left it holds nothing of the owner's: it is written
+        // again, so that it fits the rest of what this run writes.
+        if (f.asWritten) f.overWrite = true;
+        // The project's lists hold the ticks a user set: they win over the proposal.
+        f.keptByProject = toKeep.records(f.fname) && !toOverwrite.records(f.fname);
         if (toKeep.records(f.fname)) f.overWrite = false;
         if (toOverwrite.records(f.fname)) f.overWrite = true;
         // An edit made by hand since the run that wrote the file is never replaced by default.
-        f.editedByHand = f.fileDate && written.editedSinceWritten(f.fname);
         if (f.editedByHand) f.overWrite = false;
         (f.isCode ? code_ : appearance_).push_back(f.fname);
     }
@@ -87,6 +94,7 @@ void OverwriteChoice::setTick(const std::string& fname, bool tick) {
     if (!f) return;
     f->overWrite = tick;
     if (autoCheck || !project_) return;
+    f->keptByProject = !tick;
     project_->FilesToKeep = removeRecord(project_->FilesToKeep, fname);
     project_->FilesToOverwrite = removeRecord(project_->FilesToOverwrite, fname);
     // A list that was never set still begins with its separator.
@@ -134,7 +142,9 @@ std::string OverwriteChoice::statusText(const std::string& fname) const {
         std::strftime(when, sizeof when, "%x %X", &tm);
         return "The file '" + fname + "' was last modified on " + when + ".\r\nThe file size is " +
                std::to_string(f->fileSize) + " bytes." +
-               (f->editedByHand ? "\r\nIt was edited since the generation that wrote it." : "") +
+               (f->editedByHand ? "\r\nIt was edited since the generation that wrote it."
+                : f->asWritten ? "\r\nIt is as the generation that wrote it left it."
+                               : "\r\nNo generation recorded writing it as it is: it may hold changes made by hand.") +
                "\r\nThe file will be " + (f->overWrite ? "overwritten" : "skipped");
     }
     return "The file '" + fname +
@@ -145,9 +155,10 @@ std::string OverwriteChoice::statusText(const std::string& fname) const {
 void OverwriteChoice::ok() {
     cancelGeneration = false;
     if (!shown_ || !project_) return;
-    // What was shown and confirmed is what later runs do, the ticks left as proposed included.
-    for (const auto* lines : {&code_, &appearance_})
-        for (const std::string& fname : *lines) setTick(fname, ticked(fname));
+    // The project's lists hold the ticks the user set (recorded as they were set); a tick left as
+    // proposed is proposed again by later runs, from the dialog and the command line alike, so a
+    // file as generated goes on being written and one edited by hand goes on being kept. The list
+    // of files to overwrite is set, so that the command line follows the choice.
     if (project_->FilesToOverwrite.empty()) project_->FilesToOverwrite = "|";
 }
 

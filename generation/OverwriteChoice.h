@@ -24,8 +24,9 @@ public:
     };
 
     // Builds the list of generated files for `project` and `folder`, sets notFirstGeneration and,
-    // when the folder holds generated files, fills the two lists with the project's recorded
-    // choices applied; a file changed since the run that wrote it starts unticked.
+    // when the folder holds generated files, fills the two lists. A file as the run that wrote it
+    // left it (by the record of written files) starts ticked; then the project's recorded choices
+    // apply; a file changed since the run that wrote it starts unticked whatever they say.
     Load load(MyDB& project, const std::string& folder);
     // Where the runs' records of the files they wrote are kept (see WrittenFiles).
     std::string recordFolder;
@@ -52,8 +53,8 @@ public:
     // The status text of a clicked line.
     std::string statusText(const std::string& fname) const;
 
-    // Clears cancelGeneration; after the lists were shown, records the tick of every listed file in
-    // the project's FilesToOverwrite or FilesToKeep, so that later runs follow what was confirmed.
+    // Clears cancelGeneration. The ticks the user set are in the project's lists already; the ones
+    // left as proposed are not recorded, so later runs propose them afresh.
     void ok();
     void cancel();  // leaves it set
 

@@ -163,6 +163,24 @@ bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace repla
     return ctx.mayReplace(rel);
 }
 
+// The bytes of a file, or nothing when it cannot be read.
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+// An existing file that the overwrite choice keeps: when this run would write it otherwise (or
+// it cannot be read to tell), the results name it, for the run's summary to say so.
+void noteKept(RunContext& ctx, const std::string& rel, Replace replace, const std::function<std::string()>& wouldWrite) {
+    if (replace != Replace::ByChoice) return;  // a file only ever written when missing is the owner's
+    const std::optional<std::string> now = fileBytes(ctx.path(rel));
+    if (!now || *now != wouldWrite()) ctx.results.keptDiffering(rel);
+}
+
 // " Failed (...)" with the line the write reached (0: no file could be opened, "Invalid").
 void completeFailed(RunContext& ctx, const std::string& fullPath, int error, size_t line) {
     ctx.completeEntry(FileOutcome::Failed,
@@ -240,6 +258,8 @@ SaveOutcome RunContext::save(const std::string& rel, const std::string& text, Sa
         }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
         if (!r.ok()) lastSaveError = r.error;
+    } else if (found == OnDisk::File && !staged_.staged(full)) {
+        noteKept(*this, rel, opts.replace, [&] { return generatedFileBytes(text, options.charEncoding); });
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
     pumpEvents(eventPump);
@@ -261,6 +281,8 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
         }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
         if (!r.ok()) lastSaveError = r.error;
+    } else if (found == OnDisk::File && !staged_.staged(full)) {
+        noteKept(*this, rel, opts.replace, [&] { return fileBytes(source).value_or(std::string()); });
     }
     logOutcome(*this, rel, opts.logging, outcome, r, "");
     return outcome;

@@ -20,4 +20,6 @@ void RunResults::unpublished(RunFailure failure) {
     failures_.push_back(std::move(failure));
 }
 
+void RunResults::keptDiffering(const std::string& file) { keptDiffering_.push_back(file); }
+
 }  // namespace dravona

@@ -26,12 +26,18 @@ public:
     // A file counted as generated that then could not take its place in the output folder.
     void unpublished(RunFailure failure);
 
+    // An existing file that the overwrite choice kept although this run would have written it
+    // with other content (relative to the output folder, in the order met).
+    void keptDiffering(const std::string& file);
+
     const GenerationCounts& counts() const { return counts_; }
     const std::vector<RunFailure>& failures() const { return failures_; }
+    const std::vector<std::string>& keptDiffering() const { return keptDiffering_; }
 
 private:
     GenerationCounts counts_;
     std::vector<RunFailure> failures_;
+    std::vector<std::string> keptDiffering_;
 };
 
 }  // namespace dravona

@@ -48,12 +48,12 @@ void WrittenFiles::load() {
     }
 }
 
-bool WrittenFiles::editedSinceWritten(const std::string& rel) const {
+WrittenFiles::Since WrittenFiles::stateOf(const std::string& rel) const {
     const auto it = files_.find(rel);
-    if (it == files_.end()) return false;
+    if (it == files_.end()) return Since::Unknown;
     const WrittenFile now = writtenFileState(folder_ + "/" + rel);
-    if (now.modifiedNs == 0) return false;
-    return !(now == it->second);
+    if (now.modifiedNs == 0) return Since::Unknown;
+    return now == it->second ? Since::AsWritten : Since::Edited;
 }
 
 bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder,

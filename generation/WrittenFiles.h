@@ -26,9 +26,12 @@ public:
 
     // Reads the record; a missing or unreadable record reads as empty.
     void load();
-    // Whether the file `rel` of the folder was written by a recorded run and has changed since.
-    // A file the record does not know, or that is gone, is not called edited.
-    bool editedSinceWritten(const std::string& rel) const;
+    // What the record tells of the file `rel` of the folder now: as the recorded run that wrote it
+    // left it, changed since, or nothing (a file the record does not know, or that is gone).
+    enum class Since { Unknown, AsWritten, Edited };
+    Since stateOf(const std::string& rel) const;
+    // Whether the file was written by a recorded run and has changed since.
+    bool editedSinceWritten(const std::string& rel) const { return stateOf(rel) == Since::Edited; }
     // Records the files of `files` that the run wrote: each that exists now and was to be written
     // (ticked, or new). The others keep what an earlier run recorded. Writes the record (atomically);
     // false when it could not be written. When `flushedFolder` lies on the record's file system,

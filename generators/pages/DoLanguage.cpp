@@ -84,36 +84,6 @@ bool within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-// Removes the entries of `dir` that `source` does not have (a folder that becomes empty goes too),
-// going on past entries that cannot be removed.
-void removeLeftovers(Copier& c, const fs::path& dir, const fs::path& source, const fs::path& shown) {
-    std::error_code ec;
-    std::vector<fs::directory_entry> entries;
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-    if (ec) {
-        c.fail("read", shown, ec);
-        return;
-    }
-    for (const auto& entry : entries) {
-        const fs::path name = entry.path().filename();
-        const fs::path childShown = shown / name;
-        std::error_code sec, iec;
-        const bool isFolder = fs::is_directory(entry.symlink_status(sec)) && !sec;
-        const auto installed = fs::status(source / name, iec);
-        const bool provided = !iec && fs::exists(installed);
-        const bool providedFolder = provided && fs::is_directory(installed);
-        if (isFolder) {
-            removeLeftovers(c, entry.path(), source / name, childShown);
-            if (providedFolder) continue;
-        } else if (provided && !providedFolder) {
-            continue;
-        }
-        std::error_code rec;
-        if (!fs::remove(entry.path(), rec) && rec) c.fail("remove", childShown, rec);
-    }
-}
-
 void copyFolder(Copier& c, const fs::path& from, const fs::path& to, const fs::path& shown) {
     std::error_code ec;
     fs::create_directories(to, ec);
@@ -180,23 +150,21 @@ LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, c
         return result;
     }
 
-    // What the old folder holds that the copy will not bring back.
-    std::vector<fs::path> added, changed;
+    // The installation's files that the folder holds with other content: the copy writes over
+    // them, and says so. Every other file of the folder (a pack the owner added there, notes) is
+    // none of the copy's business and stays as it is.
+    std::vector<fs::path> changed;
     const auto targetStatus = fs::symlink_status(target, ec);
     const bool targetIsFolder = !ec && fs::is_directory(targetStatus);
     if (targetIsFolder) {
         std::vector<fs::path> files;
-        listFiles(target, {}, files);
+        listFiles(installationLanguageDir, {}, files);
         std::sort(files.begin(), files.end());
         for (const auto& rel : files) {
+            std::error_code tec;
+            if (!fs::exists(fs::symlink_status(target / rel, tec))) continue;
             if (rel == "index.html" && isBrowsingGuard(target / rel)) continue;
-            const fs::path installed = installationLanguageDir / rel;
-            std::error_code iec;
-            if (fs::is_regular_file(installed, iec)) {
-                if (!sameContent(target / rel, installed)) changed.push_back(rel);
-            } else {
-                added.push_back(rel);
-            }
+            if (!sameContent(target / rel, installationLanguageDir / rel)) changed.push_back(rel);
         }
     } else if (!ec && fs::exists(targetStatus)) {
         // Something that is not a folder stands where the folder belongs (a file or a link).
@@ -206,22 +174,16 @@ LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, c
     }
 
     copyFolder(c, installationLanguageDir, target, shown);
-    if (targetIsFolder) removeLeftovers(c, target, installationLanguageDir, shown);
 
-    // Say what the copy did to the owner's files; files that could not be removed were named above.
-    std::vector<std::string> gone;
-    for (const auto& rel : added) {
-        std::error_code sec;
-        if (!fs::exists(fs::symlink_status(target / rel, sec)))
-            gone.push_back("Removed " + (shown / rel).generic_string() + ", which the installation does not provide.");
-    }
     // A staged copy reaches the folder only when the run commits: a file copied whole counts.
-    for (const auto& rel : changed) {
+    std::vector<std::string> replaced;
+    for (const auto& rel : changed)
         if (c.copied.count(shown / rel))
-            gone.push_back("Replaced " + (shown / rel).generic_string() + ", which differed from the installation's copy.");
-    }
-    if (!gone.empty()) c.say("The language folder was replaced by the installation's language packs.");
-    for (const auto& line : gone) c.say(line);
+            replaced.push_back("Replaced " + (shown / rel).generic_string() + ", which differed from the installation's copy.");
+    if (!replaced.empty())
+        c.say("The installation's language packs were written over files of the language folder that differed from "
+              "them; the folder's other files were left as they are.");
+    for (const auto& line : replaced) c.say(line);
 
     result.done = !c.failed;
     return result;

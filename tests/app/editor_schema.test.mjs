@@ -10,7 +10,9 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { sql } from './support/app.mjs';
-import { installedApp, regenerateWithEdits, runPage, tableNames } from './support/server-library.mjs';
+import {
+  editProject, generateProject, installedApp, regenerateWithEdits, runPage, tableNames,
+} from './support/server-library.mjs';
 
 const createTable = (app, table) => sql(`SHOW CREATE TABLE \`${table}\``, app.dbName)[0][1].replace(/\\n/g, '\n');
 
@@ -60,4 +62,57 @@ test('every structure edit reaches the installed database and the record is kept
   const project = fs.readFileSync(saved, 'utf8');
   assert.doesNotMatch(project, /<alterSQL>|<originalName>/);
   assert.match(project, /<name>telephone<\/name>/);
+});
+
+// The design changed (a field renamed, a field added) and generated again from the command line
+// over the installed application, which holds rows and a language pack its owner added: every page
+// the project has works with the changed columns, the renamed and the new field show, and the pack
+// stays and still speaks to the member who chose it.
+test('a changed project generated again from the command line rewrites its pages and keeps the owner\'s language pack', async (t) => {
+  const app = await installedApp('editor-app');
+  t.after(() => app.close());
+  const q = (statement) => sql(statement, app.dbName);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  q("INSERT INTO `clients` (`id`, `name`, `phone`, `notes`, `price`, `seen`) VALUES (7, 'Ada Lovelace', '555-0100', 'first', 12.50, '2026-01-05 14:30:00'), (8, 'Grace Hopper', '555-0199', 'second', 3.00, NULL)");
+  q('INSERT INTO `orders` (`id`, `client`) VALUES (1, 7), (2, 8)');
+
+  // the owner's pack, where the generated defaultLang.php says to put it, chosen by the administrator
+  const pack = path.join(app.dir, 'language', 'zz', 'language.php');
+  fs.mkdirSync(path.dirname(pack), { recursive: true });
+  const packText = "<?php\n\t$Translation = ['language' => 'Zedish', 'Print Preview' => 'Zed print preview'];\n";
+  fs.writeFileSync(pack, packText);
+  const csrf = /name="csrf_token" value="([0-9a-f]+)"/.exec((await app.http.get('/membership_profile.php')).text)?.[1];
+  assert.ok(csrf, 'the profile page carries its token');
+  const chosen = await app.http.post('/membership_profile.php', { action: 'updateLanguage', language: 'zz', csrf_token: csrf });
+  assert.equal(chosen.status, 200, chosen.text);
+  assert.match((await app.http.get('/clients_view.php')).text, /Zed print preview/, 'the pack speaks before the generation');
+
+  const edited = path.join(app.work, 'edited.vnx');
+  await editProject(app.project, edited, [{ renameField: ['clients', 'name', 'full_name'] }, { newField: ['clients', 'email'] }]);
+  await generateProject(edited, app.dir);
+  // any page boots through lib.php, which runs the new updateDB.php once
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  q("UPDATE `clients` SET `email` = 'ada@example.com' WHERE `id` = 7");
+
+  const broken = /Unknown column|Fatal error|Warning:|Notice:|Deprecated:|Parse error/;
+  const pages = ['/index.php', '/clients_view.php', '/clients_view.php?SelectedID=7', '/clients_view.php?addNew_x=1',
+    '/orders_view.php', '/orders_view.php?SelectedID=1', '/admin/pageHome.php', '/admin/pageViewRecords.php?tableName=clients'];
+  for (const page of pages) {
+    const r = await app.http.get(page);
+    assert.equal(r.status, 200, `${page}: ${r.text.slice(0, 1000)}`);
+    assert.doesNotMatch(r.text, broken, page);
+  }
+  const list = (await app.http.get('/clients_view.php')).text;
+  assert.match(list, /clients-full_name/, 'the renamed field has its column');
+  assert.match(list, /clients-email/, 'the new field has its column');
+  assert.match(list, /Ada Lovelace/);
+  assert.match(list, /ada@example\.com/);
+  const record = (await app.http.get('/clients_view.php?SelectedID=7')).text;
+  assert.match(record, /id="full_name"[^>]*value="Ada Lovelace"/);
+  assert.match(record, /id="email"[^>]*value="ada@example\.com"/);
+  assert.match((await app.http.get('/orders_view.php')).text, /Grace Hopper/, 'the lookup shows the renamed field');
+  assert.deepEqual(q('SELECT `id`, `full_name`, `email` FROM `clients` ORDER BY `id`'), [['7', 'Ada Lovelace', 'ada@example.com'], ['8', 'Grace Hopper', 'NULL']]);
+
+  assert.equal(fs.readFileSync(pack, 'utf8'), packText, 'the owner\'s pack stays');
+  assert.match(list, /Zed print preview/, 'and still speaks to the member who chose it');
 });

@@ -31,9 +31,11 @@
 #include "desktop/frmSpecifyOutputFolder.h"
 #include "desktop/DesktopHelpers.h"
 #include "desktop/frmMain.h"
+#include "generation/GenerationRun.h"
 #include "generation/RunState.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
+#include "project/EditorCommands.h"
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
@@ -427,13 +429,12 @@ TEST_F(GenerationRunWindowTest, ACloseAskedForDuringARunIsNotCarriedOutWhenItEnd
     }
     projectSaved = true;
 }
-// The overwrite dialog stored the ticks a person changed and nothing else, so the command line did
-// not do what the dialog had shown and been confirmed; a file edited by hand since the run that
-// wrote it was proposed for overwriting. Now: a Generate in the window, the dialog's proposal
-// accepted as it stands, the project saved, and a command-line run into the same folder writes the
-// very files the dialog had ticked; the file edited by hand is proposed unticked and says it was
-// edited, and neither run replaces it.
-TEST_F(GenerationRunWindowTest, TheCommandLineWritesWhatTheOverwriteDialogShowedAndEditedFilesAreKept) {
+// After the design changed (a field renamed, a field added), the overwrite dialog proposes every
+// file that is as the run that wrote it left it, so the pages of the changed tables are written
+// again; a file edited by hand since is proposed unticked, says it was edited, and the run names it
+// at its end as a kept file it would now write differently. A command-line run into the same folder
+// on the saved project writes the very files the dialog had ticked; neither run replaces the edits.
+TEST_F(GenerationRunWindowTest, AfterADesignChangeTheDialogTicksEveryFileNotEditedByHand) {
     frmMain main(testDesktop());
     const std::string projectFile = writeProject("overwrite", 2);
     ASSERT_NO_FATAL_FAILURE(start(main, projectFile));
@@ -486,13 +487,30 @@ TEST_F(GenerationRunWindowTest, TheCommandLineWritesWhatTheOverwriteDialogShowed
         }
     });
     answer.start(0);
+    // The design changes as designs do.
+    MyTable* table1 = db->tableByName("table1", false);
+    MyTable* table2 = db->tableByName("table2", false);
+    ASSERT_TRUE(table1 && table2);
+    ASSERT_TRUE(renameField(*db, *table1, *table1->fieldByName("field1", false), "full_name").accepted);
+    MyField* added = newField(*db, *table2, testSettings());
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(renameField(*db, *table2, *added, "phone").accepted);
+
     auto before = identities();
     main.toolbarButtonClick("Generate", false);
     answer.stop();
     ASSERT_EQ(dialogs, 1);
     EXPECT_EQ(markedEdited, std::set<std::string>(edited.begin(), edited.end()));
-    for (const std::string& rel : edited) EXPECT_FALSE(proposed.count(rel)) << rel << " proposed for overwriting";
-    EXPECT_FALSE(proposed.empty());
+    std::set<std::string> notEdited = listed;
+    for (const std::string& rel : edited) notEdited.erase(rel);
+    EXPECT_EQ(proposed, notEdited) << "every file not edited by hand is ticked";
+    // The run ends by naming the kept files that it would now write otherwise.
+    const std::vector<std::string> windowLog = logged();
+    ASSERT_FALSE(windowLog.empty());
+    EXPECT_EQ(windowLog.back(), differingFilesNote({{"table1_view.php", KeptFile::Why::EditedByHand},
+                                                    {"templates/table1_templateTV.html", KeptFile::Why::EditedByHand}}));
+    EXPECT_NE(readAll((out / "templates/table1_templateDV.html").string()).find("full_name"), std::string::npos);
+    EXPECT_NE(readAll((out / "table2_view.php").string()).find("phone"), std::string::npos);
     std::set<std::string> windowWrote = writtenSince(before);
     for (const std::string& rel : proposed) EXPECT_TRUE(windowWrote.count(rel)) << rel;
     for (const std::string& rel : edited) EXPECT_EQ(readAll((out / rel).string()).find(edit) != std::string::npos, true) << rel;

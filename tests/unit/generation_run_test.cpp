@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <optional>
 
 #include "generation/CommandLine.h"
 #include "generators/GeneratorTable.h"
@@ -13,6 +15,7 @@
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectChanges.h"
 #include "generation/RunContext.h"
+#include "generation/WrittenFiles.h"
 #include "project/OutputFolders.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/server/DoUpdateDB.h"
@@ -635,6 +638,141 @@ TEST_F(GenerationRunTest, OverwriteChoiceRecordsTicksInTheProjectLists) {
     EXPECT_TRUE(choice.counterHighlighted(true));
     EXPECT_FALSE(choice.skipAllEnabled(true));
     EXPECT_TRUE(listRecords(db->FilesToKeep, "LIB.PHP"));
+}
+
+// The proposal of the overwrite dialog, which a run from the command line follows too: a file as
+// the run that wrote it left it is written again; a file edited by hand since, one that no run
+// recorded writing, and one the project keeps are kept; the project's list of files to overwrite
+// wins over all but an edit by hand. Ticks left as proposed are not recorded in the project, so
+// the next run proposes afresh from what it finds.
+TEST_F(GenerationRunTest, TheOverwriteProposalWritesAgainWhatNobodyChanged) {
+    struct Case {
+        const char* file;
+        bool recorded, edited;
+        const char *keep, *overwrite;
+        bool ticked;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"common.js", true, false, "", "", true, "It is as the generation that wrote it left it."},
+        {"lib.php", true, true, "", "", false, "It was edited since the generation that wrote it."},
+        {"header.php", false, false, "", "", false, "No generation recorded writing it as it is"},
+        {"footer.php", true, false, "FOOTER.PHP", "", false, "It is as the generation that wrote it left it."},
+        {"home.php", true, true, "", "home.php", false, "It was edited since the generation that wrote it."},
+        {"index.php", false, false, "", "index.php", true, "No generation recorded writing it as it is"},
+    };
+    const TempDir records;
+    GenFileList wrote;
+    for (const Case& c : cases) {
+        writeFile(out / c.file, "as generated");
+        if (c.recorded) wrote.add(GenFile{c.file, true});
+    }
+    ASSERT_TRUE(WrittenFiles(records.path, out.path).recordRun(wrote));
+    std::string keep = "|", overwrite = "|";
+    for (const Case& c : cases) {
+        if (c.edited) writeFile(out / c.file, "as generated, then edited");
+        if (*c.keep) keep += std::string(c.keep) + "|";
+        if (*c.overwrite) overwrite += std::string(c.overwrite) + "|";
+    }
+    db->FilesToKeep = keep;
+    db->FilesToOverwrite = overwrite;
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "command line" : "dialog");
+        testGeneration().unattendedGeneration = unattended;
+        OverwriteChoice choice(testGeneration());
+        choice.recordFolder = records.path;
+        EXPECT_EQ(choice.load(*db, out.path), unattended ? OverwriteChoice::Load::AcceptedUnattended : OverwriteChoice::Load::Ask);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            EXPECT_EQ(choice.ticked(c.file), c.ticked);
+            EXPECT_EQ(choice.editedByHand(c.file), c.edited);
+            EXPECT_NE(choice.statusText(c.file).find(c.says), std::string::npos) << choice.statusText(c.file);
+        }
+        EXPECT_TRUE(choice.ticked("login.php")) << "a file not there yet is written";
+        if (!unattended) choice.ok();
+        EXPECT_FALSE(choice.cancelGeneration);
+        EXPECT_EQ(db->FilesToKeep, keep);
+        EXPECT_EQ(db->FilesToOverwrite, overwrite);
+    }
+}
+
+// A run that keeps a file it would now write otherwise ends by naming it, with why it was kept,
+// in the designer as on the command line; a kept file that holds just what the run would write,
+// and a file written again, are not named.
+TEST_F(GenerationRunTest, ARunNamesTheKeptFilesItWouldWriteDifferently) {
+    const std::string file = "defaultLang.php";
+    struct Ui : GenerationUi {
+        Ui(ProgramSettings& settings, ErrorSink& sink, std::string folder) : settings(settings), sink(sink), folder(std::move(folder)) {}
+        void askOutputFolder(OutputFolderChoice& choice, MyDB& project) override {
+            choice.text = folder;
+            EXPECT_EQ(choice.accept(settings, project, sink), "");
+        }
+        bool askOverwrite(OverwriteChoice&) override { return true; }  // OK, as proposed
+        ErrorSink& errors() override { return sink; }
+        ProgramSettings& settings;
+        ErrorSink& sink;
+        std::string folder;
+    } ui(install.settings, sink, out.path);
+    const std::string recordPath = WrittenFiles(writtenFilesFolder(), out.path).recordPath();
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    const std::string generated = readFile(out / file);
+    ASSERT_FALSE(generated.empty());
+    using Why = KeptFile::Why;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool written;
+        std::optional<Why> named;
+    };
+    const Case cases[] = {
+        {"as the last run left it", [] {}, true, std::nullopt},
+        {"edited by hand", [&] { writeFile(out / file, generated + "// mine\n"); }, false, Why::EditedByHand},
+        {"edited, and holding what the run writes",
+         [&] {
+             writeFile(out / file, generated);
+             fs::last_write_time(out / file, fs::last_write_time(out / file) + std::chrono::seconds(5));
+         },
+         false, std::nullopt},
+        {"with no record of the run that wrote it",
+         [&] {
+             fs::remove(recordPath);
+             writeFile(out / file, "<?php // from elsewhere");
+         },
+         false, Why::NoRecord},
+        {"kept by the project, with no record",
+         [&] {
+             fs::remove(recordPath);
+             writeFile(out / file, "<?php // from elsewhere");
+             db->FilesToKeep = "|" + file + "|";
+         },
+         false, Why::ProjectKeepsIt},
+    };
+    for (const bool unattended : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(unattended ? "command line, " : "designer, ") + c.what);
+            // Each case starts from a file the last run wrote.
+            db->FilesToKeep = db->FilesToOverwrite = "|";
+            fs::remove(out / file);
+            testGeneration().unattendedGeneration = true;
+            ASSERT_EQ(run().outcome, RunOutcome::Completed);
+            c.prepare();
+            const std::string before = readFile(out / file);
+            // As after a start of the program: no tick carried over from the run before.
+            testGeneration().genFiles.clear();
+            testGeneration().unattendedGeneration = unattended;
+            const RunResult r = unattended ? run() : generateProject(*db, testGeneration(), ui, install.settings);
+            ASSERT_EQ(r.outcome, RunOutcome::Completed);
+            EXPECT_EQ(r.counts.skipped, c.written ? 0 : 1);
+            EXPECT_EQ(readFile(out / file), c.written ? generated : before);
+            const std::vector<std::string> texts = logTexts();
+            if (c.named) {
+                EXPECT_EQ(texts.back(), differingFilesNote({{file, *c.named}}));
+            } else {
+                for (const std::string& line : texts) EXPECT_EQ(line.find("would now be written differently"), std::string::npos) << line;
+            }
+            EXPECT_EQ(exitStatusFor(r), ExitSuccess);
+        }
+    }
 }
 
 // The output folder dialog proposes the project's own folder when it exists; otherwise a folder

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "generation/CommandLine.h"
+#include "generation/GenerationRun.h"
 #include "project_test_support.h"
 
 namespace dravona {
@@ -24,12 +25,15 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the built program with no display, in `dir`, with its settings below `config` (a path
-// relative to `dir`); its output and error streams are kept.
-Outcome runIn(const TempDir& dir, const std::string& arguments, const std::string& config = "config") {
+// Runs the built program with no display, in `dir`, with its settings below `config` and, when
+// `cache` is given, its cache below `cache` (paths relative to `dir`); its output and error streams
+// are kept.
+Outcome runIn(const TempDir& dir, const std::string& arguments, const std::string& config = "config",
+              const std::string& cache = "") {
     const std::string err = dir / "stderr.txt", out = dir / "stdout.txt";
+    const std::string cacheHome = cache.empty() ? "" : " XDG_CACHE_HOME='" + dir.path + "/" + cache + "'";
     const std::string cmd = "cd '" + dir.path + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + dir.path +
-                            "/" + config + "' '" + std::string(DRAVONA_BINARY) + "' " + arguments + " >'" + out +
+                            "/" + config + "'" + cacheHome + " '" + std::string(DRAVONA_BINARY) + "' " + arguments + " >'" + out +
                             "' 2>'" + err + "'";
     const int status = std::system(cmd.c_str());
     Outcome o;
@@ -159,37 +163,64 @@ TEST(UnattendedRun, ALogFileThatIsTheProjectIsRefusedAndTheProjectKept) {
     EXPECT_EQ(readFile(dir / "shop.vnx"), project);
 }
 
-// A run into a folder that holds the application keeps the files the project does not list to
-// overwrite, and its summary ends by saying how many and how to have them written.
-TEST(UnattendedRun, ARunThatKeptFilesEndsBySayingSo) {
+// A run into a folder that holds the application writes again what the last run wrote and nobody
+// changed since, so a changed project reaches every page; it keeps a file edited by hand, a file
+// that no run recorded writing, and says so at its end, naming each kept file that it would now
+// write differently.
+TEST(UnattendedRun, ARunWritesAgainWhatNobodyChangedAndNamesWhatItKept) {
     TempDir dir;
-    const Outcome first = runIn(dir, "--generate '" + kExample + "' --output app --log first.log");
+    auto generate = [&](const std::string& project) {
+        return runIn(dir, "--generate '" + project + "' --output app --log run.log", "config", "cache");
+    };
+    auto skipped = [](const Outcome& o) {
+        const size_t at = o.output.find("Files skipped: ");
+        return at == std::string::npos ? -1 : std::stoi(o.output.substr(at + 15));
+    };
+    const Outcome first = generate(kExample);
     ASSERT_EQ(first.status, ExitSuccess) << first.errors;
     EXPECT_EQ(first.output.find("kept unchanged"), std::string::npos) << lastLine(first.output);
-    EXPECT_NE(first.output.find("Files skipped: 0\n"), std::string::npos);
+    EXPECT_EQ(skipped(first), 0);
 
-    // A file the first run wrote and the owner then edited is kept for that reason, and named.
+    // The project changed (a caption), and the owner edited a hook and a generated file.
+    std::string changed = readFile(kExample);
+    const std::string caption = "<caption><![CDATA[Contact name]]></caption>";
+    ASSERT_NE(changed.find(caption), std::string::npos);
+    changed.replace(changed.find(caption), caption.size(), "<caption><![CDATA[Contact person]]></caption>");
+    writeFile(dir / "changed.vnx", changed);
     writeFile(dir / "app/hooks/orders.php", "<?php // my own code");
     writeFile(dir / "app/incCommon.php", "<?php // my own common code");
-    const Outcome second = runIn(dir, "--generate '" + kExample + "' --output app --log second.log");
+    const Outcome second = generate(dir / "changed.vnx");
     ASSERT_EQ(second.status, ExitSuccess) << second.errors;
-    const size_t at = second.output.find("Files skipped: ");
-    ASSERT_NE(at, std::string::npos);
-    const int kept = std::stoi(second.output.substr(at + 15));
-    EXPECT_GT(kept, 100);
-    const std::string note = std::to_string(kept - 1) +
-                             " existing files in the output folder were kept unchanged (marked Skipped above): the "
-                             "project does not list them among its files to overwrite. To have them written, delete "
-                             "them before generating, or tick them once in the overwrite dialog of a Generate in the "
-                             "designer and save the project; runs from the command line follow that choice.";
+    EXPECT_EQ(skipped(second), 1) << second.output.substr(second.output.size() - 800);
+    EXPECT_NE(readFile(dir / "app/customers_view.php").find("Contact person"), std::string::npos);
+    EXPECT_EQ(readFile(dir / "app/hooks/orders.php"), "<?php // my own code");
+    EXPECT_EQ(readFile(dir / "app/incCommon.php"), "<?php // my own common code");
     const std::string edited = "1 existing file in the output folder was kept unchanged (marked Skipped above) "
                                "because it was edited by hand since the run that wrote it: incCommon.php. To have "
                                "it written again, delete it before generating, or tick it in the overwrite dialog of "
                                "a Generate in the designer.";
-    EXPECT_EQ(lastLine(second.output), edited);
-    EXPECT_NE(second.output.find(note + "\n"), std::string::npos) << second.output.substr(second.output.size() - 800);
-    EXPECT_EQ(lastLine(readFile(dir / "second.log")), edited);
-    EXPECT_EQ(readFile(dir / "app/hooks/orders.php"), "<?php // my own code");
+    const std::string differs = differingFilesNote({{"incCommon.php", KeptFile::Why::EditedByHand}});
+    EXPECT_NE(second.output.find("\n" + edited + "\n" + differs + "\n"), std::string::npos)
+        << second.output.substr(second.output.size() - 800);
+    EXPECT_EQ(lastLine(second.output), differs);
+    EXPECT_EQ(lastLine(readFile(dir / "run.log")), differs);
+    EXPECT_EQ(second.output.find("were kept unchanged (marked Skipped above): no run"), std::string::npos);
+
+    // Without the record of the runs (a cache emptied, a folder copied from elsewhere) every
+    // existing file is kept; those the original project would write otherwise are named.
+    fs::remove_all(dir / "cache");
+    const Outcome third = generate(kExample);
+    ASSERT_EQ(third.status, ExitSuccess) << third.errors;
+    const int kept = skipped(third);
+    EXPECT_GT(kept, 100);
+    EXPECT_NE(third.output.find(keptFilesNote(kept) + "\n"), std::string::npos) << third.output.substr(third.output.size() - 800);
+    const std::string last = lastLine(third.output);
+    EXPECT_NE(last.find(" files kept unchanged would now be written differently, so the application may not work as "
+                        "the project now describes it: "), std::string::npos) << last;
+    EXPECT_NE(last.find("incCommon.php (no record of how it was written)"), std::string::npos) << last;
+    EXPECT_NE(last.find("customers_view.php (no record of how it was written)"), std::string::npos) << last;
+    EXPECT_EQ(last.find("lib.php"), std::string::npos) << "a file that holds what the run writes is not named";
+    EXPECT_NE(readFile(dir / "app/customers_view.php").find("Contact person"), std::string::npos);
 }
 
 // --open with --upload finds the application where --generate wrote it: in the folder given with

@@ -98,23 +98,39 @@ TEST_F(LanguageFolder, CopiesThePacksWhateverTheOutputHeldBefore) {
     }
 }
 
-TEST_F(LanguageFolder, NamesEveryOwnerFileItReplacesOrRemoves) {
-    put(output / "language" / "de" / "language.php", "<?php $Translation = ['language' => 'Deutsch'];\n");
+// The owner's own files (a pack added as the generated defaultLang.php says, notes, an empty
+// folder) stay through every copy, and a copy of the same packs again says nothing; a pack file
+// of the installation that the owner edited is written over and named.
+TEST_F(LanguageFolder, KeepsTheOwnersFilesAndNamesEveryFileItWritesOver) {
+    const std::string ownPack = "<?php $Translation = ['language' => 'Deutsch'];\n";
+    put(output / "language" / "de" / "language.php", ownPack);
+    put(output / "language" / "de" / "flags" / "de.png", "own PNG");
     put(output / "language" / "fr" / "language.php", "<?php $Translation = ['language' => 'Francais (edited)'];\n");
+    put(output / "language" / "fr" / "extra.php", "<?php // the owner's addition to a pack");
     put(output / "language" / "notes.txt", "mine");
     fs::create_directories(output / "language" / "empty");
 
-    const auto result = copy();
-
-    EXPECT_TRUE(result.done);
-    expectInstallationCopied();
-    EXPECT_FALSE(fs::exists(output / "language" / "de"));
-    EXPECT_FALSE(fs::exists(output / "language" / "empty"));
-    EXPECT_TRUE(mentions(log, "replaced by the installation's language packs")) << ::testing::PrintToString(log);
-    EXPECT_TRUE(mentions(log, "Removed language/de/language.php")) << ::testing::PrintToString(log);
-    EXPECT_TRUE(mentions(log, "Removed language/notes.txt")) << ::testing::PrintToString(log);
-    EXPECT_TRUE(mentions(log, "Replaced language/fr/language.php")) << ::testing::PrintToString(log);
-    EXPECT_FALSE(mentions(log, "flags")) << "unchanged files are not reported";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto result = copy();
+        EXPECT_TRUE(result.done);
+        expectInstallationCopied();
+        EXPECT_EQ(get(output / "language" / "de" / "language.php"), ownPack);
+        EXPECT_EQ(get(output / "language" / "de" / "flags" / "de.png"), "own PNG");
+        EXPECT_EQ(get(output / "language" / "fr" / "extra.php"), "<?php // the owner's addition to a pack");
+        EXPECT_EQ(get(output / "language" / "notes.txt"), "mine");
+        EXPECT_TRUE(fs::is_directory(output / "language" / "empty"));
+        EXPECT_FALSE(mentions(log, "Removed")) << ::testing::PrintToString(log);
+        EXPECT_FALSE(mentions(log, "de/")) << ::testing::PrintToString(log);
+        EXPECT_FALSE(mentions(log, "flags")) << "unchanged files are not reported";
+        if (run == 1) {
+            EXPECT_TRUE(mentions(log, "Replaced language/fr/language.php, which differed from the installation's copy."))
+                << ::testing::PrintToString(log);
+            EXPECT_TRUE(mentions(log, "the folder's other files were left as they are")) << ::testing::PrintToString(log);
+        } else {
+            EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+        }
+    }
 }
 
 TEST_F(LanguageFolder, WithoutAnInstallationFolderLeavesTheOutputAlone) {
@@ -142,7 +158,7 @@ TEST_F(LanguageFolder, RefusesToCopyAFolderOntoItself) {
     EXPECT_FALSE(fs::exists(installation / "fr" / "language"));
 }
 
-TEST_F(LanguageFolder, DoesNotFollowLinksOutOfTheOldFolder) {
+TEST_F(LanguageFolder, LeavesALinkOfTheOldFolderAndWhatItLeadsTo) {
     put(root / "elsewhere" / "keep.txt", "outside");
     fs::create_directories(output / "language");
     fs::create_directory_symlink(root / "elsewhere", output / "language" / "linked");
@@ -150,9 +166,10 @@ TEST_F(LanguageFolder, DoesNotFollowLinksOutOfTheOldFolder) {
     const auto result = copy();
 
     EXPECT_TRUE(result.done);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(output / "language" / "linked")));
+    EXPECT_TRUE(fs::is_symlink(output / "language" / "linked"));
     EXPECT_EQ(get(root / "elsewhere" / "keep.txt"), "outside");
-    EXPECT_TRUE(mentions(log, "Removed language/linked")) << ::testing::PrintToString(log);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "elsewhere"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
     expectInstallationCopied();
 }
 
@@ -165,8 +182,8 @@ TEST_F(LanguageFolder, ALanguagePathThatIsAFileIsReplacedByTheFolder) {
 }
 
 // A pack file that cannot take its place (a folder holding the owner's files stands where it goes;
-// this binds the superuser too) fails the entry, the rest of the copy still runs, and the next
-// run, with the way clear, copies it.
+// this binds the superuser too) fails the entry, the rest of the copy still runs, and the owner's
+// files stay; once the owner clears the way, the next copy writes it.
 TEST_F(LanguageFolder, AFileThatCannotBeReplacedFailsTheEntryButTheCopyStillRuns) {
     put(installation / "de" / "language.php", "<?php $Translation = ['language' => 'Deutsch'];\n");
     put(output / "language" / "de" / "language.php" / "mine.txt", "held");
@@ -177,7 +194,9 @@ TEST_F(LanguageFolder, AFileThatCannotBeReplacedFailsTheEntryButTheCopyStillRuns
     EXPECT_EQ(result.error, "");
     EXPECT_TRUE(mentions(log, "Could not copy language/de/language.php")) << ::testing::PrintToString(log);
     expectInstallationCopied();
+    EXPECT_EQ(get(output / "language" / "de" / "language.php" / "mine.txt"), "held");
 
+    fs::remove_all(output / "language" / "de" / "language.php");
     const auto again = copy();
     EXPECT_TRUE(again.done) << ::testing::PrintToString(log);
     EXPECT_EQ(get(output / "language" / "de" / "language.php"), get(installation / "de" / "language.php"));

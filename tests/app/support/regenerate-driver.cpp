@@ -3,6 +3,8 @@
 // project again in this process and saves the edited project.
 //
 //   regenerate-driver PROJECT.vnx OUTPUT SAVE-AS.vnx [EDIT...]
+//     OUTPUT "-": no generation; the edited project is saved with its schema changes pending, for a
+//     run of the program itself (the command line) to generate
 //     --rename-table OLD NEW          the rename typed on a table's node of the tree
 //     --new-field TABLE NAME          New field on the table, then the new node renamed to NAME
 //     --rename-field TABLE OLD NEW    the rename typed on a field's node
@@ -177,6 +179,10 @@ int main(int argc, char** argv) {
         i += 1 + known->second;
     }
 
+    if (args[1] == "-") {
+        if (!writeXML(args[2], *db, standardErrorSink())) return fail("cannot save " + args[2]), 1;
+        return 0;
+    }
     db->OutputFolder = args[1];
     // No recorded choice of files, so that the run asks, and the answer is Overwrite All.
     db->FilesToOverwrite.clear();

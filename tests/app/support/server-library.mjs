@@ -52,7 +52,7 @@ export const regenerateDriver = process.env.DRAVONA_REGENERATE ?? '';
 //   (the data type's number, as the project file stores it), { setRequired: [table, field] }
 export async function regenerateWithEdits(project, out, saveAs, edits) {
   if (!regenerateDriver) throw new Error('DRAVONA_REGENERATE is not set');
-  const args = [project, out, saveAs];
+  const args = [project, out ?? '-', saveAs];
   for (const e of edits) {
     const entries = Object.entries(e);
     if (entries.length !== 1) throw new Error(`unknown edit ${JSON.stringify(e)}`);
@@ -60,6 +60,12 @@ export async function regenerateWithEdits(project, out, saveAs, edits) {
     args.push(`--${name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`, ...values.map(String));
   }
   return runGenerator(regenerateDriver, args);
+}
+
+// The same edits, saved as `saveAs` with their schema changes pending and nothing generated: the
+// edited project for a run of the program (generateProject) to generate.
+export async function editProject(project, saveAs, edits) {
+  return regenerateWithEdits(project, null, saveAs, edits);
 }
 
 // The captcha of the set-up wizard is for people; the tests switch it off the way an owner would.
