@@ -49,10 +49,20 @@ export const regenerateDriver = process.env.DRAVONA_REGENERATE ?? '';
 //   { renameField: [table, old, new] }, { deleteField: [table, field] } (its column dropped too),
 //   { pasteField: [table, field, toTable] }, { moveField: [table, field, 'up'|'down'|'top'|'bottom'] },
 //   { setUnique: [table, field] }, { setLength: [table, field, n] }, { setType: [table, field, code] }
-//   (the data type's number, as the project file stores it), { setRequired: [table, field] }
+//   (the data type's number, as the project file stores it), { setRequired: [table, field] },
+//   { deleteTable: [table] }
 export async function regenerateWithEdits(project, out, saveAs, edits) {
+  return runDriver([project, out, saveAs], edits);
+}
+
+// Makes the edits of regenerateWithEdits and saves the project as `saveAs` without generating it:
+// its schema changes stay pending in the file, for a generation from the command line.
+export async function editProject(project, saveAs, edits) {
+  return runDriver([project, '-', saveAs], edits);
+}
+
+async function runDriver(args, edits) {
   if (!regenerateDriver) throw new Error('DRAVONA_REGENERATE is not set');
-  const args = [project, out, saveAs];
   for (const e of edits) {
     const entries = Object.entries(e);
     if (entries.length !== 1) throw new Error(`unknown edit ${JSON.stringify(e)}`);
