@@ -73,6 +73,10 @@ HTML
 		$on_classes = 'btn-default unlocked_inactive';
 	}
 
+	// the records of the application's own tables: a table deleted from the application keeps its
+	// rows in the database, but they are shown to nobody
+	$ownTables = application_tables_sql('tableName');
+
 	// the two newest-records panels: by time of update, by time of creation
 	$newestPanels = '';
 	foreach([
@@ -80,7 +84,7 @@ HTML
 		['Newest Entries', 'panel--2', 'newest entries', 'dateAdded'],
 	] as list($panelName, $panelClass, $titleKey, $timeField)) {
 		$rows = '';
-		$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords ORDER BY {$timeField} DESC LIMIT 5", $eo);
+		$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords WHERE {$ownTables} ORDER BY {$timeField} DESC LIMIT 5", $eo);
 		while($res && ($row = db_fetch_row($res)))
 			$rows .= HtmlTemplate::page(<<<'HTML'
 									<tr>
@@ -126,7 +130,7 @@ HTML
 
 	// the members who own the most records; records without an owner member as "none"
 	$topMembers = '';
-	$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
+	$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` WHERE {$ownTables} GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
 	while($res && ($row = db_fetch_row($res)))
 		$topMembers .= HtmlTemplate::page(<<<'HTML'
 									<tr>
