@@ -353,10 +353,14 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     if (schemaChangesToSend && result.notFirstGeneration) {
         log.add("---");
         for (const char* line : {"In order to apply changes you made to fields and tables, you must upload",
-                                 "the generated code to your server, then log into the users' area.",
-                                 "This will automatically apply the changes. If you don't do this,",
-                                 "changes won't be applied, and you'd have to apply them manually",
-                                 "by going to the admin area > Utilities menu > View/Rebuild fields."}) {
+                                 "the generated code to your server, then open any page of the application:",
+                                 "the application then tries each change on its database. A change that",
+                                 "would cut, convert or lose stored values (a shorter length, another type,",
+                                 "a required field with empty values) or that the database refuses is not",
+                                 "applied: the admin area's home page names it, with the reason and what",
+                                 "to do, until it is applied (admin area > Utilities menu > View/Rebuild fields).",
+                                 "A table deleted from the project keeps its records in the database; the",
+                                 "application no longer serves them to anyone."}) {
             log.add(line);
             log.setLastBold(true);
             log.setLastBackColour(logNoticeBackColor);

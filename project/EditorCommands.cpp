@@ -253,6 +253,11 @@ std::vector<std::string> lookupsInto(const MyDB& project, const MyTable& table) 
     return found;
 }
 
+std::string deleteTableConsequence() {
+    return "The table's records stay in the database of the generated application: nothing is dropped. Once the "
+           "application is generated again, it no longer serves them to anyone, administrators included.";
+}
+
 std::string deleteTableRefusal(const std::vector<std::string>& lookups) {
     std::string text = "Can't delete this table because the following children lookup fields are linked to it:\r\n";
     for (const std::string& l : lookups) text += "\r\n" + l;

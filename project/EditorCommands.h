@@ -55,6 +55,8 @@ MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings);
 std::vector<std::string> lookupsInto(const MyDB& project, const MyTable& table);
 // The message shown when lookups keep a table from being deleted.
 std::string deleteTableRefusal(const std::vector<std::string>& lookups);
+// What becomes of a deleted table's records, as the question before the deletion tells it.
+std::string deleteTableConsequence();
 void deleteTable(MyDB& project, MyTable& table);
 // Removes the field, repairs lookups into its table, keeps the default sort field on its field,
 // renumbers Index; `dropColumn` queues the DROP statement.

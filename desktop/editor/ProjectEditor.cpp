@@ -803,7 +803,8 @@ void ProjectEditor::miDelete() {
             question({}, q(deleteTableRefusal(lookups)), QMessageBox::Ok, QMessageBox::Critical);
             return;
         }
-        if (question({}, q("Are you sure you want to delete the table '" + table->name + "' and ALL its fields?"),
+        if (question({}, q("Are you sure you want to delete the table '" + table->name + "' and ALL its fields?\r\n\r\n" +
+                           deleteTableConsequence()),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
             return;
         shownTable_ = nullptr;

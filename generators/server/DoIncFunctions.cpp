@@ -152,6 +152,7 @@ std::string incFunctionsText(MyDB& project) {
         {&R72, [] { return fixedText(IncFunctionsText("values-uploads.php"), TextForm::PhpBody); }},      // thisOr ... is_ajax
         {&R72, [] { return fixedText(IncFunctionsText("usernames-csrf-plugins.php"), TextForm::PhpBody); }},
         {&R72, [] { return fixedText(IncFunctionsText("maintenance.php"), TextForm::PhpBody); }},
+        {&R72, [] { return fixedText(IncFunctionsText("schema-refusals.php"), TextForm::PhpBody); }},  // changes of the structure not made
         {&R57, [] { return fixedText(IncFunctionsText("escaping.php"), TextForm::PhpBody); }},            // html_attr, html_attr_tags_ok, html_value
         {&R57, [] { return fixedText(IncFunctionsText("notification.php"), TextForm::PhpBody); }},
         {&R57, FnSendmail},

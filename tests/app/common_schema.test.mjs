@@ -38,7 +38,7 @@ test('updateDB.php creates, renames and adds across generations', async (t) => {
   const updateDB = path.join(app.dir, 'updateDB.php');
 
   // The wizard ran updateDB.php: the project's and the internal tables stand, the guard holds its digest.
-  for (const name of ['clients', 'orders', 'dravona_query_log', 'dravona_csv_import_jobs', 'dravona_schema_changes'])
+  for (const name of ['clients', 'orders', 'dravona_query_log', 'dravona_csv_import_jobs', 'dravona_schema_changes', 'dravona_schema_refusals'])
     assert.ok(tableNames(app.dbName).includes(name), `${name} after set-up: ${tableNames(app.dbName)}`);
   assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB));
 
@@ -92,7 +92,7 @@ test('updateDB.php creates, renames and adds across generations', async (t) => {
   await generateProject(saved, app.dir);
   const third = fs.readFileSync(updateDB, 'utf8');
   assert.deepEqual(pendingLists(third),
-    { dravona_schema_changes: '[]', customers: '[]', orders: '[]', dravona_query_log: '[]', dravona_csv_import_jobs: '[]' });
+    { dravona_schema_changes: '[]', dravona_schema_refusals: '[]', customers: '[]', orders: '[]', dravona_query_log: '[]', dravona_csv_import_jobs: '[]' });
   await userRequest(app);
   assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB));
   assert.deepEqual(sql('SELECT COUNT(*) FROM `customers`', app.dbName), [['3']]);

@@ -46,7 +46,7 @@ test('get_table_fields() defines every table so that it can be created on MariaD
   const { json } = await runPage(app, PAGE, '?check=schema');
   const internal = ['membership_groups', 'membership_users', 'membership_userrecords', 'membership_grouppermissions',
     'membership_userpermissions', 'membership_cache', 'membership_2fa_requests', 'dravona_query_log',
-    'dravona_saved_filters', 'dravona_schema_changes', 'dravona_csv_import_jobs'];
+    'dravona_saved_filters', 'dravona_schema_changes', 'dravona_schema_refusals', 'dravona_csv_import_jobs'];
   assert.deepEqual(Object.keys(json.tables).sort(), ['clients', 'orders', ...internal].sort());
   for (const [name, t] of Object.entries(json.tables)) {
     assert.ok(t.defined.length > 0, name);

@@ -63,7 +63,7 @@
 	// a refused value or file changes nothing and says why
 	$input_errors = Request::inputErrors($data);
 	// numbers outside the limits of their fields
-	$input_errors += field_range_errors('{{TABLE}}', $data);
+	$input_errors += field_range_errors('{{TABLE}}', $data{{#UPDATING}}, stored_record('{{TABLE}}', $selected_id){{/UPDATING}});
 	// lookup values outside what the lookup offers the member (its query, the parent's permissions)
 	$input_errors += lookup_value_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	// options outside their field's list

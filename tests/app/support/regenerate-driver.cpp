@@ -1,10 +1,11 @@
 // Test-only driver of the application tests: opens a project file, makes the edits that the
 // editor would make between two generations (through the editor's own commands), generates the
-// project again in this process and saves the edited project.
+// project again in this process and saves the edited project. OUTPUT "-" saves the edited project
+// without generating it, its changes still pending, as the designer saves before a generation
+// from the command line.
 //
 //   regenerate-driver PROJECT.vnx OUTPUT SAVE-AS.vnx [EDIT...]
-//     OUTPUT "-": no generation; the edited project is saved with its schema changes pending, for a
-//     run of the program itself (the command line) to generate
+//     --delete-table TABLE            Delete on a table's node (refused while lookups point to it)
 //     --rename-table OLD NEW          the rename typed on a table's node of the tree
 //     --new-field TABLE NAME          New field on the table, then the new node renamed to NAME
 //     --rename-field TABLE OLD NEW    the rename typed on a field's node
@@ -81,6 +82,14 @@ bool edit(ProgramSettings& settings, const std::string& what, const std::vector<
     if (what == "--rename-table") {
         MyTable* t = table(a[0]);
         return t && accepted(renameTable(*db, *t, a[1], settings));
+    }
+    if (what == "--delete-table") {
+        MyTable* t = table(a[0]);
+        if (!t) return false;
+        const std::vector<std::string> lookups = lookupsInto(*db, *t);
+        if (!lookups.empty()) return fail(deleteTableRefusal(lookups));
+        deleteTable(*db, *t);
+        return true;
     }
     if (what == "--new-field") {
         MyTable* t = table(a[0]);
@@ -169,7 +178,7 @@ int main(int argc, char** argv) {
     static const std::map<std::string, std::size_t> arity = {
         {"--rename-table", 2}, {"--new-field", 2}, {"--rename-field", 3}, {"--delete-field", 2},
         {"--paste-field", 3},  {"--move-field", 3}, {"--set-unique", 2},   {"--set-length", 3},
-        {"--set-type", 3},     {"--set-required", 2}};
+        {"--set-type", 3},     {"--set-required", 2}, {"--delete-table", 1}};
     for (std::size_t i = 3; i < args.size();) {
         auto known = arity.find(args[i]);
         if (known == arity.end()) return fail("unknown edit " + args[i]), 2;

@@ -49,10 +49,20 @@ export const regenerateDriver = process.env.DRAVONA_REGENERATE ?? '';
 //   { renameField: [table, old, new] }, { deleteField: [table, field] } (its column dropped too),
 //   { pasteField: [table, field, toTable] }, { moveField: [table, field, 'up'|'down'|'top'|'bottom'] },
 //   { setUnique: [table, field] }, { setLength: [table, field, n] }, { setType: [table, field, code] }
-//   (the data type's number, as the project file stores it), { setRequired: [table, field] }
+//   (the data type's number, as the project file stores it), { setRequired: [table, field] },
+//   { deleteTable: [table] }
 export async function regenerateWithEdits(project, out, saveAs, edits) {
+  return runDriver([project, out, saveAs], edits);
+}
+
+// Makes the edits of regenerateWithEdits and saves the project as `saveAs` without generating it:
+// its schema changes stay pending in the file, for a generation from the command line.
+export async function editProject(project, saveAs, edits) {
+  return runDriver([project, '-', saveAs], edits);
+}
+
+async function runDriver(args, edits) {
   if (!regenerateDriver) throw new Error('DRAVONA_REGENERATE is not set');
-  const args = [project, out ?? '-', saveAs];
   for (const e of edits) {
     const entries = Object.entries(e);
     if (entries.length !== 1) throw new Error(`unknown edit ${JSON.stringify(e)}`);
@@ -60,12 +70,6 @@ export async function regenerateWithEdits(project, out, saveAs, edits) {
     args.push(`--${name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`, ...values.map(String));
   }
   return runGenerator(regenerateDriver, args);
-}
-
-// The same edits, saved as `saveAs` with their schema changes pending and nothing generated: the
-// edited project for a run of the program (generateProject) to generate.
-export async function editProject(project, saveAs, edits) {
-  return regenerateWithEdits(project, null, saveAs, edits);
 }
 
 // The captcha of the set-up wizard is for people; the tests switch it off the way an owner would.

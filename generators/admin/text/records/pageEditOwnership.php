@@ -38,6 +38,8 @@
 		if($recID) {
 			$tableName = sqlValue("select tableName from membership_userrecords where recID='{$recID}'");
 			$pkValue = sqlValue("select pkValue from membership_userrecords where recID='{$recID}'");
+			// no owner is set on records of a table that the application no longer has
+			if(!is_application_table($tableName)) $tableName = false;
 		}
 
 		// a group without a member: the group's longest-standing active member
@@ -62,8 +64,9 @@
 	$GLOBALS['page_title'] = $Translation['edit Record Ownership'];
 	include(__DIR__ . '/incHeader.php');
 
+	// the ownership row of a record of a table that the application no longer has is not to be had either
 	$row = getRecord('membership_userrecords', $recID);
-	if(!$row) {
+	if(!$row || !is_application_table($row['tableName'])) {
 		echo HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(record not found error)%%></div>');
 		exit;
 	}

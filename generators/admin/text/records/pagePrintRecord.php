@@ -12,7 +12,7 @@
 	// the ownership row, then the record it names
 	$row = getRecord('membership_userrecords', $recID);
 	$record = false;
-	if($row) {
+	if($row && is_application_table($row['tableName'])) {
 		$tableName = $row['tableName'];
 		$pkValue = $row['pkValue'];
 		$record = getRecord($tableName, $pkValue);

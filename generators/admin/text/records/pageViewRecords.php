@@ -19,7 +19,9 @@
 	}
 	$sortClause = "ORDER BY {$sort} {$sortDir}";
 
-	$where = [];
+	// the records of the application's own tables: a table deleted from the application keeps its
+	// rows in the database, but they are listed to nobody
+	$where = [application_tables_sql('r.tableName')];
 	if($memberID->raw === '{none}')
 		$where[] = 'NOT LENGTH(r.memberID)';
 	elseif($memberID->raw !== '')
@@ -28,7 +30,7 @@
 		$where[] = "g.groupID='{$groupID}'";
 	if($tableName->raw !== '')
 		$where[] = "r.tableName='{$tableName->sql}'";
-	$whereStr = count($where) ? 'WHERE ' . implode(' AND ', $where) : '';
+	$whereStr = 'WHERE ' . implode(' AND ', $where);
 
 	$perPage = max(1, intval($adminConfig['recordsPerPage']));
 	$numRecords = intval(sqlValue("SELECT COUNT(1) FROM membership_userrecords r LEFT JOIN membership_groups g ON r.groupID=g.groupID {$whereStr}"));

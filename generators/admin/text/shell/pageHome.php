@@ -94,6 +94,57 @@ HTML
 		]);
 	}
 
+	// the changes of the database's structure that could not be made: each with its reason and what
+	// to do, until one of its field works
+	$refusals = schema_refusals();
+	if(count($refusals)) {
+		$items = '';
+		foreach($refusals as $r) {
+			$items .= HtmlTemplate::render(<<<'HTML'
+				<li class="schema-refusal" data-table="<%%TABLE%%>" data-field="<%%FIELD%%>">
+					<b class="refused-change"><%%SUBJECT%%></b> <samp><%%STATEMENT%%></samp>
+					<div>Not applied: <span class="refusal-reason"><%%DETAIL%%><%%ERROR%%></span></div>
+					<div class="refusal-todo"><%%TODO%%></div>
+					<%%APPLY%%>
+				</li>
+
+HTML
+			, [
+				'TABLE' => $r['table'],
+				'FIELD' => $r['field'],
+				'SUBJECT' => $r['field'] !== '' ? "{$r['table']}.{$r['field']}" : $r['table'],
+				'STATEMENT' => $r['statement'],
+				'DETAIL' => $r['detail'] !== '' ? $r['detail'] . ' ' : '',
+				'ERROR' => $r['error'],
+				'TODO' => $r['field'] !== ''
+					? 'What to do: change or remove the stored values that the new definition cannot hold (or change the field back in the project and generate the application again), then apply the change here or on View/Rebuild fields. Until then the column keeps its old definition, and the forms let records keep the values they hold.'
+					: 'What to do: make the change possible (see the reason), then apply the project\'s definitions on View/Rebuild fields, or change the project back and generate the application again.',
+				'APPLY' => $r['field'] !== ''
+					? SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+<form method="post" action="pageRebuildFields.php" class="form-inline">
+						<input type="hidden" name="csrf_token" value="<%%CSRF%%>">
+						<input type="hidden" name="t" value="<%%TABLE%%>">
+						<input type="hidden" name="f" value="<%%FIELD%%>">
+						<button type="submit" class="btn btn-default btn-sm apply-schema-change"><i class="glyphicon glyphicon-cog"></i> Apply the change now</button>
+					</form>
+HTML
+					, ['CSRF' => csrf_token(false, true), 'TABLE' => $r['table'], 'FIELD' => $r['field']]))
+					: SafeHtml::none(),
+			]);
+		}
+		$notices .= HtmlTemplate::render(<<<'HTML'
+		<div class="alert alert-danger" id="schema-refusals">
+			<i class="glyphicon glyphicon-exclamation-sign"></i>
+			<b>Changes of the database that were not applied</b>
+			<ul>
+<%%ITEMS%%>			</ul>
+			<a class="alert-link" href="pageRebuildFields.php">View/Rebuild fields</a>
+		</div>
+
+HTML
+		, ['ITEMS' => SafeHtml::from($items)]);
+	}
+
 	if(maintenance_mode()) {
 		$off_classes = 'btn-default locked_inactive';
 		$on_classes = 'btn-danger unlocked_active';
@@ -102,6 +153,10 @@ HTML
 		$on_classes = 'btn-default unlocked_inactive';
 	}
 
+	// the records of the application's own tables: a table deleted from the application keeps its
+	// rows in the database, but they are shown to nobody
+	$ownTables = application_tables_sql('tableName');
+
 	// the two newest-records panels: by time of update, by time of creation
 	$newestPanels = '';
 	foreach([
@@ -109,7 +164,7 @@ HTML
 		['Newest Entries', 'panel--2', 'newest entries', 'dateAdded'],
 	] as list($panelName, $panelClass, $titleKey, $timeField)) {
 		$rows = '';
-		$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords ORDER BY {$timeField} DESC LIMIT 5", $eo);
+		$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords WHERE {$ownTables} ORDER BY {$timeField} DESC LIMIT 5", $eo);
 		while($res && ($row = db_fetch_row($res)))
 			$rows .= HtmlTemplate::page(<<<'HTML'
 									<tr>
@@ -155,7 +210,7 @@ HTML
 
 	// the members who own the most records; records without an owner member as "none"
 	$topMembers = '';
-	$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
+	$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` WHERE {$ownTables} GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
 	while($res && ($row = db_fetch_row($res)))
 		$topMembers .= HtmlTemplate::page(<<<'HTML'
 									<tr>

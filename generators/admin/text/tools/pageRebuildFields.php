@@ -540,6 +540,8 @@ HTML
 			$ok = false;
 			$message = $e->getMessage();
 		}
+		// a repair that works ends the refusals of its field; one that fails is named on the admin home
+		if(function_exists('schema_change_outcome')) schema_change_outcome($statement, $ok, $message === '' ? 'The statement failed.' : $message);
 		if($ok) return true;
 
 		if($message === '') $message = 'The statement failed.';

@@ -38,7 +38,11 @@ Dravona.Validation = {
 	value: function(name, rule, quiet) {
 		var v = Dravona.Validation;
 		var text = (rule && rule.kind == 'text') ? v._sentText(name) : v._value(name);
-		var message = (text.length && rule) ? v._ruleError(rule, text) : '';
+		// a value that the stored record holds, left as it is, is not refused: the save keeps it
+		// (a column not yet changed to the field's new definition may hold a longer one)
+		var ef = Dravona.editedFields;
+		var kept = !!(ef && ef.names().indexOf(name) != -1 && ef.changed().indexOf(name) == -1);
+		var message = (text.length && rule && !kept) ? v._ruleError(rule, text) : '';
 		var valid = v._mark(name, message === '', message, quiet);
 		// {{KIND_VALUE_NOTES}}
 		return valid;

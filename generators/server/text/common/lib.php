@@ -11,6 +11,21 @@
 	include_once(__DIR__ . '/datalist.php');
 	include_once(__DIR__ . '/incCommon.php');
 
+	// The page of a table that the application no longer has, left in the folder by an earlier
+	// generation beside that table's record script, answers as the page of a table that never
+	// existed: it is not there. The table's rows stay in the database, served to nobody.
+	$requestedScript = realpath((string) ($_SERVER['SCRIPT_FILENAME'] ?? ''));
+	if($requestedScript !== false && dirname($requestedScript) === realpath(__DIR__)
+		&& preg_match('/^(.+)_(?:view|autofill)\.php$/', basename($requestedScript), $tablePage)
+		&& !is_application_table($tablePage[1]) && is_file(__DIR__ . "/{$tablePage[1]}_dml.php")
+	) {
+		while(ob_get_level()) ob_end_clean();
+		http_response_code(404);
+		header('Content-Type: text/plain; charset=UTF-8');
+		exit("Not Found\n");
+	}
+	unset($requestedScript, $tablePage);
+
 	detect_config();
 	migrate_config();
 

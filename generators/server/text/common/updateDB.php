@@ -21,6 +21,8 @@
 
 		// the schema changes that ran, before the tables
 		setupTable('dravona_schema_changes', []);
+		// the changes that could not be made, named on the admin area's home page
+		setupTable('dravona_schema_refusals', []);
 
 		// set up tables
 {{TABLES}}		// set up internal tables
@@ -86,6 +88,9 @@
 
 		// a statement run, then whether it worked and, if not, what the server said of it, as text
 		$outcome = function($statement, $ok, $error = null) {
+			if($error === null && !$ok) $error = (string) db_error(db_link());
+			// a change that could not be made is named on the admin area's home page until one works
+			if(function_exists('schema_change_outcome')) schema_change_outcome($statement, $ok, (string) $error);
 			if($ok) return HtmlTemplate::page('<%%STATEMENT%%> ... <span class="label label-success"><%%TRANSLATION(ok)%%></span>', ['STATEMENT' => $statement]);
 			if($error === null) $error = (string) db_error(db_link());
 			// the pages run this file without showing what it says: the query log keeps the failure for the administrator

@@ -26,3 +26,19 @@
 
 		return $arrAccessTables;
 	}
+
+	/*
+		Whether $tn is one of the application's own tables, as this generation of the application
+		has them. A table deleted from the application keeps its rows in the database (and its old
+		pages may still lie in the folder), but nobody is served them any more, administrators
+		included: every page and endpoint that reaches a table's records asks this first.
+	*/
+	function is_application_table($tn) {
+		return is_string($tn) && $tn !== '' && array_key_exists($tn, getTableList(true));
+	}
+
+	// an SQL condition that holds where the column $column names one of the application's own tables
+	function application_tables_sql($column) {
+		$names = array_map(function($tn) { return "'" . makeSafe($tn, false) . "'"; }, array_keys(getTableList(true)));
+		return count($names) ? "{$column} IN (" . implode(', ', $names) . ')' : '0';
+	}

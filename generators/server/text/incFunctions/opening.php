@@ -4,6 +4,10 @@
 	~~~~~~ LIST OF FUNCTIONS ~~~~~~
 		set_headers() -- sets HTTP headers (encoding, same-origin frame policy, .. etc)
 		getTableList() -- returns an associative array [tableName => [tableCaption, tableDescription, tableIcon], ...] of tables accessible by current user
+		is_application_table($tn) -- whether $tn is one of the application's own tables (a table deleted from the application is served to nobody)
+		application_tables_sql($column) -- an SQL condition: $column names one of the application's own tables
+		schema_change_outcome($statement, $ok, $error) -- keeps a change of the database's structure that could not be made, or forgets those of its field once one is made
+		schema_refusals() -- the changes of the database's structure that could not be made and still stand, with what was said of them
 		getThumbnailSpecs($tableName, $fieldName, $view) -- returns an associative array specifying the width, height and identifier of the thumbnail file.
 		createThumbnail($img, $specs) -- $specs is an array as returned by getThumbnailSpecs(). Returns true on success, false on failure.
 		makeSafe($string)

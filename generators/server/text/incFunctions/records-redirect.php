@@ -20,6 +20,9 @@
 	}
 	########################################################################
 	function getCSVData($tn, $pkValue, $stripTags = true) {
+		// the records of a table that the application doesn't have are served to nobody
+		if(!is_application_table($tn)) return '';
+
 		// get pk field name for given table
 		if(!$pkField = getPKFieldName($tn)) return '';
 

@@ -36,6 +36,14 @@
 					'tableName' => "VARCHAR(100) NOT NULL PRIMARY KEY",
 					'statements' => "TEXT",
 				],
+				'dravona_schema_refusals' => [
+					'id' => "INT UNSIGNED NOT NULL PRIMARY KEY AUTO_INCREMENT",
+					'tableName' => "VARCHAR(100) NOT NULL",
+					'fieldName' => "VARCHAR(100) NOT NULL DEFAULT ''",
+					'statement' => "TEXT",
+					'error' => "TEXT",
+					'refused_ts' => "INT",
+				],
 				'membership_cache' => [
 					'request' => "VARCHAR(100) NOT NULL PRIMARY KEY",
 					'request_ts' => "INT",

@@ -5,9 +5,11 @@
 	 * detail-view form checks in the browser: whole numbers within the column's (or the field's)
 	 * limits; numbers with no more digits and decimals than the column keeps, within its limits as
 	 * the column would store them; text of no more characters or bytes than the column holds; a
-	 * TIMESTAMP within the range of its column. An empty value is not checked.
+	 * TIMESTAMP within the range of its column. An empty value is not checked, nor one that the
+	 * stored record $stored (field => value, of a save of a stored record) holds already: a column
+	 * not yet changed to the field's new definition may hold it, and the save keeps it.
 	 */
-	function field_range_errors($table, $data) {
+	function field_range_errors($table, $data, $stored = null) {
 		global $Translation;
 
 		// table => field => rule
@@ -22,6 +24,7 @@
 			$value = (string) $data[$field];
 			if($rule['kind'] != 'text') $value = trim($value);
 			if($value === '') continue;
+			if(is_array($stored) && isset($stored[$field]) && (string) $stored[$field] === (string) $data[$field]) continue;
 
 			$message = field_rule_error($rule, $value);
 			if($message === '') continue;

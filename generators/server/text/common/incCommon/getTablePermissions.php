@@ -1,6 +1,12 @@
 <?php
 	function getTablePermissions($tn) {
 		static $table_permissions = [];
+		$none = [
+			0 => false, 1 => 0, 2 => 0, 3 => 0, 4 => 0,
+			'access' => false, 'insert' => 0, 'view' => 0, 'edit' => 0, 'delete' => 0,
+		];
+		// a table that the application doesn't have (any more): no rights, whatever is stored for it
+		if(!is_application_table($tn)) return $none;
 		if(isset($table_permissions[$tn])) return $table_permissions[$tn];
 
 		$groupID = makeSafe(getLoggedGroupID());
@@ -34,8 +40,5 @@
 		}
 
 		// a table the member's group has no permissions stored for: no access at all
-		return $table_permissions[$tn] ?? [
-			0 => false, 1 => 0, 2 => 0, 3 => 0, 4 => 0,
-			'access' => false, 'insert' => 0, 'view' => 0, 'edit' => 0, 'delete' => 0,
-		];
+		return $table_permissions[$tn] ?? $none;
 	}
