@@ -123,10 +123,10 @@ function {{TABLE}}_form_combos() {
 	$combos['{{FIELD}}']->RadiosPerLine = 1;
 	if(is_file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv')) {
 		${{FIELD}}_data = implode('', @file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv'));
-		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions(${{FIELD}}_data))));
+		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToCharset(convertLegacyOptions(${{FIELD}}_data))));
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	} else {
-		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions({{OPTIONS_LITERAL}}))));
+		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToCharset(convertLegacyOptions({{OPTIONS_LITERAL}}))));
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	}
 	$combos['{{FIELD}}']->SelectName = '{{FIELD}}';
@@ -170,7 +170,7 @@ function {{TABLE}}_form_new_record_combos($combos, $filterers) {
 	$filterValue = Request::val('FilterValue');
 	/* {{#NEW_COMBOS}} */
 	/* {{#OPTIONS_TEXT}} */
-	$combos['{{FIELD}}']->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToUTF8({{DEFAULT_LITERAL}}));
+	$combos['{{FIELD}}']->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToCharset({{DEFAULT_LITERAL}}));
 	/* {{/OPTIONS_TEXT}} */
 	/* {{#FROM_FILTERER}} */
 	$combos['{{FIELD}}']->SelectedData = ($filterers['{{FIELD}}'] ?? '');
