@@ -328,6 +328,9 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 							var shown = (resp.results[0].id === '' ? '' : resp.results[0].text);
 							var selected = { id: resp.results[0].id, text: shown };
 							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
+							// a stored key whose parent record is gone (no caption, or no key, comes back) shows as no
+							// value, with a note; the record keeps it
+							Dravona.lookupNotFound(e, asked !== '' && String(asked) !== '<?php echo empty_lookup_value; ?>' && (resp.results[0].id === '' || shown === ''));
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
 							// a key that the filter no longer allows comes back empty: the lookup's state follows
 							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
