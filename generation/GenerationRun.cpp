@@ -23,6 +23,7 @@
 #include "generation/RunContext.h"
 #include "project/Settings.h"
 #include "base/TextEscaping.h"
+#include "model/PageEncoding.h"
 
 namespace dravona {
 
@@ -293,7 +294,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     RunOptions options;
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
-    options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : prepared.CharEncoding;
+    options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(prepared);
     step("Looking for thumbnails", [&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
     step("Looking for image uploads", [&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
     step("Reading the documentation comments setting", [&] { options.writeDocComments = docCommentsSetting(programSettings); });

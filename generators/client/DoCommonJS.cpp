@@ -79,15 +79,20 @@ std::string validationTextWith(const MyTable& table, const std::string& formChec
     std::string kindChecks;
     for (const FieldKind* kind : kinds) kindChecks += kind->clientTableCheck(table);
 
-    std::string rangeBlock;
-    for (const MyField* f : ranges)
+    std::string rangeBlock, rules;
+    for (const MyField* f : ranges) {
         rangeBlock += fillSlots(fixedText(ValidationText("range.js")), {{"FIELD", jsString(f->name)}, {"RULE", jsValueRule(*f)}});
+        rules += "\t" + jsString(f->name) + ": " + jsValueRule(*f) + ",\n";
+    }
 
-    return fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
-                                                                 {"REQUIRED", requiredBlock},
-                                                                 {"KIND_CHECKS", kindChecks},
-                                                                 {"RANGES", rangeBlock},
-                                                                 {"KIND_FORM_CHECKS", formChecks}});
+    std::string text = fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
+                                                                             {"REQUIRED", requiredBlock},
+                                                                             {"KIND_CHECKS", kindChecks},
+                                                                             {"RANGES", rangeBlock},
+                                                                             {"KIND_FORM_CHECKS", formChecks}});
+    // the rules of the typed values, by field: the form marks a stored value that breaks one
+    if (!rules.empty()) text += table.name + "_validateData.valueRules = {\n" + rules + "};\n";
+    return text;
 }
 
 // What the kinds of the project's fields check on the whole form: the same for every table.

@@ -11,6 +11,7 @@
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 #include "project/OutputFolders.h"
+#include "model/PageEncoding.h"
 
 namespace dravona {
 
@@ -74,7 +75,7 @@ void copyFrameFiles(RunContext& ctx) {
 void DoHeaderFooter(RunContext& ctx) {
     copyFrameFiles(ctx);
     ctx.log.add("Creating header.php and footer.php in output folder ...");
-    ctx.save("header.php", headerPhpText(ctx.project.CharEncoding, ctx.project.allowPWA), {Replace::ByChoice, Logging::Silent});
+    ctx.save("header.php", headerPhpText(pageCharEncoding(ctx.project), ctx.project.allowPWA), {Replace::ByChoice, Logging::Silent});
     ctx.save("footer.php", footerPhpText(), {Replace::ByChoice, Logging::CurrentEntry});
 }
 

@@ -15,6 +15,7 @@
 #include "generation/RunContext.h"
 #include "project/FileWriter.h"
 #include "base/TextEscaping.h"
+#include "model/PageEncoding.h"
 
 namespace dravona {
 
@@ -181,7 +182,7 @@ DefinitionsInput definitionsInputOfProject(const MyDB& project, const RunOptions
     in.multipleSuperAdmins = project.multipleSuperAdmins;
     in.mysqlCharset = project.MySQLCharEncoding();
     in.timeZone = project.TimeZone;
-    in.charEncoding = project.CharEncoding;
+    in.charEncoding = pageCharEncoding(project);
     in.dateFormat = project.DateFormat;
     in.dateSeparator = project.DateSeparator;
     in.themeFile = project.themeFile;

@@ -1,7 +1,8 @@
-// Applications whose database and pages use a one-byte character set other than UTF-8: accented
-// text stored in the table's own bytes shows exactly in Chromium (table view, detail view, the
-// lookup's drop-down and the auto-fill field), and text typed into the form is stored as the
-// character set's bytes.
+// Applications in every character encoding the designer offers: accented and other non-ASCII text
+// stored in the table's own bytes shows exactly in Chromium (table view, detail view, the lookup's
+// drop-down, the radio-button lookup, the option list and the auto-fill field), and what is typed,
+// picked and chosen in the form is stored as the character set's bytes. One application per
+// encoding, all made before the tests, in one browser.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,49 +14,88 @@ import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
-// The project's encoding, the table's character set, and texts written in it: `stored` and
-// `parent` by SQL, `typed` through the form.
+// Each encoding of the designer's list: its name in the project, 4-byte UTF-8 or not, the character
+// set of the tables, and texts written in it: `stored` and `parent` by SQL, `typed` through the
+// form, `option` one of the field's options.
+const latin = { stored: 'café über niño', parent: 'Müller Søn Ærø', typed: 'Façade déjà vu ß', option: 'Bleu clair é' };
+const central = { stored: 'Łódź Žluťoučký', parent: 'Černá Řeka Šťávy', typed: 'Ďáblík Ňůžek Ő', option: 'Bleu clair é' };
+const baltic = { stored: 'Ąžuolas Šilas', parent: 'Ėglė Ūla Čiurlionis', typed: 'Rīga Ģirts Ķēniņš', option: 'Gaiši zils ū' };
+const simplified = { stored: '北京 中文', parent: '长城 公司', typed: '新书 你好', option: '浅蓝色' };
+const japanese = { stored: '日本語 カナ', parent: '東京 会社', typed: '新しい 本', option: '水色' };
+const korean = { stored: '한국어 안녕', parent: '서울 회사', typed: '새 책', option: '하늘색' };
+const hebrew = { stored: 'שלום עולם', parent: 'חברת האור', typed: 'ספר חדש', option: 'תכלת' };
+const greek = { stored: 'Καλημέρα κόσμε', parent: 'Αθήνα Ελλάς', typed: 'Νέο βιβλίο', option: 'Γαλάζιο' };
+const turkish = { stored: 'Türkçe ğüşİ', parent: 'Işık Şirketi', typed: 'Yeni Kitap ç', option: 'Açık mavi' };
 const cases = [
-  { encoding: 'Windows-1250', charset: 'cp1250', stored: 'Łódź Žluťoučký', parent: 'Černá Řeka Šťávy', typed: 'Ďáblík Ňůžek Ő' },
-  { encoding: 'iso-8859-1', charset: 'latin1', stored: 'café über niño', parent: 'Müller Søn Ærø', typed: 'Façade déjà vu ß' },
+  { encoding: 'iso-8859-1', charset: 'latin1', ...latin },
+  { encoding: 'UTF-8', mb4: false, charset: 'utf8mb3', stored: 'Łódź 中文 café', parent: 'Černá Řeka Привет', typed: 'Ďáblík 日本語', option: 'Bleu clair é' },
+  { encoding: 'Windows-1256', charset: 'cp1256', stored: 'مرحبا بكم', parent: 'شركة النور', typed: 'كتاب جديد é', option: 'أزرق فاتح' },
+  { encoding: 'iso-8869-4', charset: 'latin7', ...baltic },
+  { encoding: 'Windows-1257', charset: 'cp1257', ...baltic },
+  { encoding: 'iso-8859-2', charset: 'latin2', ...central },
+  { encoding: 'Windows-1250', charset: 'cp1250', ...central },
+  { encoding: 'gb2312', charset: 'gb2312', ...simplified },
+  { encoding: 'HZ-GB-2312', charset: 'gbk', ...simplified },
+  { encoding: 'big5', charset: 'big5', stored: '臺灣 中文', parent: '長城 公司', typed: '新書 你好', option: '淺藍色' },
+  { encoding: 'koi8-r', charset: 'koi8r', stored: 'Привет мир', parent: 'Ёлка Щука', typed: 'Новый Съезд', option: 'Светло-синий' },
+  { encoding: 'koi8-u', charset: 'koi8u', stored: 'Привіт Їжак', parent: 'Ґанок Єва', typed: 'Новий Світ', option: 'Світло-синій' },
+  { encoding: 'Windows-1251', charset: 'cp1251', stored: 'Привет Ђорђе', parent: 'Ёлка Їжак', typed: 'Новый Ћирилица', option: 'Светло-синий' },
+  { encoding: 'iso-8859-7', charset: 'greek', ...greek },
+  { encoding: 'Windows-1253', charset: 'greek', ...greek },
+  { encoding: 'x-euc-jp', charset: 'ujis', ...japanese },
+  { encoding: 'iso-2022-jp', charset: 'eucjpms', ...japanese },
+  { encoding: 'shift_jis', charset: 'sjis', ...japanese },
+  { encoding: 'ISO-2022-KR', charset: 'euckr', ...korean },
+  { encoding: 'ks_c_5601', charset: 'euckr', ...korean },
+  { encoding: 'dos-862', charset: 'hebrew', ...hebrew },
+  { encoding: 'Windows-1255', charset: 'hebrew', ...hebrew },
+  { encoding: 'iso-8859-8', charset: 'hebrew', ...hebrew },
+  { encoding: 'Windows-874', charset: 'tis620', stored: 'สวัสดี ไทย', parent: 'บริษัท แสง', typed: 'หนังสือ ใหม่', option: 'ฟ้าอ่อน' },
+  { encoding: 'iso-8859-9', charset: 'latin5', ...turkish },
+  { encoding: 'Windows-1254', charset: 'latin5', ...turkish },
+  { encoding: 'Windows-1258', charset: 'utf8mb3', stored: 'Tiếng Việt ạ', parent: 'Công ty Ánh Sáng', typed: 'Sách mới ở', option: 'Xanh nhạt' },
+  { encoding: 'UTF-8', mb4: true, charset: 'utf8mb4', stored: 'café 😀', parent: 'Müller 🏭', typed: 'Ďáblík 日本語 🚀', option: 'Bleu clair é 💙' },
 ];
+const nameOf = (c) => `${c.encoding}${c.mb4 ? ' (4-byte)' : ''}`;
 
-// The bytes of `text` in the single-byte character set `label` (built from the decoder's table).
-function encode(text, label) {
-  const decoder = new TextDecoder(label);
-  const byChar = new Map();
-  for (let b = 0; b < 256; b++) {
-    const c = decoder.decode(Uint8Array.of(b));
-    if (!byChar.has(c)) byChar.set(c, b);
-  }
-  return Buffer.from([...text].map((c) => {
-    assert.ok(byChar.has(c), `${c} is in ${label}`);
-    return byChar.get(c);
-  }));
-}
-const hex = (text, label) => encode(text, label).toString('hex').toUpperCase();
+// `text` as the database holds it in `charset`: an expression of its bytes, and their hex digits
+const utf8Hex = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase();
+const bytesOf = (text, charset) => `CONVERT(_utf8mb4 X'${utf8Hex(text)}' USING ${charset})`;
+const sqlHex = (text, charset) => sql(`SELECT HEX(${bytesOf(text, charset)})`)[0][0];
 
 let browser;
 const work = tempFolder('dravona-encodings-');
 const apps = new Map();
 
+async function makeApp(c) {
+  const project = path.join(work.dir, `encodings-${cases.indexOf(c)}.vnx`);
+  fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, 'encodings-app.vnx'), 'utf8')
+    .replace(/<charEncoding>[^<]*<\/charEncoding>/, `<charEncoding>${c.encoding}</charEncoding>`)
+    .replace(/<charEncodingMySQLMB4>[^<]*<\/charEncodingMySQLMB4>/, `<charEncodingMySQLMB4>${c.mb4 ? 'True' : 'False'}</charEncodingMySQLMB4>`)
+    .replace('Bleu clair é;;Plain', `${c.option};;Plain`));
+  const app = await installedApp('encodings-app', { projectFile: project });
+  apps.set(c, app);
+  const rows = (s) => sql(s, app.dbName);
+  const charsets = rows("SELECT TABLE_NAME, CCSA.CHARACTER_SET_NAME FROM information_schema.TABLES T JOIN information_schema.COLLATION_CHARACTER_SET_APPLICABILITY CCSA ON CCSA.COLLATION_NAME = T.TABLE_COLLATION WHERE T.TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('items', 'makers') ORDER BY 1")
+    .map(([t, cs]) => [t, cs.replace(/^utf8$/, 'utf8mb3')]);
+  assert.deepEqual(charsets, [['items', c.charset], ['makers', c.charset]], nameOf(c));
+  // the texts go in as the character set's own bytes, whatever the client's character set
+  rows(`INSERT INTO makers (id, name) VALUES (1, ${bytesOf(c.parent, c.charset)}), (2, 'Plain')`);
+  rows(`INSERT INTO items (id, title, maker, maker_name, shade, maker_radio) VALUES (1, ${bytesOf(c.stored, c.charset)}, 1, 1, ${bytesOf(c.option, c.charset)}, 1)`);
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('makers', '1', 'admin', 2, 0, 0), ('makers', '2', 'admin', 2, 0, 0), ('items', '1', 'admin', 2, 0, 0)");
+  // each text is one that the character set holds
+  assert.deepEqual(rows('SELECT HEX(CONVERT(title USING utf8mb4)), HEX(CONVERT(shade USING utf8mb4)) FROM items WHERE id = 1'),
+    [[utf8Hex(c.stored), utf8Hex(c.option)]], nameOf(c));
+  assert.deepEqual(rows('SELECT HEX(title) FROM items WHERE id = 1'), [[sqlHex(c.stored, c.charset)]]);
+}
+
 before(async () => {
   browser = await launchBrowser({ viewport: { width: 1280, height: 900 } });
-  for (const c of cases) {
-    const project = path.join(work.dir, `encodings-${c.charset}.vnx`);
-    fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, 'encodings-app.vnx'), 'utf8')
-      .replace(/<charEncoding>[^<]*<\/charEncoding>/, `<charEncoding>${c.encoding}</charEncoding>`));
-    const app = await installedApp('encodings-app', { projectFile: project });
-    apps.set(c.charset, app);
-    const rows = (s) => sql(s, app.dbName);
-    assert.deepEqual(rows("SELECT TABLE_NAME, CCSA.CHARACTER_SET_NAME FROM information_schema.TABLES T JOIN information_schema.COLLATION_CHARACTER_SET_APPLICABILITY CCSA ON CCSA.COLLATION_NAME = T.TABLE_COLLATION WHERE T.TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('items', 'makers') ORDER BY 1"),
-      [['items', c.charset], ['makers', c.charset]]);
-    // the texts go in as the character set's own bytes, whatever the client's character set
-    rows(`INSERT INTO makers (id, name) VALUES (1, X'${hex(c.parent, c.encoding)}'), (2, 'Plain')`);
-    rows(`INSERT INTO items (id, title, maker, maker_name) VALUES (1, X'${hex(c.stored, c.encoding)}', 1, 1)`);
-    rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('makers', '1', 'admin', 2, 0, 0), ('makers', '2', 'admin', 2, 0, 0), ('items', '1', 'admin', 2, 0, 0)");
-    assert.deepEqual(rows('SELECT HEX(title) FROM items WHERE id = 1'), [[hex(c.stored, c.encoding)]]);
-  }
+  // a few applications at a time
+  const queue = [...cases];
+  await Promise.all(Array.from({ length: 4 }, async () => {
+    while (queue.length) await makeApp(queue.shift());
+  }));
 });
 after(async () => {
   await browser?.close();
@@ -77,39 +117,46 @@ async function openPage(app, pathAndQuery) {
   return page;
 }
 
+// The radio-button lookup's buttons, once they are there: [value, caption, checked], by value
+async function radios(page) {
+  await waitOn(page, () => page.waitForFunction(() => $j('input[name=maker_radio]').length === 2 && $j.active === 0), page.errors);
+  const buttons = await page.evaluate(() => $j('input[name=maker_radio]').map((i, e) => [[e.value, $j(e).parent().text().trim(), e.checked]]).get());
+  return buttons.sort((a, b) => a[0].localeCompare(b[0]));
+}
+
 for (const c of cases) {
-  test(`${c.encoding}: the table view shows the stored texts and the detail view its text field exactly`, async () => {
-    const app = apps.get(c.charset);
+  test(`${nameOf(c)}: the table view and the form show the stored texts exactly; the drop-downs, the radio buttons and the options offer them; a save stores the character set's bytes`, async () => {
+    const app = apps.get(c);
     const table = await openPage(app, '/items_view.php');
     try {
-      assert.equal(await table.evaluate(() => document.characterSet.toLowerCase()), c.encoding.toLowerCase() === 'iso-8859-1' ? 'windows-1252' : c.encoding.toLowerCase());
       const cells = await table.evaluate(() => $j('table td').map((i, e) => $j(e).text().trim()).get());
-      assert.ok(cells.includes(c.stored), `the table view shows ${c.stored}: ${JSON.stringify(cells)}`);
-      assert.ok(cells.includes(c.parent), `the table view shows the maker ${c.parent}: ${JSON.stringify(cells)}`);
+      for (const text of [c.stored, c.parent, c.option])
+        assert.ok(cells.includes(text), `the table view shows ${text}: ${JSON.stringify(cells)}`);
       assert.deepEqual(table.errors, []);
     } finally {
       await table.close();
     }
+
     const detail = await openPage(app, '/items_view.php?SelectedID=1');
     try {
       assert.equal(await detail.evaluate(() => $j('#title').val()), c.stored);
       // the stored record's lookup caption and auto-fill field, from the page's own cache of them
       await detail.waitForFunction(() => $j('#maker-container').data('select2') && $j('#maker-container').select2('data'));
       assert.equal(await detail.evaluate(() => $j('#maker-container').select2('data').text), c.parent);
-      await detail.waitForFunction((t) => $j('#maker_name').text().trim() !== '', c.parent);
+      await detail.waitForFunction(() => $j('#maker_name').text().trim() !== '');
       assert.equal(await detail.evaluate(() => $j('#maker_name').text().trim()), c.parent);
+      // the stored option is the list's own, not one outside it
+      assert.deepEqual(await detail.evaluate(() => [$j('#shade').val(), $j('#shade option:selected').text()]), [c.option, c.option]);
+      assert.deepEqual(await radios(detail), [['1', c.parent, true], ['2', 'Plain', false]]);
       assert.deepEqual(detail.errors, []);
     } finally {
       await detail.close();
     }
-  });
 
-  test(`${c.encoding}: the lookup lists the parent's name, choosing it fills the auto-fill field, and typed text is stored as the character set's bytes`, async () => {
-    const app = apps.get(c.charset);
     const page = await openPage(app, '/items_view.php?addNew_x=1');
     try {
       const answers = [];
-      page.on('response', (r) => { if (/ajax_combo\.php/.test(r.url())) answers.push(r.body().then((b) => ({ url: r.url(), body: b }))); });
+      page.on('response', (r) => { if (/ajax_combo\.php/.test(r.url()) && !/[?&]o=1/.test(r.url())) answers.push(r.body()); });
       // the form sets its lookups up a moment after the page is ready
       await waitOn(page, () => page.waitForFunction(() => $j('#maker-container').data('select2') !== undefined), page.errors);
       await page.evaluate(() => $j('#maker-container').select2('open'));
@@ -117,19 +164,24 @@ for (const c of cases) {
       const labels = await page.evaluate(() => $j('.select2-drop-active .select2-result-label').map((i, e) => $j(e).text()).get());
       assert.ok(labels.includes(c.parent), `the drop-down lists ${c.parent}: ${JSON.stringify(labels)}`);
       // the answer is JSON in UTF-8, whatever the page's character set
-      const [answer] = await Promise.all(answers);
-      assert.ok(answer, 'the drop-down asked ajax_combo.php');
-      const json = JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(answer.body));
-      assert.ok(JSON.stringify(json).includes(JSON.stringify(c.parent).slice(1, -1)), `the answer lists ${c.parent}: ${answer.body.toString('utf8')}`);
+      const bodies = await Promise.all(answers);
+      assert.ok(bodies.length, 'the drop-down asked ajax_combo.php');
+      const json = JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(bodies[0]));
+      assert.ok(json.results.some((r) => r.text === c.parent), `the answer lists ${c.parent}: ${JSON.stringify(json)}`);
 
       await page.click(`.select2-drop-active .select2-result-label:text-is("${c.parent}")`);
       await page.waitForFunction(() => $j('[name=maker]').val() === '1');
       await page.waitForFunction((t) => $j('#maker_name').text().trim() === t && $j.active === 0, c.parent);
 
+      assert.deepEqual(await radios(page), [['1', c.parent, false], ['2', 'Plain', false]]);
+      await page.check('input[name=maker_radio][value="1"]');
+      assert.deepEqual(await page.evaluate(() => $j('#shade option').map((i, e) => e.value).get().filter((v) => v !== '')), [c.option, 'Plain']);
+      await page.selectOption('#shade', c.option);
+
       await page.fill('#title', c.typed);
       await Promise.all([page.waitForNavigation(), page.click('#insert')]);
-      const saved = sql('SELECT HEX(title), maker, IFNULL(maker_name, maker) FROM items WHERE id <> 1', app.dbName);
-      assert.deepEqual(saved, [[hex(c.typed, c.encoding), '1', '1']]);
+      const saved = sql('SELECT HEX(title), HEX(shade), maker, IFNULL(maker_name, maker), maker_radio FROM items WHERE id <> 1', app.dbName);
+      assert.deepEqual(saved, [[sqlHex(c.typed, c.charset), sqlHex(c.option, c.charset), '1', '1', '1']]);
       assert.deepEqual(page.errors, []);
     } finally {
       await page.close();

@@ -496,6 +496,47 @@ test('a record written outside the form, opened and saved without a change, keep
   await page.close();
 });
 
+test('values written outside the form that break their fields\' rules, and a lookup whose parent is gone: a change of another field saves and keeps them byte for byte; they are shown as stored, noted, and checked once changed', async () => {
+  // [field, value written by SQL], each outside what the form takes for its field
+  // (a lookup naming a parent record that is gone too)
+  const odd = [['t_ranged', '99'], ['t_year', '0000'], ['t_email', "'not an email'"], ['t_float83', '99999.999'], ['t_tiny_u', '0'], ['t_color', '99']];
+  rows(`INSERT INTO kinds (t_varchar, ${odd.map(([f]) => f).join(', ')}) VALUES ('odd ones', ${odd.map(([, v]) => v).join(', ')})`);
+  const [[id]] = rows('SELECT MAX(id) FROM kinds');
+  const before = hexRow(id);
+  const noted = (page) => page.evaluate(() => $j('.stored-value-note').map((i, e) => $j(e).closest('.form-group').find('input').attr('id')).get());
+  const posts = [];
+  const { page, errors } = await openForm(`SelectedID=${id}`);
+  page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) posts.push(r.url()); });
+  // shown as stored (the float as the form draws it), each noted with the rule it breaks; not as an error
+  assert.deepEqual(await Promise.all(['t_ranged', 't_year', 't_email', 't_float83', 't_tiny_u'].map((f) => page.inputValue(`#${f}`))),
+    ['99', '0000', 'not an email', '100000', '0']);
+  assert.deepEqual((await noted(page)).sort(), ['t_email', 't_float83', 't_ranged', 't_year']);
+  assert.deepEqual(await page.evaluate(() => $j('.help-block.error').length), 0);
+  await page.waitForFunction(() => $j('.lookup-not-found').length === 1);
+  assert.deepEqual(await page.evaluate(() => [$j('.lookup-not-found').text(), $j('.lookup-not-found').closest('.form-group').find('#t_color-container').length]), ['Record not found.', 1]);
+
+  await typeInto(page, 't_varchar', 'one changed');
+  await save(page, /record-updated-ok=/);
+  const after = hexRow(id);
+  const others = (row) => row.filter((_, i) => allColumns[i] !== 't_varchar');
+  assert.deepEqual(others(after), others(before), 'the untouched values as stored');
+  assert.deepEqual(rows(`SELECT t_varchar, t_ranged, t_year, t_email, t_color FROM kinds WHERE id = ${id}`), [['one changed', '99', '0000', 'not an email', '99']]);
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // a changed value is checked as typed: a value outside the rule stops the save
+  const again = await openForm(`SelectedID=${id}`);
+  again.page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) posts.push(r.url()); });
+  await typeInto(again.page, 't_ranged', '11');
+  await again.page.click('#update');
+  await again.page.waitForFunction(() => $j('.form-group:has(#t_ranged)').hasClass('has-error') && !$j('#update').prop('disabled'));
+  assert.match(await fieldMessage(again.page, 't_ranged'), /integer between/i);
+  assert.deepEqual((await noted(again.page)).sort(), ['t_email', 't_float83', 't_year'], 'the changed field loses its note');
+  assert.equal(posts.length, 1, 'only the first save was sent');
+  assert.deepEqual(again.errors, []);
+  await again.page.close();
+});
+
 test('two people on one record: changes of different fields both stay; the later change of the same field is refused, showing the other value and keeping what was typed', async () => {
   rows("INSERT INTO kinds (t_varchar, t_int, t_blob) VALUES ('Alpha Ltd', 10, 0x00FF41)");
   const [[id]] = rows('SELECT MAX(id) FROM kinds');
@@ -533,6 +574,24 @@ test('two people on one record: changes of different fields both stay; the later
   await a.page.close();
   await b.page.close();
   assert.deepEqual([...a.errors, ...b.errors], []);
+});
+
+test('the refusal of a change another person made meanwhile names a lookup\'s choice by its caption and a rich text by its text', async () => {
+  rows("INSERT INTO kinds (t_varchar) VALUES ('two lookups')");
+  const [[id]] = rows('SELECT MAX(id) FROM kinds');
+  const { page, errors } = await openForm(`SelectedID=${id}`);
+  // another person (another program) chooses the colour and writes the rich text
+  rows(`UPDATE kinds SET t_color = 1, t_rich = '<p>Bold <b>move</b> &amp; more</p>' WHERE id = ${id}`);
+  await page.click('.nicEdit-main');
+  await page.keyboard.type('mine');
+  await page.evaluate(() => $j('#t_color-container').select2('data', { id: '1', text: 'Red' }, true));
+  await save(page, /record-updated-error=/);
+  const message = (field) => page.waitForFunction((f) => $j(`.form-group:has([name=${f}]) .help-block.error`).text(), field).then((h) => h.jsonValue());
+  assert.match(await message('t_color'), /Another person changed this field[^"]*"Red"/);
+  const rich = await message('t_rich');
+  assert.ok(rich.includes('"Bold move & more"'), rich);
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('a save without the marks of the form (an older page, a script) writes every field it sends, as before', async () => {

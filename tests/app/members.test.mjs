@@ -645,6 +645,57 @@ test('sign-up stores the member, with or without approval, and mails the adminis
   assert.match(target(waiting.location), /loginFailed=1/);
 });
 
+test('sign-ups and remembered sign-ins at the same moment: one member per address and per name, one sign-in per token', async () => {
+  const open = q(`SELECT groupID FROM membership_groups WHERE name='Open'`)[0][0];
+  // a server that answers many requests at once, on the same application
+  const busy = await startPhpServer(app.dir, { env: { PHP_CLI_SERVER_WORKERS: '8' } });
+  try {
+    const formOf = async () => {
+      const client = new HttpClient(busy.url);
+      const page = await client.get('/membership_signup.php');
+      return [client, /name="csrf_token" value="([^"]+)"/.exec(page.text)[1]];
+    };
+    // [what, the sign-ups' names and addresses, the member rows they may leave]
+    const rushes = [
+      ['one address', Array.from({ length: 12 }, (_, i) => [`rusher ${i}`, 'rush@example.com']), "email='rush@example.com'"],
+      ['one name', Array.from({ length: 6 }, (_, i) => ['rushed name', `rushed${i}@example.com`]), "memberID='rushed name'"],
+    ];
+    for (const [what, signUps, rows] of rushes) {
+      const forms = await Promise.all(signUps.map(formOf));
+      const answers = await Promise.all(signUps.map(([name, email], i) => forms[i][0].post('/membership_signup.php', {
+        newUsername: name, password: 'rush-pass-1', confirmPassword: 'rush-pass-1', email, groupID: open,
+        signUp: 'signUp', csrf_token: forms[i][1],
+      })));
+      assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE ${rows}`), [['1']], what);
+      assert.equal(answers.filter((r) => r.status === 302).length, 1, what);
+      for (const r of answers.filter((a) => a.status !== 302)) {
+        assert.equal(r.status, 200, `${what}: ${r.text.slice(0, 500)}`);
+        assert.match(r.text, /panel panel-danger[\s\S]*(This email address belongs to another member|This username is taken)/, what);
+        assert.doesNotMatch(r.text, /Duplicate entry|SQL/i, what);
+      }
+    }
+
+    // one remembered sign-in sent by several browsers at once
+    const readers = q(`SELECT groupID FROM membership_groups WHERE name='Readers'`)[0][0];
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       VALUES ('remembered once', MD5('once-pass-1'), 'once@example.org', CURDATE(), ${readers}, 0, 1)`);
+    const first = new HttpClient(busy.url);
+    assert.doesNotMatch((await postSignIn(first, 'remembered once', 'once-pass-1', { extra: { rememberMe: '1' } })).location, /loginFailed/);
+    const cookie = [...first.cookies].find(([k, v]) => k.endsWith('_rememberme') && v !== '' && v !== 'deleted');
+    assert.ok(cookie, 'the browser holds a remembered sign-in');
+    const browsers = Array.from({ length: 8 }, () => {
+      const c = new HttpClient(busy.url);
+      c.cookies.set(...cookie);
+      return c;
+    });
+    const homes = await Promise.all(browsers.map((c) => c.get('/index.php')));
+    const signedInOnes = homes.filter((r) => /<strong class="username">remembered once<\/strong>/.test(r.text));
+    assert.equal(signedInOnes.length, 1, 'one browser is signed in by the token');
+  } finally {
+    await busy.stop();
+  }
+});
+
 // ---- password reset -----------------------------------------------------------------------------
 
 // The token of the reset form, opened in the session of `client`.

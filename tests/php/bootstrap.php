@@ -128,6 +128,7 @@ require_once __DIR__ . '/../fixtures/common/sql-value.php';
 
 function db_fetch_assoc($res) { return mysqli_fetch_assoc($res); }
 function db_fetch_row($res) { return mysqli_fetch_row($res); }
+function db_affected_rows($link = NULL) { return mysqli_affected_rows($link ?: TestDb::$link); }
 
 $GLOBALS['testConfig'] = [
 	'adminUsername' => 'admin',

@@ -214,7 +214,8 @@ TEST(CommonJs, CaptionEscaping) {
     const std::string out = nodeEval(
         "var $j = function() { var none = { removeClass: function() { return none; }, remove: function() { return none; }, not: function() { return none; },\n"
         "  filter: function() { return none; }, first: function() { return none; }, closest: function() { return none; }, length: 0 }; return none; };\n"
-        "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; }, value: function() { return true; } } };\n" +
+        "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; }, value: function() { return true; },\n"
+        "  untouched: function() { return false; } } };\n" +
             text,
         "t_validateData(true); process.stdout.write(JSON.stringify(seen[0]));");
     EXPECT_EQ(out, "\"It's a \\\"c:\\\\path\\\"</script><b>\\nnext\"");
@@ -275,7 +276,8 @@ TEST(CommonJs, RangeChecks) {
 
     const std::string text = tableValidationText(t);
     for (const Case& c : cases) {
-        if (c.line) EXPECT_NE(text.find(std::string("\tif(!") + c.line + ") errors = true;\n"), std::string::npos) << c.name;
+        // a stored record's field left as drawn is not checked; the rule is kept for the form's note
+        if (c.line) EXPECT_NE(text.find(std::string("\tif(!Dravona.Validation.untouched('") + c.name + "', insertMode) && !" + c.line + ") errors = true;\n"), std::string::npos) << c.name;
         else EXPECT_EQ(text.find(std::string("('") + c.name + "'"), std::string::npos) << c.name;
     }
     EXPECT_EQ(text.find("'lk'"), std::string::npos);

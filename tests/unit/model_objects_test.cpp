@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "model/PageEncoding.h"
 #include "model/TVTemplates.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
@@ -50,6 +51,33 @@ TEST(ModelProject, MySQLCharEncoding) {
     }
     EXPECT_EQ(std::string(charEncodings()[0].displayName), "US Ascii / Western");
     EXPECT_EQ(std::string(charEncodings()[28].mysqlCharset), "utf8mb4");
+}
+
+// The pages of an application declare the bytes its tables hold: the encoding's own name where
+// browsers read it so, else the name of the database character set's bytes.
+TEST(ModelProject, PageCharEncodingNamesTheDatabaseBytes) {
+    struct Case { const char* charset; bool mb4; const char* page; };
+    const Case cases[] = {
+        {"UTF-8", true, "UTF-8"},           {"UTF-8", false, "UTF-8"},          {"iso-8859-1", false, "iso-8859-1"},
+        {"Windows-1250", false, "Windows-1250"}, {"iso-8859-2", false, "iso-8859-2"}, {"shift_jis", false, "shift_jis"},
+        {"iso-8859-7", false, "iso-8859-7"}, {"Windows-1253", false, "iso-8859-7"}, {"iso-8869-4", false, "iso-8859-13"},
+        {"HZ-GB-2312", false, "GBK"},       {"iso-2022-jp", false, "EUC-JP"},    {"x-euc-jp", false, "EUC-JP"},
+        {"ISO-2022-KR", false, "EUC-KR"},   {"ks_c_5601", false, "EUC-KR"},      {"dos-862", false, "iso-8859-8"},
+        {"Windows-1255", false, "iso-8859-8"}, {"iso-8859-8", false, "iso-8859-8"}, {"Windows-1258", false, "UTF-8"},
+        {"nothing", false, "nothing"},
+    };
+    for (const auto& c : cases) {
+        MyDB p;
+        p.CharEncoding = c.charset;
+        p.CharEncodingMySQLMB4 = c.mb4;
+        EXPECT_EQ(pageCharEncoding(p), c.page) << c.charset;
+    }
+    // every encoding offered gets a name
+    for (const CharEncodingRow& row : charEncodings()) {
+        MyDB p;
+        p.CharEncoding = row.htmlCharset;
+        EXPECT_FALSE(pageCharEncoding(p).empty()) << row.displayName;
+    }
 }
 
 TEST(ModelProject, TableNameLookupAndSchemaFlag) {

@@ -142,12 +142,14 @@
 	if($lookup['list_type'] == 2 && !$force_json) {
 		$combo->Render();
 
-		// the whole radio list, or the chosen option's caption (text) and its key
+		// the whole radio list, or the chosen option's caption (text) and its key; in UTF-8, as the
+		// page's script reads every answer, whatever the application's encoding
+		@header('Content-Type: text/html; charset=UTF-8');
 		if($whole_list) {
-			echo HtmlTemplate::render('<span id="<%%FIELD%%>-combo-list"><%%LIST%%></span>', ['FIELD' => $f, 'LIST' => SafeHtml::from($combo->HTML)]);
+			echo to_utf8(HtmlTemplate::render('<span id="<%%FIELD%%>-combo-list"><%%LIST%%></span>', ['FIELD' => $f, 'LIST' => SafeHtml::from($combo->HTML)]));
 		} else {
-			echo HtmlTemplate::render('<span class="match-text" id="<%%FIELD%%>-match-text"><%%CAPTION%%></span><input type="hidden" id="<%%FIELD%%>" value="<%%KEY%%>" />',
-				['FIELD' => $f, 'CAPTION' => SafeHtml::from($combo->MatchText), 'KEY' => $combo->SelectedData]);
+			echo to_utf8(HtmlTemplate::render('<span class="match-text" id="<%%FIELD%%>-match-text"><%%CAPTION%%></span><input type="hidden" id="<%%FIELD%%>" value="<%%KEY%%>" />',
+				['FIELD' => $f, 'CAPTION' => SafeHtml::from($combo->MatchText), 'KEY' => $combo->SelectedData]));
 		}
 
 		exit;

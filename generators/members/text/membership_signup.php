@@ -25,6 +25,11 @@
 			exit;
 		}
 
+		// one sign-up at a time: the checks of the name and the address and the new member's row
+		// are one step, so that two visitors at once cannot both take one name or one address
+		$signupLock = "CONCAT('membership sign-up ', MD5(DATABASE()))";
+		sqlValue("SELECT GET_LOCK({$signupLock}, 20)");
+
 		// received data
 		$newUsername = Request::val('newUsername');
 		$usernameRefusal = (is_string($newUsername) ? username_refusal($newUsername) : 'username rules');
@@ -59,6 +64,7 @@
 			$refusal = 'email in use';
 		elseif(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and allowSignup=1"))
 			$refusal = 'group invalid';
+		if($refusal !== null) sqlValue("SELECT RELEASE_LOCK({$signupLock})");
 	}
 
 	if(Request::val('signUp') && $refusal === null) {
@@ -74,8 +80,14 @@
 		$isApproved = ($needsApproval ? '0' : '1');
 		$signupDate = date('Y-m-d');
 
-		$eo = [];
-		sql("INSERT INTO `membership_users` set memberID='{$safe['memberID']}', passMD5='{$safe['passMD5']}', email='{$safe['email']}', signupDate='{$signupDate}', groupID='{$groupID}', isBanned='0', isApproved='{$isApproved}', custom1='{$safe['custom1']}', custom2='{$safe['custom2']}', custom3='{$safe['custom3']}', custom4='{$safe['custom4']}', comments='member signed up through the registration form.'", $eo);
+		$eo = ['silentErrors' => true];
+		$added = sql("INSERT INTO `membership_users` set memberID='{$safe['memberID']}', passMD5='{$safe['passMD5']}', email='{$safe['email']}', signupDate='{$signupDate}', groupID='{$groupID}', isBanned='0', isApproved='{$isApproved}', custom1='{$safe['custom1']}', custom2='{$safe['custom2']}', custom3='{$safe['custom3']}', custom4='{$safe['custom4']}', comments='member signed up through the registration form.'", $eo);
+		sqlValue("SELECT RELEASE_LOCK({$signupLock})");
+		// the name was taken meanwhile (by the administrator, say): the sign-up's own refusal, never the database's
+		if(!$added) $refusal = (email_in_use($email) && username_refusal($memberID) !== 'username taken' ? 'email in use' : 'username taken');
+	}
+
+	if(Request::val('signUp') && $refusal === null) {
 
 		// the administrator's mail: every value of the visitor is text
 		$customLines = '';

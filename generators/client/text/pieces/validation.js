@@ -49,6 +49,40 @@ Dravona.Validation = {
 	},
 	// {{KIND_VALUE_MEMBERS}}
 
+	/*
+	 whether the form saves a stored record whose field `name` the person left as the page drew it:
+	 the save keeps such a value as stored (the server checks only what was changed), so the page's
+	 own checks do not hold it against the save either
+	*/
+	untouched: function(name, insertMode) {
+		var ef = Dravona.editedFields;
+		if(insertMode || !ef || !document.getElementById('dv_fingerprints')) return false;
+		if(ef.names().indexOf(name) == -1) return false;
+		return ef.changed().indexOf(name) == -1;
+	},
+
+	/*
+	 marks the stored value of field `name` when it breaks `rule` (see value()): shown as stored, with
+	 the rule it breaks as a note, not as an error; the note goes once the field changes
+	*/
+	markStored: function(name, rule) {
+		var v = Dravona.Validation;
+		var field = $j(document.getElementById(name));
+		if(!field.length || !rule) return;
+		var text = rule.kind == 'text' ? v._sentText(name) : v._value(name);
+		var message = text.length ? v._ruleError(rule, text) : '';
+		if(message === '') return;
+		var group = field.closest('.form-group');
+		var note = $j('<div class="help-block stored-value-note"></div>').html(message);
+		group.find('.stored-value-note').remove();
+		group.addClass('has-warning');
+		note.insertAfter(field.closest('.input-group').length ? field.closest('.input-group') : field);
+		group.one('change input dp.change', function() {
+			group.find('.stored-value-note').remove();
+			group.removeClass('has-warning');
+		});
+	},
+
 	// the message of a value that breaks the rule, '' for one that keeps it
 	_ruleError: function(rule, value) {
 		var v = Dravona.Validation;
@@ -238,6 +272,34 @@ Dravona.Validation = {
 		}
 	}
 };
+
+
+/*
+ notes beside the lookup drop-down `container` (a jQuery object) that the key it holds names no
+ record the lookup offers (the parent record is gone); the note goes once another choice is made
+*/
+Dravona.lookupNotFound = function(container, missing) {
+	var group = container.closest('.form-group');
+	group.find('.lookup-not-found').remove();
+	if(!missing) return;
+	group.addClass('has-warning');
+	$j('<div class="help-block lookup-not-found"></div>')
+		.text(String(Dravona.Translate._map['record not found'] || ''))
+		.insertAfter(container);
+	container.one('change', function() {
+		group.find('.lookup-not-found').remove();
+		group.removeClass('has-warning');
+	});
+};
+
+/* a stored record's values that break their field's rules are marked as the form opens */
+$j(function() {
+	if(!document.getElementById('dv_fingerprints') || typeof Dravona.currentTableName != 'function') return;
+	var table = Dravona.currentTableName();
+	var check = table ? window[table + '_validateData'] : null;
+	var rules = (typeof check == 'function' && check.valueRules) || {};
+	Object.keys(rules).forEach(function(name) { Dravona.Validation.markStored(name, rules[name]); });
+});
 
 
 /* a press of the main mouse button, held until it is let go (or the page loses it) */

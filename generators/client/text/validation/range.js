@@ -1,1 +1,1 @@
-	if(!Dravona.Validation.value({{FIELD}}, {{RULE}})) errors = true;
+	if(!Dravona.Validation.untouched({{FIELD}}, insertMode) && !Dravona.Validation.value({{FIELD}}, {{RULE}})) errors = true;

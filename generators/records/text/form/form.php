@@ -123,10 +123,10 @@ function {{TABLE}}_form_combos() {
 	$combos['{{FIELD}}']->RadiosPerLine = 1;
 	if(is_file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv')) {
 		${{FIELD}}_data = implode('', @file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv'));
-		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions(${{FIELD}}_data))));
+		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToCharset(convertLegacyOptions(${{FIELD}}_data))));
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	} else {
-		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions({{OPTIONS_LITERAL}}))));
+		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToCharset(convertLegacyOptions({{OPTIONS_LITERAL}}))));
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	}
 	$combos['{{FIELD}}']->SelectName = '{{FIELD}}';
@@ -170,7 +170,7 @@ function {{TABLE}}_form_new_record_combos($combos, $filterers) {
 	$filterValue = Request::val('FilterValue');
 	/* {{#NEW_COMBOS}} */
 	/* {{#OPTIONS_TEXT}} */
-	$combos['{{FIELD}}']->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToUTF8({{DEFAULT_LITERAL}}));
+	$combos['{{FIELD}}']->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToCharset({{DEFAULT_LITERAL}}));
 	/* {{/OPTIONS_TEXT}} */
 	/* {{#FROM_FILTERER}} */
 	$combos['{{FIELD}}']->SelectedData = ($filterers['{{FIELD}}'] ?? '');
@@ -328,6 +328,9 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 							var shown = (resp.results[0].id === '' ? '' : resp.results[0].text);
 							var selected = { id: resp.results[0].id, text: shown };
 							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
+							// a stored key whose parent record is gone (no caption, or no key, comes back) shows as no
+							// value, with a note; the record keeps it
+							Dravona.lookupNotFound(e, asked !== '' && String(asked) !== '<?php echo empty_lookup_value; ?>' && (resp.results[0].id === '' || shown === ''));
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
 							// a key that the filter no longer allows comes back empty: the lookup's state follows
 							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;

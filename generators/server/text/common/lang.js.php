@@ -15,7 +15,7 @@
 	$translationMap = $Translation;
 	if(datalist_db_encoding != 'UTF-8') {
 		foreach($translationMap as $key => $text)
-			$translationMap[$key] = iconv(datalist_db_encoding, 'UTF-8', $text);
+			$translationMap[$key] = to_utf8($text);
 	}
 
 	$jsonMap = json_encode($translationMap, JSON_PRETTY_PRINT | JSON_INVALID_UTF8_SUBSTITUTE);

@@ -16,7 +16,7 @@
 		];
 
 		foreach($formulas as $field => $query) {
-			if(preg_match('/&#\d{2,5};/', $query)) $query = entitiesToUTF8($query);
+			if(preg_match('/&#\d{2,5};/', $query)) $query = entitiesToCharset($query);
 			$query = calc_field_query($query, $values);
 			// the calculation sees NOW(), CURDATE() and TIMESTAMPs on the application's clock, in its
 			// zone's offset of now (the connection is in UTC otherwise); a TIMESTAMP it gives is

@@ -73,8 +73,10 @@ class RememberMe {
 
 		// the member must still exist and be allowed to sign in
 		$info = Authentication::getMemberInfo($memberID);
-		self::forgetToken($memberID, $token, $key);
-		if(!$info || $info['isBanned'] || !$info['isApproved']) {
+		// the request that removes the token is the one that uses it: of several browsers sending
+		// it at once, only one is signed in
+		$usedHere = self::forgetToken($memberID, $token, $key);
+		if(!$usedHere || !$info || $info['isBanned'] || !$info['isApproved']) {
 			self::setCookie('', 1);
 			return false;
 		}
@@ -116,7 +118,8 @@ class RememberMe {
 		$m = makeSafe($memberID, false);
 		$t = makeSafe(self::hashToken($token, $key));
 		$eo = ['silentErrors' => true];
-		sql("DELETE FROM `membership_usersessions` WHERE `memberID`='{$m}' AND `token`='{$t}'", $eo);
+		// whether this request removed it
+		return sql("DELETE FROM `membership_usersessions` WHERE `memberID`='{$m}' AND `token`='{$t}'", $eo) && db_affected_rows() == 1;
 	}
 
 	private static function purgeExpired() {

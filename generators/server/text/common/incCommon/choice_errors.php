@@ -51,7 +51,7 @@
 
 			$file = __DIR__ . "/hooks/{$table}.{$field}.csv";
 			if(is_file($file)) $list = implode('', @file($file));
-			$allowed = array_map('strval', array_trim(explode('||', entitiesToUTF8(convertLegacyOptions($list)))));
+			$allowed = array_map('strval', array_trim(explode('||', entitiesToCharset(convertLegacyOptions($list)))));
 
 			if(in_array($value, $allowed, true) || ($multiple && $joined_options($value, $allowed))) continue;
 			$errors[$field] = $refused($field, $Translation['value not among options']);

@@ -79,7 +79,7 @@
 			if(!array_key_exists($field, $drawn) || !array_key_exists($field, $stored)) continue;
 			if(stored_fingerprint($stored[$field]) === $drawn[$field]) continue;
 
-			$other = (string) ($shown[$field] ?? '');
+			$other = shown_value_text($table, $field, $shown[$field] ?? '');
 			if(!mb_check_encoding($other, 'UTF-8')) $other = mb_convert_encoding($other, 'UTF-8', 'UTF-8');
 			if(mb_strlen($other, 'UTF-8') > 300) $other = mb_substr($other, 0, 300, 'UTF-8') . '…';
 			$caption = html_entity_decode(strip_tags($captions[$field]['info']['caption'] ?? $field), ENT_QUOTES, 'UTF-8');

@@ -12,3 +12,15 @@
 
 		return $m[1];
 	}
+
+	// entitiesToUTF8() for texts of the application's own encoding (option lists): each decimal
+	// reference becomes its character in that encoding; one the encoding lacks stays as written
+	function entitiesToCharset($input) {
+		if(Charset::isUtf8()) return entitiesToUTF8($input);
+		return preg_replace_callback('/&#([0-9]+);/', function($m) {
+			$char = mb_chr(intval($m[1]), 'UTF-8');
+			if($char === false) return $m[0];
+			$converted = @iconv('UTF-8', Charset::converterName(), $char);
+			return ($converted === false || $converted === '') ? $m[0] : $converted;
+		}, $input);
+	}

@@ -18,6 +18,7 @@
 		loadTable($table, $data) -- loads table template, passing $data to it
 		br2nl($text) -- replaces all variations of HTML <br> tags with a new line character
 		entitiesToUTF8($text) -- convert unicode entities (e.g. &#1234;) to actual UTF8 characters, requires multibyte string PHP extension
+		entitiesToCharset($text) -- the same, to characters of the application's encoding (a character it lacks stays a reference)
 		func_get_args_byref() -- returns an array of arguments passed to a function, by reference
 		permissions_sql($table, $level) -- returns an array containing the FROM and WHERE additions for applying permissions to an SQL query
 		error_message($msg[, $back_url]) -- returns html code for a styled error message .. pass explicit false in second param to suppress back button

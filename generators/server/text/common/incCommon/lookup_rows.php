@@ -55,6 +55,24 @@
 	}
 
 	/**
+	 * The value $value of field $field of $table as a person knows it, as text: a lookup's caption
+	 * (among the rows it offers the member; the key itself when it offers none of that key), a rich
+	 * text's text without its markup, any other value as it is.
+	 */
+	function shown_value_text($table, $field, $value) {
+		$value = (string) $value;
+		if($value !== '' && isset(lookup_parents()[$table][$field])) {
+			$rows = lookup_offered_rows($table, $field, ["`q`.`lookup_key`='" . makeSafe($value, false) . "'"]);
+			$eo = ['silentErrors' => true];
+			$res = ($rows === false ? false : sql("SELECT `q`.`lookup_caption` FROM {$rows} LIMIT 1", $eo));
+			$row = $res ? db_fetch_row($res) : false;
+			return ($row && $row[0] !== null) ? (string) $row[0] : $value;
+		}
+		if(!empty(get_table_fields($table)[$field]['info']['rich'])) return html_as_text($value);
+		return $value;
+	}
+
+	/**
 	 * The messages of the lookup values of $data (field => value to store) that are not among the rows
 	 * that the lookup offers the member (lookup_offered_rows(): what its list shows, with the same
 	 * permissions), by field name. An empty value names no parent. On an update ($id the key of the
