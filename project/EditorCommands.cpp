@@ -1012,20 +1012,24 @@ void applyEncodingPosition(MyDB& project, int p) {
 std::optional<int> recordsPerPageFromText(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    // the whole text a whole number, blanks around it or between its digits ("1 000") aside: "12abc",
+    // "1e2" or "20.5" is no number of records
     std::string digits;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-') return std::nullopt;
+        ++i;
+    }
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == ' ' && !digits.empty() && digits.find('.') == std::string::npos) continue;  // "1 000"
-        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && digits.find('.') == std::string::npos)) digits += c;
-        else break;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits += c;
     }
-    if (digits.empty() || digits == ".") return std::nullopt;
-    const double v = std::strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
-    if (v < 1) return std::nullopt;
-    if (std::floor(v) > 32767) return std::nullopt;
-    return static_cast<int>(std::floor(v));
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos || digits.size() - first > 5) return std::nullopt;  // 0, or beyond 99999
+    const int v = std::stoi(digits.substr(first));
+    if (v > 32767) return std::nullopt;
+    return v;
 }
 
 std::string redirectForTable(const std::string& tableName, const std::string& text) {

@@ -862,6 +862,7 @@ bool FieldPage::commit() {
             message(QMessageBox::Warning, q(r.title), q(r.message));
             QWidget* box = r.box == FieldCommitResult::MaxValueBox      ? static_cast<QWidget*>(PicField_txtMaxValue)
                            : r.box == FieldCommitResult::OptionsListBox ? static_cast<QWidget*>(PicField_txtCSValueList)
+                           : r.box == FieldCommitResult::DefaultBox     ? static_cast<QWidget*>(PicField_txtDefault)
                                                                          : static_cast<QWidget*>(PicField_txtMinValue);
             if (r.box == FieldCommitResult::OptionsListBox) SSTab1->setCurrentIndex(tabOptionsList);
             box->setFocus();
@@ -877,9 +878,13 @@ bool FieldPage::commit() {
                 FillingScope scope(filling_);
                 if (after.minValue != now.minValue) PicField_txtMinValue->setText(q(after.minValue));
                 if (after.maxValue != now.maxValue) PicField_txtMaxValue->setText(q(after.maxValue));
+                // a default the new type could not take, converted or cleared
+                if (after.defaultValue != now.defaultValue) PicField_txtDefault->setText(q(after.defaultValue));
             }
             shown_.minValue = after.minValue;
             shown_.maxValue = after.maxValue;
+            shown_.defaultValue = after.defaultValue;
+            if (!r.notice.empty()) message(QMessageBox::Information, "Default value", q(r.notice));
         }
             if (r.lookupChosen)
                 if (MyTable* parent = project_.db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);

@@ -299,7 +299,7 @@ TEST_F(DesignerChoicesTest, RecordsPerPageTheTableCannotShowAreRefusedInPlace) {
     select(main, "customers");
     auto* box = main.editor()->findChild<QLineEdit*>("PicTable_txtRecordsPerPage");
     ASSERT_TRUE(box);
-    for (const char* bad : {"abc", "0", "-3", "40000", ""}) {
+    for (const char* bad : {"abc", "0", "-3", "40000", "", "12abc", "1e2", "20.5"}) {
         SCOPED_TRACE(bad);
         questions.clear();
         box->setText(bad);

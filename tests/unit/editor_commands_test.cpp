@@ -605,9 +605,12 @@ TEST(EditorCommands, DateSettingsOfTheDatabasePage) {
 
 TEST(EditorCommands, TablePageRules) {
     struct Case { const char* text; std::optional<int> n; };
-    const Case cases[] = {{"25", 25}, {"12.9", 12}, {"1 000", 1000}, {"30 rows", 30}, {"1", 1},
-                          {"0", std::nullopt}, {"0.5", std::nullopt}, {"-5", std::nullopt}, {"abc", std::nullopt},
-                          {"", std::nullopt}, {"40000", std::nullopt}};
+    // only a text that is wholly a whole number: never the number it begins with
+    const Case cases[] = {{"25", 25}, {" 25 ", 25}, {"+25", 25}, {"1 000", 1000}, {"1", 1}, {"32767", 32767},
+                          {"0032", 32}, {"12.9", std::nullopt}, {"20.5", std::nullopt}, {"30 rows", std::nullopt},
+                          {"12abc", std::nullopt}, {"1e2", std::nullopt}, {"0", std::nullopt}, {"0.5", std::nullopt},
+                          {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"40000", std::nullopt},
+                          {"32768", std::nullopt}, {"99999999999", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(recordsPerPageFromText(c.text), c.n) << c.text;
     EXPECT_EQ(redirectForTable("customers", "orders_view.php?SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
     EXPECT_EQ(redirectForTable("customers", "orders_view.php"), "customers_view.php");
