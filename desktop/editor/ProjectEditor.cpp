@@ -828,8 +828,12 @@ void ProjectEditor::miDelete() {
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
     shownField_ = nullptr;
     shownLevel_ = 2;
-    deleteField(*desktop_.open.db, *table, *field, drop);
+    const std::string name = field->name;
+    const DeletedField deleted = deleteField(*desktop_.open.db, *table, *field, drop);
     afterStructureChange(table);
+    // what the field's going changed elsewhere: lookups that showed it, queries that name it
+    if (const std::string told = deletedFieldMessage(table->name, name, deleted); !told.empty())
+        question({}, q(told), QMessageBox::Ok, QMessageBox::Information);
 }
 
 void ProjectEditor::move(MoveKind kind) {

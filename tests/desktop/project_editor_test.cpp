@@ -392,9 +392,9 @@ TEST_F(ProjectEditorTest, StructureCommandsReachTheModelAndTheTree) {
     answers = {QMessageBox::Yes, QMessageBox::Yes};
     editor->miDelete();
     EXPECT_FALSE(orders->fieldByName("email"));
-    const std::string drop = "ALTER TABLE `%%TABLENAME%%` DROP `email`;;";
-    ASSERT_GE(orders->AlterSQL.size(), drop.size());
-    EXPECT_EQ(orders->AlterSQL.substr(orders->AlterSQL.size() - drop.size()), drop);
+    // the field was new: its column, never added, is neither added nor dropped
+    EXPECT_EQ(orders->AlterSQL.find("`email`"), std::string::npos) << orders->AlterSQL;
+    EXPECT_EQ(orders->AlterSQL.find("`field"), std::string::npos) << orders->AlterSQL;
     EXPECT_EQ(editor->tree()->currentItem(), node("orders"));
 
     click(node("customers"));

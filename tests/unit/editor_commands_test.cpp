@@ -174,6 +174,86 @@ TEST(EditorCommands, DeletingAFieldRepairsLookupsSortAndIndexesAndMayDropTheColu
     EXPECT_EQ(customer->ParentIDField, "");
 }
 
+// A deleted field's column takes its pending changes with it: a rename still queued renamed the
+// owner's kept column on the next schema update (or the DROP missed it), and a column never added
+// was added and dropped again. Each case: what is queued, the delete, what stays queued.
+TEST(EditorCommands, DeletingAFieldForgetsWhatWasQueuedForItsColumn) {
+    const std::string T = "ALTER TABLE `%%TABLENAME%%` ";
+    struct Case {
+        const char* what;
+        std::function<MyField*(MyTable&)> queue;  // queues statements, returns the field to delete
+        bool drop;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"an installed column renamed and changed, kept", [](MyTable& c) {
+             MyField* f = c.fieldByName("name");
+             c.AlterSQL += alterChangeColumn(*f, "name");
+             renameField(*db, c, *f, "full_name");
+             f->pLength = 80;
+             c.AlterSQL += alterChangeColumn(*f, f->name);
+             return f;
+         }, false, {}},
+        {"the same, dropped: the column under the name the server knows", [](MyTable& c) {
+             MyField* f = c.fieldByName("name");
+             renameField(*db, c, *f, "full_name");
+             renameField(*db, c, *f, "customer_name");
+             return f;
+         }, true, {T + "DROP `name`"}},
+        {"a new column never added", [](MyTable& c) {
+             MyField* f = newField(*db, c, commandSettings());
+             renameField(*db, c, *f, "city");
+             c.AlterSQL += alterAddUnique("city");
+             return f;
+         }, true, {}},
+        {"another field takes the old name after the rename", [](MyTable& c) {
+             MyField* f = c.fieldByName("name");
+             renameField(*db, c, *f, "full_name");
+             MyField* other = newField(*db, c, commandSettings());
+             renameField(*db, c, *other, "name");
+             return f;
+         }, true, {T + "DROP `name`", T + "ADD `field1` VARCHAR(40) NULL ", T + "CHANGE `field1` `name` VARCHAR(40) NULL "}},
+        {"the statements of other fields stay, a default holding ;; too", [](MyTable& c) {
+             MyField* other = c.fieldByName("id");
+             MyField* note = addField(&c, "note", dtVarChar, 20);
+             note->pDefault = "a;;b";
+             c.AlterSQL += alterChangeColumn(*note, "note");
+             MyField* f = c.fieldByName("name");
+             renameField(*db, c, *f, "full_name");
+             c.AlterSQL += alterAddIndex(other->name);
+             return f;
+         }, false, {T + "CHANGE `note` `note` VARCHAR(20) NULL DEFAULT 'a", "b' ", T + "ADD INDEX `id` (`id`)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shopProject();
+        MyTable* customers = db->tableByName("customers");
+        MyField* f = c.queue(*customers);
+        deleteField(*db, *customers, *f, c.drop);
+        EXPECT_EQ(statements(*customers), c.left) << customers->AlterSQL;
+    }
+}
+
+// Deleting a field that a lookup of another table shows makes the lookup show the key: said, as the
+// SQL of other fields that names it is.
+TEST(EditorCommands, DeletingAFieldSaysWhichLookupsNowShowTheKey) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    MyTable* o = db->tableByName("orders");
+    addLookup(o, "customer_name", "customers", "id", "id")->ParentCaptionField2 = "name";
+    MyField* total = addField(o, "total", dtInt);
+    total->calculatedFieldSQL = "SELECT COUNT(*) FROM customers WHERE name <> ''";
+    const DeletedField deleted = deleteField(*db, *c, *c->fieldByName("name"), false);
+    EXPECT_EQ(deleted.lookupsShowingKey, (std::vector<std::string>{"orders.customer", "orders.customer_name"}));
+    EXPECT_EQ(deleted.sqlMentions, std::vector<std::string>{"orders.total"});
+    EXPECT_EQ(deletedFieldMessage("customers", "name", deleted),
+              "These lookup fields showed the field 'customers.name' and now show the key of 'customers' instead. "
+              "Please choose another caption field for them:\r\n\r\norders.customer\r\norders.customer_name\r\n\r\n"
+              "These SQL queries still mention 'name'. Please check them:\r\n\r\norders.total");
+    // a field nothing shows or names: nothing to say
+    EXPECT_EQ(deletedFieldMessage("orders", "total", deleteField(*db, *o, *total, false)), "");
+}
+
 TEST(EditorCommands, MovesKeepIndexesAndCarryTheDefaultSortField) {
     freshProject();
     MyTable* t = addTable("t");
