@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "generation/GenerationLog.h"
+#include "generation/ProjectCheck.h"
+#include "model/ModelSettings.h"
 #include "project/Clipboard.h"
+#include "project/FieldPageModel.h"
 #include "project/EditorCommands.h"
 #include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
@@ -595,6 +599,26 @@ TEST(EditorCommands, RenamingAnExistingFieldChangesOnlyItsName) {
     EXPECT_EQ(fresh->pDataType, dtDate);
     ASSERT_TRUE(renameField(*db, *c, *fresh, "price_note").accepted);
     EXPECT_EQ(fresh->pDataType, dtDate);
+}
+
+// A new field named after the price template took the type's bounds, -10000000001 and 9999999999,
+// as limits its DECIMAL(10,2) can't hold: it has its column's range, and the project check passes.
+TEST(EditorCommands, ANewFieldNamedAfterThePriceTemplateHasItsColumnsRange) {
+    shopProject();
+    loadFieldTemplates(commandSettings(), standardErrorSink());
+    MyTable* c = db->tableByName("customers");
+    MyField* f = newField(*db, *c, commandSettings());
+    ASSERT_TRUE(renameField(*db, *c, *f, "unit_price").accepted);
+    ASSERT_EQ(f->pDataType, dtDecimal);
+    EXPECT_FALSE(f->minValueGiven);
+    EXPECT_FALSE(f->maxValueGiven);
+    EXPECT_DOUBLE_EQ(f->checkedMinValue(), -99999999.99);
+    EXPECT_DOUBLE_EQ(f->checkedMaxValue(), 99999999.99);
+    const FieldPageState page = fieldPageState(*c, *f, 6);
+    EXPECT_EQ(page.minValue, "-99999999.99");
+    EXPECT_EQ(page.maxValue, "99999999.99");
+    GenerationLog log;
+    EXPECT_TRUE(checkProject(*db, log, std::string(DRAVONA_INSTALLATION), DataFormats{}));
 }
 
 TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
