@@ -1148,7 +1148,8 @@ bool ProjectEditor::queryClose(bool quitting) {
             // Quitting, or closing the project (to open another one, say).
             const auto answer = question({}, quitting ? "Do you want to save changes to the current project before exit?"
                                                       : "Do you want to save changes to the current project before closing it?",
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning,
+                                         QMessageBox::Yes);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.
             if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !desktop_.open.projectSaved)) {

@@ -258,16 +258,22 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
     EXPECT_NE(readAll(saveAs).find("renamed"), std::string::npos);
     EXPECT_TRUE(projectSaved);
 
-    // New on an unsaved project asks; Cancel keeps everything.
+    // New on an unsaved project offers to save it first, as Quit does, with Yes (save) the default
+    // (it offered OK or Cancel, OK by default, and lost the changes); Cancel keeps everything.
     projectSaved = false;
     answer = QMessageBox::Cancel;
     main.miFileNew_Click();
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find("Are you sure you want to create a new project?"), std::string::npos);
+    EXPECT_EQ(questions[0], "Do you want to save changes to the current project before closing it?");
+    EXPECT_EQ(lastAskedButtons().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(lastAskedButtons().defaultButton, QMessageBox::Yes);
     EXPECT_EQ(db->DBName, "renamed");
     EXPECT_EQ(main.fileName(), saveAs);
-    answer = QMessageBox::Ok;
+    // Yes saves the project, then makes the new one.
+    db->DBName = "renamed_again";
+    answer = QMessageBox::Yes;
     main.miFileNew_Click();
+    EXPECT_NE(readAll(saveAs).find("renamed_again"), std::string::npos);
     EXPECT_EQ(db->DBName, "new_app");
     EXPECT_TRUE(main.fileName().empty());
     EXPECT_FALSE(projectSaved);
@@ -592,6 +598,7 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     ASSERT_TRUE(main.miFileSaveXML_Click());
     ASSERT_TRUE(projectSaved);
     const MyDB* open = db.get();
+    const auto openId = db->id.value();  // the project's own mark: a new one may take the freed address
     testSettings().saveSetting("recentFile0", toOpen);
     testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
 
@@ -644,7 +651,7 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     // After the run, New works again.
     main.miFileNew_Click();
     EXPECT_TRUE(questions.empty());
-    EXPECT_NE(db.get(), open);
+    EXPECT_NE(db->id.value(), openId);
     testDesktop().generation.dataFormats = {};
 }
 
