@@ -1103,10 +1103,18 @@ void FieldPage::onReset() {
 
 void FieldPage::onCalculated() {
     if (field_ && chkCalculatedField->isChecked()) {
+        // The application fills a calculated field itself: ticking the box makes it read-only.
+        // What else keeps a field from being calculated is the user's to change.
+        MyField readOnly = *field_;
+        readOnly.pReadOnly = true;
+        readOnly.plugins.reset();
+        readOnly.unknownElements.reset();
         std::string reason;
-        if (!field_->canBeCalulatedField(&reason)) {
-            message(QMessageBox::Warning, "Error", q(reason));
+        if (!readOnly.canBeCalulatedField(&reason)) {
+            message(QMessageBox::Warning, "This field can't be calculated automatically", q(reason));
             chkCalculatedField->setChecked(false);
+        } else if (!PicField_chkReadOnly->isChecked()) {
+            PicField_chkReadOnly->setChecked(true);
         }
     }
     applyCalculatedRule();

@@ -346,24 +346,26 @@ TEST_F(FieldPageTest, CalculatedFieldRefusedWithItsReason) {
     show("name");
     click(page->chkCalculatedField);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, "Error");
+    EXPECT_EQ(messages[0].title, "This field can't be calculated automatically");
     EXPECT_EQ(messages[0].text, "Required fields can't be calculculated fields");
+    EXPECT_FALSE(page->PicField_chkReadOnly->isChecked()) << "a refusal makes nothing read-only";
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_FALSE(page->chkCalculatedField->isChecked());
     EXPECT_FALSE(page->txtCalculatedFieldSQL->isEnabled());
     EXPECT_FALSE(field("name").calculatedField);
 
+    // Ticking the box of a field that is only editable makes it read-only, which a calculated field
+    // is (it was refused with "Error" and the tick dropped); a variable replaces the selection or
+    // goes to the caret.
     show("birth");
+    ASSERT_FALSE(field("birth").pReadOnly);
     messages.clear();
     click(page->chkCalculatedField);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Calculated fields must be set as read only");
-
-    // a read-only field may be calculated; a variable replaces the selection or goes to the caret
-    click(page->PicField_chkReadOnly);
-    messages.clear();
-    click(page->chkCalculatedField);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_TRUE(page->chkCalculatedField->isChecked());
+    EXPECT_TRUE(page->PicField_chkReadOnly->isChecked());
+    EXPECT_TRUE(page->txtCalculatedFieldSQL->isEnabled());
+    EXPECT_TRUE(field("birth").pReadOnly);
     EXPECT_TRUE(field("birth").calculatedField);
     page->txtCalculatedFieldSQL->setPlainText("SELECT ");
     page->txtCalculatedFieldSQL->moveCursor(QTextCursor::End);
