@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -520,6 +522,24 @@ TEST_F(MainWindowTest, MenuShortcutsAndHiddenMoves) {
     QStringList menus;
     for (QAction* a : main.menuBar()->actions()) menus << a->text();
     EXPECT_EQ(menus, QStringList({"&File", "&Tables", "&Project", "&Add-ons", "&Help"}));
+}
+
+// The theme box was narrower than the names it lists: each one shows whole in it.
+TEST_F(MainWindowTest, TheThemeBoxShowsEveryNameWhole) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
+    frmTheme theme(testSettings(), testDesktop().open, &main);
+    theme.show();
+    QApplication::processEvents();
+    auto* box = theme.findChild<QComboBox*>("comboThemes");
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->count(), 1);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->itemText(i))) << box->itemText(i).toStdString();
 }
 
 TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked) {
