@@ -127,6 +127,9 @@ TEST_F(ProjectEditorTest, NodeClicksShowTheirPageAndCounts) {
     EXPECT_EQ(count(), "3 tables in database. 10 fields in selected table.");
     EXPECT_EQ(control<QLabel>("PicTable_lblName")->text(), "Table: customers");
     EXPECT_EQ(control<QLineEdit>("PicTable_txtRecordsPerPage")->text(), "25");
+    // the options that hide a table's links say where it is hidden from a group of members
+    for (const char* hide : {"PicTable_chkHideLinkHomepage", "PicTable_chkHideLinkNavMenu"})
+        EXPECT_TRUE(control<QCheckBox>(hide)->toolTip().contains("admin area of your application")) << hide;
     EXPECT_FALSE(editor->canMoveUp());
     EXPECT_TRUE(editor->canMoveDown());
     EXPECT_TRUE(control<QPushButton>("PicTable_cmdParentChildrenSettings")->isEnabled()) << "orders looks it up";
