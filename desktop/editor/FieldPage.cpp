@@ -836,6 +836,12 @@ FieldPageState FieldPage::pageState() const {
 
 // ---- the commit ----------------------------------------------------------------------------------
 
+FieldPage::~FieldPage() {
+    field_ = nullptr;
+    table_ = nullptr;
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 bool FieldPage::commit() {
     if (filling_ || !table_ || !field_ || !project_.db) return true;
     // The focus that a refusal's message takes commits nothing more.
