@@ -13,16 +13,19 @@ namespace dravona {
 
 namespace {
 QuestionAnswerer answerer_;
+AskedButtons lastAsked_;
 FileChooser chooser_;
 const char* const projectFilter = "Dravona XML Project (*.vnx)";
 }  // namespace
 
 void setQuestionAnswerer(QuestionAnswerer answerer) { answerer_ = std::move(answerer); }
 void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+AskedButtons lastAskedButtons() { return lastAsked_; }
 
 QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                                 const std::map<QMessageBox::StandardButton, QString>& labels) {
+    lastAsked_ = {buttons, defaultButton};
     if (answerer_) return answerer_(text);
     QMessageBox box(icon, title, text, buttons, owner);
     box.setObjectName("askBox");

@@ -12,6 +12,12 @@ using QuestionAnswerer = std::function<QMessageBox::StandardButton(const QString
 using FileChooser = std::function<QString(bool save)>;
 // Empty restores the real boxes and dialogs.
 void setQuestionAnswerer(QuestionAnswerer answerer);
+// The buttons of the last question asked, and the one it offered by default (what Enter chooses).
+struct AskedButtons {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+AskedButtons lastAskedButtons();
 void setFileChooser(FileChooser chooser);
 
 // A modal message box with the buttons given; returns the button chosen. `labels` gives some

@@ -66,12 +66,9 @@ bool frmMain::closeProject(bool quitting) {
 
 void frmMain::miFileNew_Click() {
     if (refusedWhileGenerating()) return;
-    if (desktop_.open.isOpen() && !desktop_.open.projectSaved) {
-        const auto answer = ask(this, QMessageBox::Warning, "Dravona",
-                                "Are you sure you want to create a new project?\r\nAny unsaved data will be lost!",
-                                QMessageBox::Ok | QMessageBox::Cancel);
-        if (answer != QMessageBox::Ok) return;
-    }
+    // As Open and Quit do: the project on show is closed first, which offers to generate changes
+    // of its tables and fields and to save it (Yes, save, by default); Cancel keeps it.
+    if (desktop_.open.isOpen() && !closeProject()) return;
     newProject(desktop_.open);
     if (ui_) ui_->projectReplaced();
     fileName_.clear();

@@ -141,6 +141,9 @@ frmTheme::frmTheme(ProgramSettings& settings, OpenedProject& project, QWidget* o
     }
     themes_->setCurrentIndex(selected);
     themes_->blockSignals(false);
+    // as wide as the longest name it lists, however narrow the window: a name is never cut
+    themes_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    themes_->setMinimumWidth(themes_->sizeHint().width());
     if (selected >= 0) {
         showThemePreview(false);
         threeD_->setEnabled(themes_->currentText().contains("Bootstrap"));

@@ -371,7 +371,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     // The Help is the designer's: a run from the command line has none to point to.
     if (!unattendedGeneration || ui.hasHelp()) {
         log.add("For help on using the generated PHP application, please refer to");
-        log.add("the section \"Working with generated applications\" in Help.");
+        log.add(helpReferenceLine);
     }
     // Nobody was asked which existing files to replace: the summary ends by saying what was kept
     // and how to have it written.

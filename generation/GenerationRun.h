@@ -81,6 +81,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
 
 // Texts of the end of a run.
 std::string successLine(std::time_t now);
+// Where the designer's Help holds what a run writes: its menu command (Help > Online documentation).
+inline constexpr const char* helpReferenceLine = "the online documentation (Help > Online documentation, Shift+F1).";
 std::string failureLine(int failedFiles);
 // The last line of an unattended run that kept existing files: how many, and how to have them written.
 std::string keptFilesNote(int keptFiles);

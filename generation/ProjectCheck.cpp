@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "generation/GenerationLog.h"
+#include "model/DefaultValues.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
+#include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "project/OutputFolders.h"
 #include "generation/RunContext.h"
@@ -65,6 +68,9 @@ bool holdsTemplatePlaceholder(const std::string& s) {
 // Names that MySQL takes for one and the same: table names on a server that ignores their case,
 // and column names always.
 std::string sameNameKey(const std::string& name) { return asciiLower(name); }
+
+std::string formatDoubleText(double v) { return modeltext::formatDouble(v); }
+std::optional<double> parseNumberText(const std::string& t) { return modeltext::parseNumber(t); }
 
 std::string lookupKind(const MyField& f) { return f.AutoFill ? "auto-fill field" : "lookup field"; }
 
@@ -337,6 +343,43 @@ const FieldCheckFn fieldChecks[] = {
         if (static_cast<size_t>(std::max(f.pLength, 0)) < n)
             c.error({"The length of the default value for field '" + s.TF + "' exceeds the length of the field.",
                      "Try setting the length of this field to " + std::to_string(n) + " or higher."});
+    },
+    // A default the column can't take: the statement that creates or changes the column would fail
+    // on the server, or every new record's form would start with a value its save refuses.
+    [](const FieldScope& s, Checker& c) {
+        const MyField& f = s.f;
+        if (f.pDataType < 1 || columnTakesDefault(f)) return;
+        c.error({"The default value '" + f.pDefault + "' of the field '" + s.TF + "' doesn't fit its " +
+                     dataTypeEditorName(f.pDataType) + " data type.",
+                 defaultValueHint(f) + " Or clear the default value."});
+    },
+    // The limits of a number: each within what the column holds (the type's own bound stands for no
+    // limit), and the default between them.
+    [](const FieldScope& s, Checker& c) {
+        const MyField& f = s.f;
+        if (!f.canHaveMinMaxValues()) return;
+        const bool isUnsigned = f.columnUnsigned();
+        const double lowest = f.columnMinValue(), highest = f.columnMaxValue();
+        const std::string range = formatDoubleText(lowest) + " to " + formatDoubleText(highest);
+        const struct { const char* name; bool given; double value; double typeBound; } limits[] = {
+            {"minimum", f.minValueGiven, f.minValue, dataTypeMinValue(f.pDataType, isUnsigned, f.pLength)},
+            {"maximum", f.maxValueGiven, f.maxValue, dataTypeMaxValue(f.pDataType, isUnsigned, f.pLength)}};
+        bool held = true;
+        for (const auto& l : limits)
+            if (l.given && l.value != l.typeBound && (l.value < lowest || l.value > highest)) {
+                held = false;
+                c.error({"The " + std::string(l.name) + " value " + formatDoubleText(l.value) + " of the field '" + s.TF +
+                             "' is beyond what its column holds (" + range + ").",
+                         "Please set a " + std::string(l.name) + " within that range, or clear it for none."});
+            }
+        const auto value = parseNumberText(f.pDefault);
+        // a default the column can't take is named by the check before
+        if (!held || !value || !columnTakesDefault(f)) return;
+        if (*value < f.checkedMinValue() || *value > f.checkedMaxValue())
+            c.error({"The default value " + f.pDefault + " of the field '" + s.TF + "' lies outside its limits (" +
+                         formatDoubleText(f.checkedMinValue()) + " to " + formatDoubleText(f.checkedMaxValue()) +
+                         "): every new record would start with a value that its save refuses.",
+                     "Please change the default value or the limits of this field."});
     },
     // Calculated fields.
     [](const FieldScope& s, Checker& c) {

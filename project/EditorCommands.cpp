@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
+#include <regex>
 
 #include "base/TextEscaping.h"
 #include "model/Generals.h"
@@ -273,9 +275,80 @@ void deleteTable(MyDB& project, MyTable& table) {
     project.SchemaWasAltered();
 }
 
-void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn) {
+namespace {
+
+// The statements queued in a table's AlterSQL, each whole with its closing ";;" (and the blank
+// that may stand before it): a ";;" inside a statement's default value ends no statement.
+std::vector<std::string> queuedStatements(const std::string& alter) {
+    static const std::string head = "ALTER TABLE `%%TABLENAME%%` ";
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t at = alter.find(";;"); at != std::string::npos; at = alter.find(";;", at)) {
+        const std::size_t next = at + 2;
+        const std::size_t probe = next < alter.size() && alter[next] == ' ' ? next + 1 : next;
+        if (next == alter.size() || alter.compare(probe, head.size(), head) == 0) {
+            out.push_back(alter.substr(start, next - start));
+            start = next;
+        }
+        at = next;
+    }
+    if (start < alter.size()) out.push_back(alter.substr(start));
+    return out;
+}
+
+// Drops the statements queued for the column that the field `name` stands for, walking back through
+// its renames. Returns the column's name on the server, or nullopt when its ADD was still queued
+// (the server never had it); `at` receives where the first dropped statement stood.
+std::optional<std::string> forgetQueuedColumn(MyTable& table, const std::string& name, std::size_t& at) {
+    static const std::string head = "ALTER TABLE `%%TABLENAME%%` ";
+    std::vector<std::string> statements = queuedStatements(table.AlterSQL);
+    std::string current = name;
+    at = statements.size();
+    bool added = false;
+    for (std::size_t i = statements.size(); i-- > 0;) {
+        std::string body = statements[i];
+        body.erase(0, body.find_first_not_of(' '));
+        if (body.compare(0, head.size(), head) != 0) continue;
+        body.erase(0, head.size());
+        const std::string q = "`" + current + "`";
+        bool forget = startsWith(body, "ADD INDEX (" + q + ");;") || startsWith(body, "ADD INDEX " + q + " (" + q + ");;") ||
+                      startsWith(body, "ADD UNIQUE `" + current + "_unique` (" + q + ");;") ||
+                      startsWith(body, "DROP INDEX `" + current + "_unique`;;");
+        if (startsWith(body, "ADD " + q + " ")) forget = added = true;
+        static const std::regex change(R"(^CHANGE `([^`]*)` `([^`]*)` )");
+        std::smatch m;
+        if (std::regex_search(body, m, change) && m[2] == current) {
+            forget = true;
+            current = m[1];
+        }
+        if (!forget) continue;
+        statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
+        at = i;
+        if (added) break;
+    }
+    table.AlterSQL = join(statements, "");
+    if (added) return std::nullopt;
+    return current;
+}
+
+}  // namespace
+
+std::string deletedFieldMessage(const std::string& table, const std::string& name, const DeletedField& deleted) {
+    std::string text;
+    if (!deleted.lookupsShowingKey.empty()) {
+        text = "These lookup fields showed the field '" + table + "." + name + "' and now show the key of '" + table +
+               "' instead. Please choose another caption field for them:\r\n";
+        for (const std::string& l : deleted.lookupsShowingKey) text += "\r\n" + l;
+    }
+    const std::string mentions = sqlMentionsMessage(name, deleted.sqlMentions);
+    if (!mentions.empty()) text += (text.empty() ? "" : "\r\n\r\n") + mentions;
+    return text;
+}
+
+DeletedField deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn) {
+    DeletedField deleted;
     const int p = positionOf(table, field);
-    if (p == 0) return;
+    if (p == 0) return deleted;
     const std::string name = field.name;
     const bool wasKey = field.pPrimaryKey;
     for (MyTable& t : project.Tables)
@@ -289,17 +362,27 @@ void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn)
             } else {
                 MyField* pk = table.getPK();
                 const std::string pkName = pk ? pk->name : std::string();
+                const bool shown = f.ParentCaptionField == name || f.ParentCaptionField2 == name;
                 if (f.ParentCaptionField == name) f.ParentCaptionField = pkName;
                 if (f.ParentCaptionField2 == name) f.ParentCaptionField2 = pkName;
+                if (shown) deleted.lookupsShowingKey.push_back(t.name + "." + f.name);
             }
         }
+    for (const std::string& m : sqlTextsMentioning(project, name))
+        if (m != table.name + "." + name) deleted.sqlMentions.push_back(m);
     // Settings of the table that name the field would name nothing.
     if (table.autofocusField == name) table.autofocusField = "-1";
     if (table.recordOwner == name) table.recordOwner.clear();
     for (MyField& f : table.Fields)
         if (&f != &field && f.pLinkDisplayField == name) f.pLinkDisplayField.clear();
     field.Owner = nullptr;
-    if (dropColumn) table.AlterSQL += alterDropColumn(name);
+    std::size_t at = 0;
+    if (const auto column = forgetQueuedColumn(table, name, at); column && dropColumn) {
+        std::vector<std::string> statements = queuedStatements(table.AlterSQL);
+        statements.insert(statements.begin() + static_cast<std::ptrdiff_t>(std::min(at, statements.size())),
+                          alterDropColumn(*column));
+        table.AlterSQL = join(statements, "");
+    }
     table.Fields.Remove(p);
     renumberFields(table);
     table.cleanUpFilterBy();
@@ -310,6 +393,7 @@ void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn)
         --table.defaultSortField;
     }
     project.SchemaWasAltered();
+    return deleted;
 }
 
 // ---- moving ----
@@ -1017,20 +1101,24 @@ void applyEncodingPosition(MyDB& project, int p) {
 std::optional<int> recordsPerPageFromText(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    // the whole text a whole number, blanks around it or between its digits ("1 000") aside: "12abc",
+    // "1e2" or "20.5" is no number of records
     std::string digits;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-') return std::nullopt;
+        ++i;
+    }
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == ' ' && !digits.empty() && digits.find('.') == std::string::npos) continue;  // "1 000"
-        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && digits.find('.') == std::string::npos)) digits += c;
-        else break;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits += c;
     }
-    if (digits.empty() || digits == ".") return std::nullopt;
-    const double v = std::strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
-    if (v < 1) return std::nullopt;
-    if (std::floor(v) > 32767) return std::nullopt;
-    return static_cast<int>(std::floor(v));
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos || digits.size() - first > 5) return std::nullopt;  // 0, or beyond 99999
+    const int v = std::stoi(digits.substr(first));
+    if (v > 32767) return std::nullopt;
+    return v;
 }
 
 std::string redirectForTable(const std::string& tableName, const std::string& text) {

@@ -58,9 +58,20 @@ std::string deleteTableRefusal(const std::vector<std::string>& lookups);
 // What becomes of a deleted table's records, as the question before the deletion tells it.
 std::string deleteTableConsequence();
 void deleteTable(MyDB& project, MyTable& table);
+// What deleting a field changed elsewhere, for the user to be told.
+struct DeletedField {
+    // "table.field" of the lookups that showed the field as a caption and now show the key
+    std::vector<std::string> lookupsShowingKey;
+    // the fields whose own SQL (a calculation, a lookup query) names the field
+    std::vector<std::string> sqlMentions;
+};
 // Removes the field, repairs lookups into its table, keeps the default sort field on its field,
-// renumbers Index; `dropColumn` queues the DROP statement.
-void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn);
+// renumbers Index. The statements still queued for its column (its ADD, renames, definition and
+// index changes) are dropped with it: a column never added stays so, one the server holds keeps
+// its name there; `dropColumn` queues the DROP of that column, where its first pending change stood.
+DeletedField deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn);
+// The message that tells what deleting the field `name` of `table` changed elsewhere; "" for nothing.
+std::string deletedFieldMessage(const std::string& table, const std::string& name, const DeletedField& deleted);
 
 // ---- moving ----
 enum class MoveKind { Up, Down, ToTop, ToBottom };

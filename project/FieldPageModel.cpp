@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "base/TextEscaping.h"
+#include "model/DefaultValues.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "project/FieldElement.h"
@@ -55,6 +56,23 @@ std::string shownMinValue(const MyField& f) {
 std::string shownMaxValue(const MyField& f) {
     if (f.canHaveMinMaxValues() && f.pDataType == dtDecimal && !f.maxValueGiven) return formatDouble(f.columnMaxValue());
     return f.maxValueCaption();
+}
+
+// "a DateTime column", "an Integer column"
+std::string columnOfType(int type, bool capital = false) {
+    const std::string name = dataTypeEditorName(type);
+    const bool vowel = !name.empty() && std::string("AEIOU").find(name[0]) != std::string::npos;
+    return std::string(capital ? "A" : "a") + (vowel ? "n " : " ") + name + " column";
+}
+
+// Blanks, or a whole number with blanks anywhere around or between its digits ("1 000").
+bool wholeNumberOrBlank(const std::string& text) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+    if (t.empty()) return true;
+    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    return i < t.size() && t.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
 }  // namespace
@@ -347,6 +365,15 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                          {"Max characters in table view", p.numChars, shown.numChars, 0}};
     int numbers[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
+        // A box changed holds a whole number, or nothing: "12abc", "1e2" or "20.5" is refused, not
+        // read as a number it begins with.
+        if (boxes[i].text != boxes[i].shownText && !wholeNumberOrBlank(boxes[i].text)) {
+            result.kind = FieldCommitResult::NumberRefused;
+            result.title = "Not a number";
+            result.message = std::string("The box \"") + boxes[i].label + "\" holds \"" + boxes[i].text +
+                             "\", which is not a whole number. Type a whole number, or leave the box empty.";
+            return result;
+        }
         double v = boxNumber(boxes[i].text);
         if (boxes[i].cap > 0 && v > boxes[i].cap) v = boxes[i].cap;
         const auto n = roundedInt16(v);
@@ -388,6 +415,61 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                               ": no value could be stored. Lower the minimum or raise the maximum.");
         const int type = p.dataTypeIndex + 1;
         const bool lookup = p.parentTableIndex >= 1;
+        // The column as the page now describes it, with the default typed: a default it cannot take
+        // makes the statement that changes it fail on the server; one outside the limits fills every
+        // new record's form with a value its save refuses. A limit typed beyond what the column holds
+        // could never be reached (the type's own bound, the proposal for a field without limits of its
+        // own, stands for none).
+        if (!lookup && type >= 1) {
+            MyField probe;
+            probe.pDataType = type;
+            probe.pUnsigned = p.unsignedFlag;
+            probe.pZeroFill = p.zeroFill;
+            probe.pLength = numbers[0];
+            probe.pPrecision = numbers[1];
+            probe.pDefault = p.defaultValue;
+            probe.pReadOnly = p.readOnly;
+            probe.pCheckBox = p.checkBox;
+            probe.pHideInDetailView = p.hiddenInDetail;
+            probe.pAutoIncrement = p.autoIncrement;
+            probe.CSValueList = p.csValueList;
+            const std::string where = table.name + "." + f.name;
+            if (changed(&S::defaultValue) && !columnTakesDefault(probe))
+                return refuse(FieldCommitResult::DefaultBox, "Default value",
+                              columnOfType(type, true) + " can't take the default value \"" + p.defaultValue +
+                                  "\" of the field " + where + ". " + defaultValueHint(probe) +
+                                  " Or leave the box empty for no default.");
+            const auto typeBound = [&](double v) {
+                return v == dataTypeMinValue(type, probe.columnUnsigned(), probe.pLength) ||
+                       v == dataTypeMaxValue(type, probe.columnUnsigned(), probe.pLength);
+            };
+            if (probe.canHaveMinMaxValues()) {
+                const auto outside = [&](double v) { return v < probe.columnMinValue() || v > probe.columnMaxValue(); };
+                const std::string range =
+                    formatDouble(probe.columnMinValue()) + " to " + formatDouble(probe.columnMaxValue());
+                if (minChanged && low && outside(*low) && !typeBound(*low))
+                    return refuse(FieldCommitResult::MinValueBox, "Minimum value",
+                                  "The minimum value " + minText + " is beyond what the column holds (" + range +
+                                      "). Type a minimum within that range, or leave the box empty for no minimum.");
+                if (maxChanged && high && outside(*high) && !typeBound(*high))
+                    return refuse(FieldCommitResult::MaxValueBox, "Maximum value",
+                                  "The maximum value " + maxText + " is beyond what the column holds (" + range +
+                                      "). Type a maximum within that range, or leave the box empty for no maximum.");
+                const auto value = parseNumber(trimBlanks(p.defaultValue));
+                const bool belowMin = value && low && !typeBound(*low) && *value < *low;
+                const bool aboveMax = value && high && !typeBound(*high) && *value > *high;
+                if ((belowMin || aboveMax) && (changed(&S::defaultValue) || minChanged || maxChanged)) {
+                    const FieldCommitResult::Box box = changed(&S::defaultValue) ? FieldCommitResult::DefaultBox
+                                                       : belowMin                ? FieldCommitResult::MinValueBox
+                                                                                 : FieldCommitResult::MaxValueBox;
+                    return refuse(box, "Default value",
+                                  "The default value " + trimBlanks(p.defaultValue) + " of the field " + where + " is " +
+                                      (belowMin ? "below its minimum " + minText : "above its maximum " + maxText) +
+                                      ": every new record would start with a value that its save refuses. Change the "
+                                      "default, or the limits.");
+                }
+            }
+        }
         const bool optionsTouched = changed(&S::csValueList) || changed(&S::length) || changed(&S::dataTypeIndex) ||
                                     changed(&S::parentTableIndex);
         if (optionsTouched && (type == dtChar || type == dtVarChar) && !lookup && numbers[0] > 0) {
@@ -499,6 +581,25 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     if (changed(&S::defaultValue) && p.defaultValue != f.pDefault) { f.pDefault = p.defaultValue; columnChanged = true; }
     if (changed(&S::length) && boxNumber(p.length) != f.pLength) { f.pLength = numbers[0]; columnChanged = true; }
     if (changed(&S::precision) && boxNumber(p.precision) != f.pPrecision) { f.pPrecision = numbers[1]; columnChanged = true; }
+    // A default the column as it now is cannot take (a date's day offset in a date-time column, a
+    // number beyond a smaller type) becomes what it means there, or none; the user is told.
+    if (!changed(&S::defaultValue) && (f.pDataType != typeBefore || f.pUnsigned != unsignedBefore) && f.ParentTable.empty()) {
+        const std::string was = f.pDefault;
+        if (const auto now = defaultForNewType(f, typeBefore)) {
+            f.pDefault = *now;
+            columnChanged = true;
+            const std::string where = table.name + "." + f.name;
+            const std::string meantBefore = defaultMeaning(typeBefore, was), meantNow = defaultMeaning(f.pDataType, *now);
+            const std::string wasText = "\"" + was + "\"" + (meantBefore.empty() ? "" : " (" + meantBefore + ")");
+            if (now->empty())
+                result.notice = "The default value " + wasText + " of the field " + where + " was cleared: " +
+                                columnOfType(f.pDataType) + " can't take it. " + defaultValueHint(f);
+            else
+                result.notice = "The default value " + wasText + " of the field " + where + " became \"" + *now + "\"" +
+                                (meantNow.empty() ? "" : " (" + meantNow + ")") + ", which " +
+                                columnOfType(f.pDataType) + " takes.";
+        }
+    }
     if (columnChanged) {
         table.AlterSQL += change(true);
         project.SchemaWasAltered();

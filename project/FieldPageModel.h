@@ -104,11 +104,14 @@ struct FieldCommitResult {
         ValueRefused,    // a value the field can never take (see `box`); nothing written
     };
     // The box holding a refused value: "minValue", "maxValue" or "csValueList".
-    enum Box { NoBox, MinValueBox, MaxValueBox, OptionsListBox };
+    enum Box { NoBox, MinValueBox, MaxValueBox, OptionsListBox, DefaultBox };
     Kind kind = Unchanged;
     Box box = NoBox;
     std::string title;    // for the refusals: a message for the user
     std::string message;
+    // Committed: what the commit changed besides what the user typed, to be told (the default that a
+    // new data type could not take, converted or cleared); empty when nothing.
+    std::string notice;
     // The commit replaced the field's column definition by its parent key's: the caller adds the
     // table to the parent's child links.
     bool lookupChosen = false;

@@ -81,6 +81,10 @@ std::unique_ptr<MyTable> fieldTemplateDate() {
 std::unique_ptr<MyTable> fieldTemplatePrice() {
     auto t = makeTemplate("Price", "price", false, dtDecimal, 10, 2, "0.00", false, false);
     only(*t).ColumnWidth = 80;
+    // No limits of its own, as a new decimal field: its column's range applies (the type's bound is
+    // more than DECIMAL(10,2) holds).
+    only(*t).setMinValue("");
+    only(*t).setMaxValue("");
     return t;
 }
 

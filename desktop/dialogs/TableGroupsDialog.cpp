@@ -65,6 +65,10 @@ TableGroupsDialog::TableGroupsDialog(OpenedProject& project, MyTable* selected, 
         this);
     info->setWordWrap(true);
     layout->addWidget(info);
+    auto* userGroups = new QLabel(QString::fromUtf8(hideFromUserGroupsNote), this);
+    userGroups->setObjectName("lblHideFromUserGroups");
+    userGroups->setWordWrap(true);
+    layout->addWidget(userGroups);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Groups", this), 0, 0);
     grid->addWidget(new QLabel("Tables", this), 0, 1);

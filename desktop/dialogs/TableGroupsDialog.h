@@ -16,6 +16,13 @@ namespace dravona {
 
 class MyTable;
 
+// Where a table is hidden from a group of the application's members, which table groups don't do:
+// said in this window and beside the table page's options that hide a table's links.
+inline constexpr const char* hideFromUserGroupsNote =
+    "Table groups don't hide tables from anyone. To hide a table from a group of members, sign in to the "
+    "admin area of your application, open Groups, edit that group, and take away its permissions on the table "
+    "under 'Table permissions for this group'.";
+
 class TableGroupsDialog : public QDialog {
     Q_OBJECT
     // The open project the window works on.

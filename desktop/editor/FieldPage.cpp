@@ -836,6 +836,12 @@ FieldPageState FieldPage::pageState() const {
 
 // ---- the commit ----------------------------------------------------------------------------------
 
+FieldPage::~FieldPage() {
+    field_ = nullptr;
+    table_ = nullptr;
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 bool FieldPage::commit() {
     if (filling_ || !table_ || !field_ || !project_.db) return true;
     // The focus that a refusal's message takes commits nothing more.
@@ -862,6 +868,7 @@ bool FieldPage::commit() {
             message(QMessageBox::Warning, q(r.title), q(r.message));
             QWidget* box = r.box == FieldCommitResult::MaxValueBox      ? static_cast<QWidget*>(PicField_txtMaxValue)
                            : r.box == FieldCommitResult::OptionsListBox ? static_cast<QWidget*>(PicField_txtCSValueList)
+                           : r.box == FieldCommitResult::DefaultBox     ? static_cast<QWidget*>(PicField_txtDefault)
                                                                          : static_cast<QWidget*>(PicField_txtMinValue);
             if (r.box == FieldCommitResult::OptionsListBox) SSTab1->setCurrentIndex(tabOptionsList);
             box->setFocus();
@@ -877,9 +884,13 @@ bool FieldPage::commit() {
                 FillingScope scope(filling_);
                 if (after.minValue != now.minValue) PicField_txtMinValue->setText(q(after.minValue));
                 if (after.maxValue != now.maxValue) PicField_txtMaxValue->setText(q(after.maxValue));
+                // a default the new type could not take, converted or cleared
+                if (after.defaultValue != now.defaultValue) PicField_txtDefault->setText(q(after.defaultValue));
             }
             shown_.minValue = after.minValue;
             shown_.maxValue = after.maxValue;
+            shown_.defaultValue = after.defaultValue;
+            if (!r.notice.empty()) message(QMessageBox::Information, "Default value", q(r.notice));
         }
             if (r.lookupChosen)
                 if (MyTable* parent = project_.db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);
@@ -1098,10 +1109,18 @@ void FieldPage::onReset() {
 
 void FieldPage::onCalculated() {
     if (field_ && chkCalculatedField->isChecked()) {
+        // The application fills a calculated field itself: ticking the box makes it read-only.
+        // What else keeps a field from being calculated is the user's to change.
+        MyField readOnly = *field_;
+        readOnly.pReadOnly = true;
+        readOnly.plugins.reset();
+        readOnly.unknownElements.reset();
         std::string reason;
-        if (!field_->canBeCalulatedField(&reason)) {
-            message(QMessageBox::Warning, "Error", q(reason));
+        if (!readOnly.canBeCalulatedField(&reason)) {
+            message(QMessageBox::Warning, "This field can't be calculated automatically", q(reason));
             chkCalculatedField->setChecked(false);
+        } else if (!PicField_chkReadOnly->isChecked()) {
+            PicField_chkReadOnly->setChecked(true);
         }
     }
     applyCalculatedRule();

@@ -43,6 +43,8 @@ class FieldPage : public QWidget {
 
 public:
     FieldPage(ProgramSettings& settings, OpenedProject& project, QWidget* parent = nullptr);
+    // Its boxes go first, with no field to commit to: a box losing the focus as the page goes writes nothing.
+    ~FieldPage() override;
     // As narrow as the page can be: its check boxes under the boxes on the left instead of beside them.
     QSize minimumSizeHint() const override;
 

@@ -829,8 +829,12 @@ void ProjectEditor::miDelete() {
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
     shownField_ = nullptr;
     shownLevel_ = 2;
-    deleteField(*desktop_.open.db, *table, *field, drop);
+    const std::string name = field->name;
+    const DeletedField deleted = deleteField(*desktop_.open.db, *table, *field, drop);
     afterStructureChange(table);
+    // what the field's going changed elsewhere: lookups that showed it, queries that name it
+    if (const std::string told = deletedFieldMessage(table->name, name, deleted); !told.empty())
+        question({}, q(told), QMessageBox::Ok, QMessageBox::Information);
 }
 
 void ProjectEditor::move(MoveKind kind) {
@@ -1145,7 +1149,8 @@ bool ProjectEditor::queryClose(bool quitting) {
             // Quitting, or closing the project (to open another one, say).
             const auto answer = question({}, quitting ? "Do you want to save changes to the current project before exit?"
                                                       : "Do you want to save changes to the current project before closing it?",
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning,
+                                         QMessageBox::Yes);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.
             if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !desktop_.open.projectSaved)) {

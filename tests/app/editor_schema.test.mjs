@@ -1,7 +1,7 @@
 // The editor's structure commands end to end on MariaDB: an installed application holds a record;
 // the project is then edited with the editor's commands (a new field, Unique switched on, a length
 // changed, a field deleted with its column, a field pasted into another table, fields moved, a field
-// and the table renamed), generated again, and one request to the application runs updateDB.php:
+// and the table renamed, a date whose default is today made a date-time), generated again, and one request to the application runs updateDB.php:
 // SHOW CREATE TABLE shows every change and the record is kept under its new names. The edited
 // project, saved with its changes applied, has nothing left pending.
 import assert from 'node:assert/strict';
@@ -28,7 +28,7 @@ test('every structure edit reaches the installed database and the record is kept
   assert.deepEqual(sql('SELECT `name`, `phone`, `notes` FROM `clients`', app.dbName), [["O'Brien", '555-0100', 'gone soon']]);
 
   const saved = path.join(app.work, 'edited.vnx');
-  await regenerateWithEdits(app.project, app.dir, saved, [
+  const said = await regenerateWithEdits(app.project, app.dir, saved, [
     { newField: ['clients', 'email'] },
     { setUnique: ['clients', 'email'] },
     { setLength: ['clients', 'name', 80] },
@@ -37,8 +37,11 @@ test('every structure edit reaches the installed database and the record is kept
     { moveField: ['clients', 'email', 'top'] },
     { moveField: ['orders', 'phone', 'up'] },
     { renameField: ['clients', 'phone', 'telephone'] },
+    // its default 1 (today) is no date-time: the server refused the column with it
+    { chooseType: ['clients', 'since', 10] },
     { renameTable: ['clients', 'customers'] },
   ]);
+  assert.match(said, /The default value "1" \(today\) of the field clients\.since became "\+0d0" \(today at 00:00\), which a DateTime column takes\./);
 
   // Any page boots through lib.php, which runs the new updateDB.php once.
   const r = await app.http.get('/lang.js.php');
@@ -52,11 +55,20 @@ test('every structure edit reaches the installed database and the record is kept
   assert.match(customers, /`name` varchar\(80\) DEFAULT NULL/, customers);
   assert.match(customers, /`telephone` varchar\(20\) DEFAULT NULL/, customers);
   assert.doesNotMatch(customers, /`notes`|`phone`|`field1`/, customers);
+  assert.match(customers, /`since` datetime DEFAULT NULL/, customers);
   const orders = createTable(app, 'orders');
   assert.match(orders, /`phone` varchar\(20\) DEFAULT NULL/, orders);
 
   assert.deepEqual(sql('SELECT `id`, `name`, `telephone`, `email` FROM `customers`', app.dbName),
     [[id, "O'Brien", '555-0100', 'NULL']]);
+
+  // the new record's form starts with today, at 00:00, in the date-time box
+  const form = await app.http.get('/customers_view.php?addNew_x=1');
+  assert.equal(form.status, 200);
+  const since = /id="since"[^>]*value="([^"]*)"/.exec(form.text) ?? /value="([^"]*)"[^>]*id="since"/.exec(form.text);
+  assert.ok(since, form.text.slice(0, 3000));
+  const year = Number(sql('SELECT YEAR(CURDATE())', app.dbName)[0][0]);
+  assert.match(since[1], new RegExp(`\\b(${year - 1}|${year}|${year + 1})\\b.*\\b(00:00|12:00:00 AM|12:00 AM)\\b`), since[1]);
 
   // The project as the editor saved it after the generation has nothing left pending.
   const project = fs.readFileSync(saved, 'utf8');

@@ -1,8 +1,9 @@
 // What a lookup offers, on an installed application of tests/fixtures/app/lookup-query-app.vnx: a
 // lookup with a query of its own written on several lines, with a tab, a WHERE holding OR and a
-// closing comment (products.pick), and lookups that follow the member's view right on their parent
-// (products.category, products.category_sheet, and the auto-fill field products.category_active,
-// which always does). The lookup list, its search, a caption asked for by
+// closing comment (products.pick), a lookup whose own query ends as a statement run on its own does,
+// with a semicolon and comments after it (products.closed_pick), and lookups that follow the member's
+// view right on their parent (products.category, products.category_sheet, and the auto-fill field
+// products.category_active, which always does). The lookup list, its search, a caption asked for by
 // text, the CSV import and the record scripts all keep to exactly the rows that the query keeps, with
 // the member's rights; link.php sends a parent's file only to a member who may view that parent.
 import assert from 'node:assert/strict';
@@ -95,6 +96,21 @@ test('a lookup with its own query on several lines lists, searches and names exa
   } finally {
     rows('DELETE FROM categories WHERE id IN (6, 7)');
   }
+  assert.deepEqual(failedStatements(), []);
+});
+
+test('a lookup whose own query ends with a semicolon and comments lists its options and takes a save', async () => {
+  // the query's own order (by name, last first), its condition kept, also for a search and a key
+  assert.deepEqual((await offered(members.mia, 'closed_pick')).map((o) => [o.id, o.text]), [
+    ['3', 'Zinc'], ['5', 'Zebra feed'], ['4', 'Cherries'], ['1', 'Apples'],
+  ]);
+  assert.deepEqual((await offered(members.mia, 'closed_pick', [['s', 'ze']])).map((o) => o.text), ['Zebra feed']);
+  assert.deepEqual(await offered(members.mia, 'closed_pick', [['id', '2']]), []);
+  const q = await save(members.mia, { insert_x: '1', name: 'closed pick', closed_pick: '4' });
+  assert.ok(q.has('record-added-ok'), String(q));
+  assert.equal(one(`SELECT closed_pick FROM products WHERE id=${Number(q.get('SelectedID'))}`), '4');
+  const refused = await save(members.mia, { insert_x: '1', name: 'closed pick left out', closed_pick: '2' });
+  assert.equal(refused.get('error_message'), 'Closed pick: Error: Record not found!');
   assert.deepEqual(failedStatements(), []);
 });
 

@@ -282,15 +282,46 @@ TEST_F(DesignerChoicesTest, DroppingAFieldsDataIsNotTheDefaultAnswer) {
     watcher.start();
     main.editor()->miDelete();
     watcher.stop();
-    ASSERT_EQ(defaults.size(), 2u);
+    // the third box names the lookups that showed the field (orders.customer_country shows the country)
+    ASSERT_EQ(defaults.size(), 3u);
     EXPECT_TRUE(defaults[0].contains("Yes")) << "are you sure: " << defaults[0].toStdString();
     EXPECT_TRUE(defaults[1].contains("No")) << "drop the data: " << defaults[1].toStdString();
     EXPECT_FALSE(customers->fieldByName(name));
     EXPECT_EQ(customers->AlterSQL.find("DROP"), std::string::npos) << customers->AlterSQL;
 }
 
-// Records per page "abc" and "0" were taken (as 10) while the box went on showing them: refused in
-// place now, the table keeps its number and the box its text.
+// Deleting a field that lookups of other tables show made them show the key without a word: the
+// designer now names them, and the queries that name the field, once the field is gone.
+TEST_F(DesignerChoicesTest, DeletingAFieldThatLookupsShowNamesThem) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main));
+    MyTable* customers = db->tableByName("customers");
+    MyField* customer = db->tableByName("orders")->fieldByName("customer");
+    ASSERT_EQ(customer->ParentCaptionField, "company");
+    select(main, "customers", "company");
+    answers = {QMessageBox::Yes};
+    main.editor()->miDelete();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(customers->fieldByName("company"));
+    EXPECT_EQ(customer->ParentCaptionField, customers->getPK()->name);
+    EXPECT_NE(questions[1].find("These lookup fields showed the field 'customers.company' and now show the key of "
+                                "'customers' instead."),
+              std::string::npos)
+        << questions[1];
+    EXPECT_NE(questions[1].find("\r\norders.customer"), std::string::npos) << questions[1];
+    EXPECT_EQ(lastAskedButtons().buttons, QMessageBox::Ok);
+
+    // a field nothing shows: nothing more is said
+    questions.clear();
+    answers = {QMessageBox::Yes};
+    select(main, "customers", "phone");
+    main.editor()->miDelete();
+    EXPECT_EQ(questions.size(), 1u);
+}
+
+// Records per page "abc" and "0" were taken (as 10) while the box went on showing them, and "12abc",
+// "1e2" and "20.5" as the number they begin with (12, 1, 20): refused in place now, the table keeps
+// its number and the box its text.
 TEST_F(DesignerChoicesTest, RecordsPerPageTheTableCannotShowAreRefusedInPlace) {
     frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(start(main));
@@ -299,7 +330,7 @@ TEST_F(DesignerChoicesTest, RecordsPerPageTheTableCannotShowAreRefusedInPlace) {
     select(main, "customers");
     auto* box = main.editor()->findChild<QLineEdit*>("PicTable_txtRecordsPerPage");
     ASSERT_TRUE(box);
-    for (const char* bad : {"abc", "0", "-3", "40000", ""}) {
+    for (const char* bad : {"abc", "0", "-3", "40000", "", "12abc", "1e2", "20.5"}) {
         SCOPED_TRACE(bad);
         questions.clear();
         box->setText(bad);

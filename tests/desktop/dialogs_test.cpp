@@ -591,6 +591,11 @@ TEST_F(DialogsTest, TableGroupsKeepAGroupTheListDoesNotHold) {
     // Checked into a group by the user: moved there.
     table("orders").groupID = 7;
     TableGroupsDialog d(testDesktop().open, &table("orders"), {});
+    // where a table is hidden from a group of members, which a table group doesn't do, is said here
+    const QLabel* note = d.findChild<QLabel*>("lblHideFromUserGroups");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->text().contains("admin area of your application")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("'Table permissions for this group'"));
     d.groupsList()->setCurrentRow(1);
     d.tablesList()->item(1)->setCheckState(Qt::Checked);
     EXPECT_EQ(table("orders").groupID, 1);

@@ -346,24 +346,26 @@ TEST_F(FieldPageTest, CalculatedFieldRefusedWithItsReason) {
     show("name");
     click(page->chkCalculatedField);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, "Error");
+    EXPECT_EQ(messages[0].title, "This field can't be calculated automatically");
     EXPECT_EQ(messages[0].text, "Required fields can't be calculculated fields");
+    EXPECT_FALSE(page->PicField_chkReadOnly->isChecked()) << "a refusal makes nothing read-only";
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_FALSE(page->chkCalculatedField->isChecked());
     EXPECT_FALSE(page->txtCalculatedFieldSQL->isEnabled());
     EXPECT_FALSE(field("name").calculatedField);
 
+    // Ticking the box of a field that is only editable makes it read-only, which a calculated field
+    // is (it was refused with "Error" and the tick dropped); a variable replaces the selection or
+    // goes to the caret.
     show("birth");
+    ASSERT_FALSE(field("birth").pReadOnly);
     messages.clear();
     click(page->chkCalculatedField);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Calculated fields must be set as read only");
-
-    // a read-only field may be calculated; a variable replaces the selection or goes to the caret
-    click(page->PicField_chkReadOnly);
-    messages.clear();
-    click(page->chkCalculatedField);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_TRUE(page->chkCalculatedField->isChecked());
+    EXPECT_TRUE(page->PicField_chkReadOnly->isChecked());
+    EXPECT_TRUE(page->txtCalculatedFieldSQL->isEnabled());
+    EXPECT_TRUE(field("birth").pReadOnly);
     EXPECT_TRUE(field("birth").calculatedField);
     page->txtCalculatedFieldSQL->setPlainText("SELECT ");
     page->txtCalculatedFieldSQL->moveCursor(QTextCursor::End);
@@ -798,6 +800,21 @@ TEST_F(FieldPageTest, ValuesTheFieldCanNeverTakeAreRefusedInTheirBox) {
              page->PicField_txtCSValueList->setPlainText("Gold;;" + QString(49, 'p') + ";;Bronze");
              return page->PicField_txtCSValueList;
          }, "has 49 characters, more than the field's length of 20"},
+        // what the application would refuse: a default outside the limits (every new record's form
+        // would start with it), a default the column can't take, a limit the column can't reach
+        {"credit", [this] {
+             page->PicField_txtMaxValue->setText("100");
+             page->PicField_txtDefault->setText("150");
+             return page->PicField_txtDefault;
+         }, "The default value 150 of the field customers.credit is above its maximum 100"},
+        {"birth", [this] {
+             page->PicField_txtDefault->setText("today");
+             return page->PicField_txtDefault;
+         }, "A Date column can't take the default value \"today\""},
+        {"credit", [this] {
+             page->PicField_txtMinValue->setText("-500000000");
+             return page->PicField_txtMinValue;
+         }, "The minimum value -500000000 is beyond what the column holds (-99999999.99 to 99999999.99)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -850,4 +867,47 @@ TEST_F(FieldPageTest, AWidthNeverSetStaysUnsetWhenThePageChanges) {
     page->PicField_txtColumnWidth->setText("150");
     EXPECT_TRUE(page->commit());
     EXPECT_EQ(field("name").ColumnWidth, 150);
+}
+
+// A new data type that can't take the field's default: the default becomes what it meant (a date's
+// 1, today, is +0d0 in a date-time, today at 00:00), the page shows it and says so, and the
+// statement queued for the column carries no default the server would refuse.
+TEST_F(FieldPageTest, ANewDataTypeTellsWhatBecameOfTheDefault) {
+    field("birth").pDefault = "1";
+    show("birth");
+    chooseType(dtDateTime);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Default value");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              "The default value \"1\" (today) of the field customers.birth became \"+0d0\" (today at 00:00), which a "
+              "DateTime column takes.");
+    EXPECT_EQ(page->PicField_txtDefault->text(), "+0d0");
+    EXPECT_EQ(field("birth").pDefault, "+0d0");
+    EXPECT_NE(customers().AlterSQL.find("CHANGE `birth` `birth` DATETIME NULL ;;"), std::string::npos) << customers().AlterSQL;
+    EXPECT_EQ(customers().AlterSQL.find("DEFAULT '1'"), std::string::npos);
+    // nothing more to write, nothing more said
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(messages.size(), 1u);
+
+    // one the new type has no value for is cleared, and that is said too
+    messages.clear();
+    chooseType(dtTime);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("The default value \"+0d0\" (today at 00:00) of the field customers.birth was "
+                                            "cleared: a Time column can't take it."))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(page->PicField_txtDefault->text(), "");
+    EXPECT_EQ(field("birth").pDefault, "");
+
+    // a number box holding more than a whole number is refused, and nothing is written
+    messages.clear();
+    const auto before = snapshot();
+    show("name");
+    page->PicField_txtLength->setText("12abc");
+    EXPECT_FALSE(page->commit());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), "The box \"Length\" holds \"12abc\", which is not a whole number. Type a whole "
+                                              "number, or leave the box empty.");
+    EXPECT_EQ(snapshot(), before);
 }

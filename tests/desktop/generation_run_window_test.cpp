@@ -191,7 +191,15 @@ TEST_F(GenerationRunWindowTest, EachRunOpensOnItsOwnLogStaysUntilItEndsAndCanBeR
             // Afterwards: the whole log is there and can be closed; the status bar's refusal is gone.
             EXPECT_TRUE(log->isVisible());
             EXPECT_EQ(shown(log), entries);
-            EXPECT_EQ(entries.back(), "the section \"Working with generated applications\" in Help.");
+            EXPECT_EQ(entries.back(), helpReferenceLine);
+            // the log points to a command the Help menu holds (it named a Help section there is none of)
+            {
+                const QAction* docs = main.findChild<QAction*>("miHelpContents");
+                ASSERT_TRUE(docs);
+                const std::string named = "Help > " + docs->text().remove('&').toStdString() + ", " +
+                                          docs->shortcut().toString().toStdString();
+                EXPECT_NE(std::string(helpReferenceLine).find(named), std::string::npos) << named;
+            }
             EXPECT_FALSE(testDesktop().generation.unattendedGeneration);
             EXPECT_NE(main.statusPanel()->text().toStdString(), frmMain::runningRefusal);
             EXPECT_TRUE(fs::exists(out / "definitions.php"));
@@ -410,7 +418,7 @@ TEST_F(GenerationRunWindowTest, ACloseAskedForDuringARunIsNotCarriedOutWhenItEnd
             // When the run's last line is shown, no more events are let through before it ends.
             late = QObject::connect(log->txtLog->model(), &QAbstractItemModel::rowsInserted, [&, log] {
                 const int last = log->txtLog->topLevelItemCount() - 1;
-                if (posted || log->txtLog->topLevelItem(last)->text(0) != "the section \"Working with generated applications\" in Help.")
+                if (posted || log->txtLog->topLevelItem(last)->text(0) != helpReferenceLine)
                     return;
                 posted = true;
                 if (c.escape) QCoreApplication::postEvent(log, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -258,16 +260,22 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
     EXPECT_NE(readAll(saveAs).find("renamed"), std::string::npos);
     EXPECT_TRUE(projectSaved);
 
-    // New on an unsaved project asks; Cancel keeps everything.
+    // New on an unsaved project offers to save it first, as Quit does, with Yes (save) the default
+    // (it offered OK or Cancel, OK by default, and lost the changes); Cancel keeps everything.
     projectSaved = false;
     answer = QMessageBox::Cancel;
     main.miFileNew_Click();
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find("Are you sure you want to create a new project?"), std::string::npos);
+    EXPECT_EQ(questions[0], "Do you want to save changes to the current project before closing it?");
+    EXPECT_EQ(lastAskedButtons().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(lastAskedButtons().defaultButton, QMessageBox::Yes);
     EXPECT_EQ(db->DBName, "renamed");
     EXPECT_EQ(main.fileName(), saveAs);
-    answer = QMessageBox::Ok;
+    // Yes saves the project, then makes the new one.
+    db->DBName = "renamed_again";
+    answer = QMessageBox::Yes;
     main.miFileNew_Click();
+    EXPECT_NE(readAll(saveAs).find("renamed_again"), std::string::npos);
     EXPECT_EQ(db->DBName, "new_app");
     EXPECT_TRUE(main.fileName().empty());
     EXPECT_FALSE(projectSaved);
@@ -516,6 +524,24 @@ TEST_F(MainWindowTest, MenuShortcutsAndHiddenMoves) {
     EXPECT_EQ(menus, QStringList({"&File", "&Tables", "&Project", "&Add-ons", "&Help"}));
 }
 
+// The theme box was narrower than the names it lists: each one shows whole in it.
+TEST_F(MainWindowTest, TheThemeBoxShowsEveryNameWhole) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
+    frmTheme theme(testSettings(), testDesktop().open, &main);
+    theme.show();
+    QApplication::processEvents();
+    auto* box = theme.findChild<QComboBox*>("comboThemes");
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->count(), 1);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->itemText(i))) << box->itemText(i).toStdString();
+}
+
 TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked) {
     frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
@@ -592,6 +618,7 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     ASSERT_TRUE(main.miFileSaveXML_Click());
     ASSERT_TRUE(projectSaved);
     const MyDB* open = db.get();
+    const auto openId = db->id.value();  // the project's own mark: a new one may take the freed address
     testSettings().saveSetting("recentFile0", toOpen);
     testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
 
@@ -644,7 +671,7 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     // After the run, New works again.
     main.miFileNew_Click();
     EXPECT_TRUE(questions.empty());
-    EXPECT_NE(db.get(), open);
+    EXPECT_NE(db->id.value(), openId);
     testDesktop().generation.dataFormats = {};
 }
 

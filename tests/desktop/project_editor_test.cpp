@@ -127,6 +127,9 @@ TEST_F(ProjectEditorTest, NodeClicksShowTheirPageAndCounts) {
     EXPECT_EQ(count(), "3 tables in database. 10 fields in selected table.");
     EXPECT_EQ(control<QLabel>("PicTable_lblName")->text(), "Table: customers");
     EXPECT_EQ(control<QLineEdit>("PicTable_txtRecordsPerPage")->text(), "25");
+    // the options that hide a table's links say where it is hidden from a group of members
+    for (const char* hide : {"PicTable_chkHideLinkHomepage", "PicTable_chkHideLinkNavMenu"})
+        EXPECT_TRUE(control<QCheckBox>(hide)->toolTip().contains("admin area of your application")) << hide;
     EXPECT_FALSE(editor->canMoveUp());
     EXPECT_TRUE(editor->canMoveDown());
     EXPECT_TRUE(control<QPushButton>("PicTable_cmdParentChildrenSettings")->isEnabled()) << "orders looks it up";
@@ -392,9 +395,9 @@ TEST_F(ProjectEditorTest, StructureCommandsReachTheModelAndTheTree) {
     answers = {QMessageBox::Yes, QMessageBox::Yes};
     editor->miDelete();
     EXPECT_FALSE(orders->fieldByName("email"));
-    const std::string drop = "ALTER TABLE `%%TABLENAME%%` DROP `email`;;";
-    ASSERT_GE(orders->AlterSQL.size(), drop.size());
-    EXPECT_EQ(orders->AlterSQL.substr(orders->AlterSQL.size() - drop.size()), drop);
+    // the field was new: its column, never added, is neither added nor dropped
+    EXPECT_EQ(orders->AlterSQL.find("`email`"), std::string::npos) << orders->AlterSQL;
+    EXPECT_EQ(orders->AlterSQL.find("`field"), std::string::npos) << orders->AlterSQL;
     EXPECT_EQ(editor->tree()->currentItem(), node("orders"));
 
     click(node("customers"));

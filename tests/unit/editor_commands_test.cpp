@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "generation/GenerationLog.h"
+#include "generation/ProjectCheck.h"
+#include "model/ModelSettings.h"
 #include "project/Clipboard.h"
+#include "project/FieldPageModel.h"
 #include "project/EditorCommands.h"
 #include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
@@ -172,6 +176,86 @@ TEST(EditorCommands, DeletingAFieldRepairsLookupsSortAndIndexesAndMayDropTheColu
     deleteField(*db, *c, *c->fieldByName("id"), false);
     EXPECT_EQ(customer->ParentTable, "");
     EXPECT_EQ(customer->ParentIDField, "");
+}
+
+// A deleted field's column takes its pending changes with it: a rename still queued renamed the
+// owner's kept column on the next schema update (or the DROP missed it), and a column never added
+// was added and dropped again. Each case: what is queued, the delete, what stays queued.
+TEST(EditorCommands, DeletingAFieldForgetsWhatWasQueuedForItsColumn) {
+    const std::string T = "ALTER TABLE `%%TABLENAME%%` ";
+    struct Case {
+        const char* what;
+        std::function<MyField*(MyTable&)> queue;  // queues statements, returns the field to delete
+        bool drop;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"an installed column renamed and changed, kept", [](MyTable& c) {
+             MyField* f = c.fieldByName("name");
+             c.AlterSQL += alterChangeColumn(*f, "name");
+             renameField(*db, c, *f, "full_name");
+             f->pLength = 80;
+             c.AlterSQL += alterChangeColumn(*f, f->name);
+             return f;
+         }, false, {}},
+        {"the same, dropped: the column under the name the server knows", [](MyTable& c) {
+             MyField* f = c.fieldByName("name");
+             renameField(*db, c, *f, "full_name");
+             renameField(*db, c, *f, "customer_name");
+             return f;
+         }, true, {T + "DROP `name`"}},
+        {"a new column never added", [](MyTable& c) {
+             MyField* f = newField(*db, c, commandSettings());
+             renameField(*db, c, *f, "city");
+             c.AlterSQL += alterAddUnique("city");
+             return f;
+         }, true, {}},
+        {"another field takes the old name after the rename", [](MyTable& c) {
+             MyField* f = c.fieldByName("name");
+             renameField(*db, c, *f, "full_name");
+             MyField* other = newField(*db, c, commandSettings());
+             renameField(*db, c, *other, "name");
+             return f;
+         }, true, {T + "DROP `name`", T + "ADD `field1` VARCHAR(40) NULL ", T + "CHANGE `field1` `name` VARCHAR(40) NULL "}},
+        {"the statements of other fields stay, a default holding ;; too", [](MyTable& c) {
+             MyField* other = c.fieldByName("id");
+             MyField* note = addField(&c, "note", dtVarChar, 20);
+             note->pDefault = "a;;b";
+             c.AlterSQL += alterChangeColumn(*note, "note");
+             MyField* f = c.fieldByName("name");
+             renameField(*db, c, *f, "full_name");
+             c.AlterSQL += alterAddIndex(other->name);
+             return f;
+         }, false, {T + "CHANGE `note` `note` VARCHAR(20) NULL DEFAULT 'a", "b' ", T + "ADD INDEX `id` (`id`)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shopProject();
+        MyTable* customers = db->tableByName("customers");
+        MyField* f = c.queue(*customers);
+        deleteField(*db, *customers, *f, c.drop);
+        EXPECT_EQ(statements(*customers), c.left) << customers->AlterSQL;
+    }
+}
+
+// Deleting a field that a lookup of another table shows makes the lookup show the key: said, as the
+// SQL of other fields that names it is.
+TEST(EditorCommands, DeletingAFieldSaysWhichLookupsNowShowTheKey) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    MyTable* o = db->tableByName("orders");
+    addLookup(o, "customer_name", "customers", "id", "id")->ParentCaptionField2 = "name";
+    MyField* total = addField(o, "total", dtInt);
+    total->calculatedFieldSQL = "SELECT COUNT(*) FROM customers WHERE name <> ''";
+    const DeletedField deleted = deleteField(*db, *c, *c->fieldByName("name"), false);
+    EXPECT_EQ(deleted.lookupsShowingKey, (std::vector<std::string>{"orders.customer", "orders.customer_name"}));
+    EXPECT_EQ(deleted.sqlMentions, std::vector<std::string>{"orders.total"});
+    EXPECT_EQ(deletedFieldMessage("customers", "name", deleted),
+              "These lookup fields showed the field 'customers.name' and now show the key of 'customers' instead. "
+              "Please choose another caption field for them:\r\n\r\norders.customer\r\norders.customer_name\r\n\r\n"
+              "These SQL queries still mention 'name'. Please check them:\r\n\r\norders.total");
+    // a field nothing shows or names: nothing to say
+    EXPECT_EQ(deletedFieldMessage("orders", "total", deleteField(*db, *o, *total, false)), "");
 }
 
 TEST(EditorCommands, MovesKeepIndexesAndCarryTheDefaultSortField) {
@@ -517,6 +601,26 @@ TEST(EditorCommands, RenamingAnExistingFieldChangesOnlyItsName) {
     EXPECT_EQ(fresh->pDataType, dtDate);
 }
 
+// A new field named after the price template took the type's bounds, -10000000001 and 9999999999,
+// as limits its DECIMAL(10,2) can't hold: it has its column's range, and the project check passes.
+TEST(EditorCommands, ANewFieldNamedAfterThePriceTemplateHasItsColumnsRange) {
+    shopProject();
+    loadFieldTemplates(commandSettings(), standardErrorSink());
+    MyTable* c = db->tableByName("customers");
+    MyField* f = newField(*db, *c, commandSettings());
+    ASSERT_TRUE(renameField(*db, *c, *f, "unit_price").accepted);
+    ASSERT_EQ(f->pDataType, dtDecimal);
+    EXPECT_FALSE(f->minValueGiven);
+    EXPECT_FALSE(f->maxValueGiven);
+    EXPECT_DOUBLE_EQ(f->checkedMinValue(), -99999999.99);
+    EXPECT_DOUBLE_EQ(f->checkedMaxValue(), 99999999.99);
+    const FieldPageState page = fieldPageState(*c, *f, 6);
+    EXPECT_EQ(page.minValue, "-99999999.99");
+    EXPECT_EQ(page.maxValue, "99999999.99");
+    GenerationLog log;
+    EXPECT_TRUE(checkProject(*db, log, std::string(DRAVONA_INSTALLATION), DataFormats{}));
+}
+
 TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
     shopProject();
     MyTable* c = db->tableByName("customers");
@@ -605,9 +709,12 @@ TEST(EditorCommands, DateSettingsOfTheDatabasePage) {
 
 TEST(EditorCommands, TablePageRules) {
     struct Case { const char* text; std::optional<int> n; };
-    const Case cases[] = {{"25", 25}, {"12.9", 12}, {"1 000", 1000}, {"30 rows", 30}, {"1", 1},
-                          {"0", std::nullopt}, {"0.5", std::nullopt}, {"-5", std::nullopt}, {"abc", std::nullopt},
-                          {"", std::nullopt}, {"40000", std::nullopt}};
+    // only a text that is wholly a whole number: never the number it begins with
+    const Case cases[] = {{"25", 25}, {" 25 ", 25}, {"+25", 25}, {"1 000", 1000}, {"1", 1}, {"32767", 32767},
+                          {"0032", 32}, {"12.9", std::nullopt}, {"20.5", std::nullopt}, {"30 rows", std::nullopt},
+                          {"12abc", std::nullopt}, {"1e2", std::nullopt}, {"0", std::nullopt}, {"0.5", std::nullopt},
+                          {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"40000", std::nullopt},
+                          {"32768", std::nullopt}, {"99999999999", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(recordsPerPageFromText(c.text), c.n) << c.text;
     EXPECT_EQ(redirectForTable("customers", "orders_view.php?SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
     EXPECT_EQ(redirectForTable("customers", "orders_view.php"), "customers_view.php");

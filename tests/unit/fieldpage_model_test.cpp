@@ -2,6 +2,8 @@
 // the commit with the schema statements it queues.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "model/DataTypes.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
@@ -379,8 +381,8 @@ TEST_F(FieldPageModel, ColumnStatements) {
         {"id", [](FieldPageState& p) { p.autoIncrement = false; },
          " " + T + "CHANGE `id` `id` INT(10) UNSIGNED NOT NULL ;;", false},
         {"email", [](FieldPageState& p) { p.length = "300"; }, " " + T + "CHANGE `email` `email` VARCHAR(255) NULL ;;", false},
-        {"email", [](FieldPageState& p) { p.length = "80.4"; }, " " + T + "CHANGE `email` `email` VARCHAR(80) NULL ;;", false},
-        {"credit", [](FieldPageState& p) { p.precision = "ab"; }, " " + T + "CHANGE `credit` `credit` DECIMAL(10,0) NULL ;;", false},
+        {"email", [](FieldPageState& p) { p.length = " 100 "; }, " " + T + "CHANGE `email` `email` VARCHAR(100) NULL ;;", false},
+        {"credit", [](FieldPageState& p) { p.precision = ""; }, " " + T + "CHANGE `credit` `credit` DECIMAL(10,0) NULL ;;", false},
         {"email", [](FieldPageState& p) { p.dataTypeIndex = 13; p.notNull = true; p.defaultValue = "x"; },
          " " + T + "CHANGE `email` `email` CHAR(80) NOT NULL DEFAULT 'x' ;;", false},
         {"email", [](FieldPageState& p) { p.hidden = true; p.alignmentIndex = 2; p.csValueList = "a;;b"; }, "", false},
@@ -443,7 +445,7 @@ TEST_F(FieldPageModel, SwitchesAndDerivedMembers) {
     commitFieldPage(*db, customers(), field("photo"), upload, image);
     EXPECT_FALSE(field("photo").pDetailImage);
     EXPECT_TRUE(field("photo").pDetailLink);
-    commitWith("email", [](FieldPageState& p) { p.listType = 3; p.dataFormat = 3; p.forcedWidth = true; p.columnWidth = "99.5"; });
+    commitWith("email", [](FieldPageState& p) { p.listType = 3; p.dataFormat = 3; p.forcedWidth = true; p.columnWidth = "100"; });
     EXPECT_EQ(field("email").CSValueListType, 3);
     EXPECT_EQ(field("email").dataFormat, 3);
     EXPECT_EQ(field("email").ColumnWidth, 100);
@@ -725,8 +727,8 @@ TEST_F(FieldPageModel, LimitsFollowTheTypeAsANewFieldsDo) {
         {"big integer with typed limits to decimal(10,2)",
          {{dtBigInt, "", "", "-10000000001", "9999999999", -10000000001.0, 9999999999.0},
           {dtDecimal, "10", "2", nullptr, nullptr, -99999999.99, 99999999.99}}},
-        {"a limit typed with the new type stays, within the column",
-         {{dtDecimal, "10", "2", "-5", "2000000000", -5, 99999999.99}}},
+        {"a limit typed with the new type stays",
+         {{dtDecimal, "10", "2", "-5", "2000000", -5, 2000000}}},
         {"varchar to decimal to decimal(6,1)",
          {{dtVarChar, "40", "", nullptr, nullptr, 0, 0},
           {dtDecimal, "10", "2", nullptr, nullptr, -99999999.99, 99999999.99},
@@ -771,6 +773,126 @@ TEST_F(FieldPageModel, LimitsFollowTheTypeAsANewFieldsDo) {
                 EXPECT_DOUBLE_EQ(back->checkedMaxValue(), s.max) << saved;
             }
         }
+        TearDown();
+    }
+}
+
+// What the column or the application would refuse is refused where it is typed, and nothing is
+// written: a default the type can't take, a default outside the limits, a limit beyond what the
+// column holds, a number box that holds more than a whole number.
+TEST_F(FieldPageModel, RefusesWhatTheApplicationWouldRefuse) {
+    struct Case {
+        const char* what;
+        const char* field;
+        std::function<void(FieldPageState&)> edit;
+        FieldCommitResult::Kind kind;
+        FieldCommitResult::Box box;
+        const char* message;  // a part of the message
+    };
+    using R = FieldCommitResult;
+    const Case cases[] = {
+        {"a date that is no date", "birth", [](FieldPageState& p) { p.defaultValue = "today"; }, R::ValueRefused,
+         R::DefaultBox, "A Date column can't take the default value \"today\" of the field customers.birth. Type a date"},
+        {"a date-time given a day offset", "birth", [](FieldPageState& p) { p.dataTypeIndex = dtDateTime - 1; p.defaultValue = "1"; },
+         R::ValueRefused, R::DefaultBox, "A DateTime column can't take the default value \"1\""},
+        {"a default above the maximum typed with it", "credit",
+         [](FieldPageState& p) { p.maxValue = "100"; p.defaultValue = "150"; }, R::ValueRefused, R::DefaultBox,
+         "The default value 150 of the field customers.credit is above its maximum 100: every new record would start "
+         "with a value that its save refuses."},
+        {"a minimum above the default", "credit", [](FieldPageState& p) { p.defaultValue = "5"; p.minValue = "10"; },
+         R::ValueRefused, R::DefaultBox, "is below its minimum 10"},
+        {"a default beyond what the decimal holds", "credit", [](FieldPageState& p) { p.defaultValue = "123456789"; },
+         R::ValueRefused, R::DefaultBox, "Type a number from -99999999.99 to 99999999.99."},
+        {"a minimum beyond what the decimal holds", "credit", [](FieldPageState& p) { p.minValue = "-500000000"; },
+         R::ValueRefused, R::MinValueBox,
+         "The minimum value -500000000 is beyond what the column holds (-99999999.99 to 99999999.99)."},
+        {"a maximum typed with a type that can't hold it", "credit",
+         [](FieldPageState& p) { p.dataTypeIndex = dtDecimal - 1; p.maxValue = "2000000000"; }, R::ValueRefused,
+         R::MaxValueBox, "The maximum value 2000000000 is beyond what the column holds"},
+        {"a length that only begins with a number", "name", [](FieldPageState& p) { p.length = "12abc"; },
+         R::NumberRefused, R::NoBox, "The box \"Length\" holds \"12abc\", which is not a whole number."},
+        {"a precision in exponent form", "credit", [](FieldPageState& p) { p.precision = "1e2"; }, R::NumberRefused,
+         R::NoBox, "The box \"Precision\" holds \"1e2\""},
+        {"a column width with decimals", "name", [](FieldPageState& p) { p.columnWidth = "20.5"; }, R::NumberRefused,
+         R::NoBox, "The box \"Column width (pixels)\" holds \"20.5\""},
+        {"characters in table view in words", "name", [](FieldPageState& p) { p.numChars = "ten"; }, R::NumberRefused,
+         R::NoBox, "The box \"Max characters in table view\" holds \"ten\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::string before = fieldToXmlText(field(c.field));
+        const std::string alter = customers().AlterSQL;
+        const FieldCommitResult r = commitWith(c.field, c.edit);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.box, c.box);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        EXPECT_EQ(fieldToXmlText(field(c.field)), before);
+        EXPECT_EQ(customers().AlterSQL, alter);
+        TearDown();
+    }
+    // what the column and the limits take is written
+    const struct { const char* field; std::function<void(FieldPageState&)> edit; } taken[] = {
+        {"credit", [](FieldPageState& p) { p.maxValue = "200"; p.defaultValue = "150"; }},
+        {"birth", [](FieldPageState& p) { p.defaultValue = "2024-02-29"; }},
+        {"name", [](FieldPageState& p) { p.length = " 60 "; p.columnWidth = "1 000"; }},
+        {"credit", [](FieldPageState& p) { p.minValue = "-10000000001"; }},  // the type's own bound: no limit
+    };
+    for (const auto& t : taken) {
+        SetUp();
+        const FieldCommitResult r = commitWith(t.field, t.edit);
+        EXPECT_TRUE(r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged)
+            << t.field << ": " << r.message;
+        TearDown();
+    }
+}
+
+// A new data type that can't take the field's default converts it to what it meant, or clears it,
+// says so, and the queued statement carries the default the new column takes.
+TEST_F(FieldPageModel, ANewTypeConvertsTheDefaultItCantTake) {
+    struct Case {
+        const char* field;
+        const char* before;
+        int type;
+        const char* after;
+        const char* notice;  // "" when nothing is said
+        const char* definition;  // what the queued CHANGE ends with
+    };
+    const Case cases[] = {
+        {"birth", "1", dtDateTime, "+0d0",
+         "The default value \"1\" (today) of the field customers.birth became \"+0d0\" (today at 00:00), which a DateTime "
+         "column takes.",
+         "`birth` `birth` DATETIME NULL ;;"},
+        {"birth", "2024-1-5", dtTimeStamp, "2024-01-05 00:00:00",
+         "The default value \"2024-1-5\" of the field customers.birth became \"2024-01-05 00:00:00\", which a Time Stamp "
+         "column takes.",
+         "`birth` `birth` TIMESTAMP NULL DEFAULT '2024-01-05 00:00:00' ;;"},
+        {"birth", "-1", dtTime, "",
+         "The default value \"-1\" (yesterday) of the field customers.birth was cleared: a Time column can't take it. Type a "
+         "time of day in the 24-hour format (hh:ii or hh:ii:ss).",
+         "`birth` `birth` TIME NULL ;;"},
+        {"birth", "2024-05-01", dtVarChar, "2024-05-01", "", "`birth` `birth` VARCHAR(40) NULL DEFAULT '2024-05-01' ;;"},
+        {"credit", "0.00", dtInt, "0", "The default value \"0.00\" of the field customers.credit became \"0\", which an Integer column takes.",
+         "`credit` `credit` INT NULL DEFAULT '0' ;;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.before);
+        SetUp();
+        field(c.field).pDefault = c.before;
+        const FieldCommitResult r = commitWith(c.field, [&](FieldPageState& p) {
+            p.dataTypeIndex = c.type - 1;
+            if (c.type == dtVarChar) p.length = "40";
+            if (c.type == dtInt) p.length = "", p.precision = "";
+        });
+        ASSERT_EQ(r.kind, FieldCommitResult::Committed) << r.message;
+        EXPECT_EQ(field(c.field).pDefault, c.after);
+        EXPECT_EQ(r.notice, c.notice);
+        const std::string& alter = customers().AlterSQL;
+        EXPECT_TRUE(alter.size() >= std::strlen(c.definition) &&
+                    alter.compare(alter.size() - std::strlen(c.definition), std::string::npos, c.definition) == 0)
+            << alter;
+        // the page now shows the default as it is
+        EXPECT_EQ(fieldPageState(customers(), field(c.field), 6).defaultValue, c.after);
         TearDown();
     }
 }

@@ -13,6 +13,7 @@
 #include "project/ProjectFile.h"
 #include "project/TableElement.h"
 #include "generation/RunContext.h"
+#include "model/MyField.h"
 #include "model/ModelSettings.h"
 #include "generation_test_support.h"
 #include "tests/support/TestProject.h"
@@ -287,6 +288,68 @@ std::vector<CheckCase> cases() {
           "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option.",
           "The field 't.hour' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
           "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option."}},
+        {"defaults their columns can't take",
+         [] {
+             MyTable& t = addGoodTable("t");
+             addField(t, "moment", dtDateTime).pDefault = "1";  // a date's day offset: the server refuses it
+             addField(t, "hour", dtTime).pDefault = "noon";
+             addField(t, "small", dtTinyInt).pDefault = "300";
+             addField(t, "whole", dtInt).pDefault = "12abc";
+             // sound: what each column takes, and automatic values
+             addField(t, "day", dtDate).pDefault = "1";
+             addField(t, "today", dtDateTime).pDefault = "+0d0";
+             addField(t, "at", dtDateTime).pDefault = "2024-08-25 15:30:00";
+             addField(t, "made", dtDateTime).pDefault = "<%%creationDateTime%%>";
+             addField(t, "count", dtInt).pDefault = "5";
+             addField(t, "name", dtVarChar, false, 40).pDefault = "12abc";
+         },
+         {"The default value '1' of the field 't.moment' doesn't fit its DateTime data type.",
+          "Type a date and time (yyyy-mm-dd hh:ii:ss) or a time offset (+0s for now, +1h, -2d, +0d0 for today at 00:00). "
+          "Or clear the default value.",
+          "The default value 'noon' of the field 't.hour' doesn't fit its Time data type.",
+          "Type a time of day in the 24-hour format (hh:ii or hh:ii:ss). Or clear the default value.",
+          "The default value '300' of the field 't.small' doesn't fit its Tiny Integer data type.",
+          "Type a whole number from -128 to 127. Or clear the default value.",
+          "The default value '12abc' of the field 't.whole' doesn't fit its Integer data type.",
+          "Type a whole number from -2147483648 to 2147483647. Or clear the default value."}},
+        {"limits beyond the column, and defaults outside the limits",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& price = addField(t, "price", dtDecimal, false, 10);
+             price.pPrecision = 2;
+             price.setMinValue("-500000000");  // DECIMAL(10,2) holds 99999999.99 at most
+             price.setMaxValue("500");
+             MyField& quantity = addField(t, "quantity", dtInt);
+             quantity.setMinValue("1");
+             quantity.setMaxValue("100");
+             quantity.pDefault = "0";
+             MyField& rate = addField(t, "rate", dtDecimal, false, 10);
+             rate.pPrecision = 2;
+             rate.setMaxValue("10");
+             rate.pDefault = "12.50";
+             // sound: a decimal with the type's own bounds (no limits of its own), a default within the
+             // limits, and a read-only field, which has no limits
+             MyField& total = addField(t, "total", dtDecimal, false, 10);
+             total.pPrecision = 2;
+             total.setMinValue("-10000000001");
+             total.setMaxValue("9999999999");
+             total.pDefault = "0.00";
+             MyField& score = addField(t, "score", dtInt);
+             score.setMaxValue("10");
+             score.pDefault = "10";
+             MyField& shown = addField(t, "shown", dtInt);
+             shown.setMaxValue("10");
+             shown.pReadOnly = true;
+             shown.pDefault = "20";
+         },
+         {"The minimum value -500000000 of the field 't.price' is beyond what its column holds (-99999999.99 to 99999999.99).",
+          "Please set a minimum within that range, or clear it for none.",
+          "The default value 0 of the field 't.quantity' lies outside its limits (1 to 100): every new record would start "
+          "with a value that its save refuses.",
+          "Please change the default value or the limits of this field.",
+          "The default value 12.50 of the field 't.rate' lies outside its limits (-99999999.99 to 10): every new record "
+          "would start with a value that its save refuses.",
+          "Please change the default value or the limits of this field."}},
         {"default sort field beyond the fields",
          [] {
              addGoodTable("a").defaultSortField = 2;

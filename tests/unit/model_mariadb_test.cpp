@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/Escape.h"
+#include "model/DefaultValues.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 #include "tests/support/TestProject.h"
@@ -174,4 +175,128 @@ TEST_F(ModelOnMariaDB, DropDownQueriesReturnTheChoices) {
     EXPECT_EQ(testDb->query(php(boss->getDVSQL(true))), (std::vector<std::string>{"2\tJones", "1\tSmith"}));
     MyField* category = db->tableByName("products", true)->fieldByName("category");
     EXPECT_EQ(testDb->query(php(category->getDVSQL(true))), (std::vector<std::string>{"1\tTools"}));
+}
+
+// ---- defaults ---------------------------------------------------------------------------------
+
+namespace {
+
+struct DefaultCase {
+    int type;
+    int length;
+    bool isUnsigned;
+    const char* value;
+    bool takes;  // the column takes it (and the server creates the column with it)
+    // the server takes it although the column doesn't: the application's check of a whole number
+    // refuses it in every form
+    bool serverAnyway = false;
+};
+
+// Whether the server creates a column of `f`'s definition (with its default clause, if any).
+bool serverTakes(const TestDb& testDb, MyField& f, int n) {
+    try {
+        testDb.query("CREATE TABLE d" + std::to_string(n) + " (c " + php(getFieldSQLDefinition(f, false)) + ")");
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+// What the designer lets a column take as its default is what the server creates the column with:
+// a default it refuses would make the generated schema update fail ("Invalid default value").
+TEST(DefaultsOnMariaDB, TheColumnTakesWhatTheServerTakes) {
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
+    TestDb testDb;
+    const DefaultCase cases[] = {
+        {dtDateTime, 0, false, "1", false},  // a date's day offset, which the server refuses
+        {dtDateTime, 0, false, "2024-08-25 15:30:00", true},
+        {dtDateTime, 0, false, "2024-08-25", true},
+        {dtDateTime, 0, false, "2024-02-30 10:00:00", false},
+        {dtDateTime, 0, false, "2024-08-25 25:00:00", false},
+        {dtDateTime, 0, false, "yesterday", false},
+        {dtTimeStamp, 0, false, "2024-08-25 15:30:00", true},
+        {dtTimeStamp, 0, false, "1960-01-01 00:00:00", false},  // before a time stamp's first year
+        {dtTimeStamp, 0, false, "2040-01-01 00:00:00", false},
+        {dtDate, 0, false, "2024-02-29", true},
+        {dtTime, 0, false, "13:45", true},
+        {dtTime, 0, false, "13:45:30", true},
+        {dtTime, 0, false, "13:99", false},
+        {dtTime, 0, false, "noon", false},
+        {dtYear, 0, false, "2024", true},
+        {dtYear, 0, false, "1800", false},
+        {dtYear, 0, false, "20x4", false},
+        {dtTinyInt, 0, false, "127", true},
+        {dtTinyInt, 0, false, "300", false},
+        {dtTinyInt, 0, true, "-1", false},
+        {dtInt, 11, false, "1.5", false, true},
+        {dtDecimal, 10, false, "99999999.99", true},
+        {dtDecimal, 10, false, "100000000", false},
+    };
+    freshProject();
+    MyTable* t = addKeyedTable("t");
+    int n = 0;
+    for (const DefaultCase& c : cases) {
+        MyField* f = addField(t, "c" + std::to_string(++n), c.type, c.length);
+        f->pPrecision = c.type == dtDecimal ? 2 : 0;
+        f->pUnsigned = c.isUnsigned;
+        f->pDefault = c.value;
+        const std::string what = sqlTypeName(c.type) + " " + c.value;
+        EXPECT_EQ(columnTakesDefault(*f), c.takes) << what;
+        ASSERT_NE(getFieldSQLDefinition(*f, false).find("DEFAULT"), std::string::npos) << what;
+        EXPECT_EQ(serverTakes(testDb, *f, n), c.takes || c.serverAnyway) << what;
+    }
+}
+
+// A new data type keeps a default it takes, converts one it can't take to what it meant, or clears
+// it; what comes out is a default the server creates the new column with.
+TEST(DefaultsOnMariaDB, ANewTypeConvertsOrClearsTheDefault) {
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
+    TestDb testDb;
+    struct Case {
+        int from, to;
+        const char* before;
+        const char* after;  // nullptr: kept as it is
+    };
+    const Case cases[] = {
+        {dtDate, dtDateTime, "1", "+0d0"},  // today, at midnight
+        {dtDate, dtTimeStamp, "3", "+2d0"},
+        {dtDate, dtDateTime, "-1", "-1d0"},
+        {dtDate, dtDateTime, "0", ""},       // no date
+        {dtDate, dtDateTime, "2024-1-5", "2024-01-05 00:00:00"},
+        {dtDateTime, dtDate, "2024-08-25 15:30:00", "2024-08-25"},
+        {dtDateTime, dtDate, "+2d0", "3"},
+        {dtDateTime, dtDate, "+0s", "1"},
+        {dtDateTime, dtDate, "+1h", ""},
+        {dtDateTime, dtTime, "2024-08-25 15:30:00", "15:30:00"},
+        {dtDateTime, dtTimeStamp, "1960-01-01 00:00:00", ""},
+        {dtDateTime, dtTimeStamp, "+1h", nullptr},
+        {dtDecimal, dtInt, "0.00", "0"},
+        {dtDecimal, dtInt, "2.5", ""},
+        {dtInt, dtTinyInt, "1000", ""},
+        {dtInt, dtDecimal, "5", nullptr},
+        {dtDate, dtInt, "1", ""},             // today is no number
+        {dtInt, dtDate, "5", ""},             // nor is five a day offset
+        {dtDate, dtVarChar, "1", nullptr},
+        {dtVarChar, dtDate, "2024-05-01", nullptr},
+        {dtVarChar, dtDateTime, "soon", ""},
+        {dtDate, dtDateTime, "<%%creationDate%%>", nullptr},
+    };
+    freshProject();
+    MyTable* t = addKeyedTable("t");
+    int n = 0;
+    for (const Case& c : cases) {
+        MyField* f = addField(t, "c" + std::to_string(++n), c.to, c.to == dtVarChar ? 40 : c.to == dtDecimal ? 10 : 0);
+        f->pDefault = c.before;
+        const std::string what = sqlTypeName(c.from) + " to " + sqlTypeName(c.to) + " " + c.before;
+        const std::optional<std::string> after = defaultForNewType(*f, c.from);
+        ASSERT_EQ(after.has_value(), c.after != nullptr) << what;
+        if (after) {
+            EXPECT_EQ(*after, c.after) << what;
+            f->pDefault = *after;
+        }
+        EXPECT_TRUE(columnTakesDefault(*f)) << what;
+        EXPECT_TRUE(serverTakes(testDb, *f, n)) << what;
+    }
 }

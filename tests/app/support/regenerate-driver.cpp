@@ -16,6 +16,8 @@
 //     --set-length TABLE FIELD N      the field page's length changed
 //     --set-type TABLE FIELD CODE     the field page's data type changed (its number in the project)
 //     --set-required TABLE FIELD      the field page's Required box switched on
+//     --choose-type TABLE FIELD CODE  the field page's data type chosen, committed as the page does
+//                                     (what the commit tells the user is printed)
 //
 // Exit status: 0 when the run completed without failed files; 1 on a refused edit or a failed run.
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include "model/MyDB.h"
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
+#include "project/FieldPageModel.h"
 #include "project/FieldTemplates.h"
 #include "project/ErrorReport.h"
 #include "project/OpenProject.h"
@@ -152,6 +155,16 @@ bool edit(ProgramSettings& settings, const std::string& what, const std::vector<
         queueStatement(*db, *t, alterChangeColumn(*f, f->name));
         return true;
     }
+    if (what == "--choose-type") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        if (!f) return false;
+        FieldPageState page = fieldPageState(*t, *f, 100);
+        page.dataTypeIndex = std::atoi(a[2].c_str()) - 1;
+        const FieldCommitResult r = commitFieldPage(*db, *t, *f, page);
+        if (!r.notice.empty()) std::cout << r.notice << "\n";
+        return r.kind == FieldCommitResult::Committed || fail(r.message);
+    }
     return fail("unknown edit " + what);
 }
 
@@ -178,7 +191,7 @@ int main(int argc, char** argv) {
     static const std::map<std::string, std::size_t> arity = {
         {"--rename-table", 2}, {"--new-field", 2}, {"--rename-field", 3}, {"--delete-field", 2},
         {"--paste-field", 3},  {"--move-field", 3}, {"--set-unique", 2},   {"--set-length", 3},
-        {"--set-type", 3},     {"--set-required", 2}, {"--delete-table", 1}};
+        {"--set-type", 3},     {"--set-required", 2}, {"--delete-table", 1}, {"--choose-type", 3}};
     for (std::size_t i = 3; i < args.size();) {
         auto known = arity.find(args[i]);
         if (known == arity.end()) return fail("unknown edit " + args[i]), 2;

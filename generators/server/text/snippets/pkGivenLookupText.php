@@ -38,17 +38,49 @@
 	*/
 	function lookup_rows_from($query) {
 		// a closing semicolon ends the statement: inside the derived table it has no place
-		$query = preg_replace('/[\s;]+$/', '', (string) $query);
+		$query = lookup_query_statement($query);
 		$columns = ['NULL AS `lookup_key`', 'NULL AS `lookup_caption`'];
 		for($i = 3; $i <= count(lookup_query_columns($query)); $i++) $columns[] = "NULL AS `lookup_column_{$i}`";
 		// the line breaks end a comment that closes the query before the parenthesis
 		return '(SELECT ' . implode(', ', $columns) . " FROM DUAL WHERE FALSE UNION ALL (\n{$query}\n)) AS `q`";
 	}
 
+	/*
+		$query up to the end of its last statement text: the blanks, semicolons and comments (--, #
+		and C-style) that close it, such as "ORDER BY 2; -- by name", left out, whatever order they
+		come in. Strings and quoted names are read whole, so that a semicolon or comment sign inside
+		one stays; a comment inside the query stays too.
+	*/
+	function lookup_query_statement($query) {
+		$query = (string) $query;
+		$n = strlen($query);
+		$end = 0;   // just after the last character that belongs to the statement
+		for($i = 0; $i < $n; $i++) {
+			$c = $query[$i];
+			if($c === "'" || $c === '"' || $c === '`') {
+				$close = $i + 1;
+				while($close < $n && $query[$close] !== $c) $close += ($query[$close] === '\\' && $c !== '`') ? 2 : 1;
+				$i = min($close, $n - 1);
+				$end = $i + 1;
+				continue;
+			}
+			$comment = null;
+			if($c === '#' || ($c === '-' && preg_match('/\G--(\s|$)/', $query, $m, 0, $i))) $comment = "\n";
+			elseif($c === '/' && ($query[$i + 1] ?? '') === '*' && ($query[$i + 2] ?? '') !== '!') $comment = '*/';
+			if($comment !== null) {
+				$close = strpos($query, $comment, $i + 2);
+				$i = $close === false ? $n - 1 : $close + strlen($comment) - 1;
+				continue;
+			}
+			if($c !== ';' && !ctype_space($c)) $end = $i + 1;
+		}
+		return substr($query, 0, $end);
+	}
+
 	/* the names of the columns that $query answers, as the server reads it (prepared, not run); [] where it cannot */
 	function lookup_query_columns($query) {
 		static $known = [];
-		$query = preg_replace('/[\s;]+$/', '', (string) $query);
+		$query = lookup_query_statement($query);
 		if(isset($known[$query])) return $known[$query];
 		$names = [];
 		try {
@@ -73,7 +105,7 @@
 		it has none, or one of other expressions.
 	*/
 	function lookup_query_order($query) {
-		$query = preg_replace('/[\s;]+$/', '', (string) $query);
+		$query = lookup_query_statement($query);
 
 		// the query's text at its top level: strings, quoted names, comments and what stands in
 		// parentheses turned to blanks, each character where it was
