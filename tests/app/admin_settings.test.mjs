@@ -387,6 +387,11 @@ describe('saving the settings', () => {
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
+      // the members' password rule: 4 characters or more (characters, not bytes)
+      ...['x', 'abc', 'éé€'].map((password) => ({
+        changes: { adminPassword: password, confirmPassword: password },
+        errors: [/You must provide a password of 4 characters or more, without spaces at its start or end/],
+      })),
       // the database tools run without a shell: a setting names a program and its options only
       ...[
         'mysqldump; id > /tmp/out.txt', 'mysqldump > dump.sql', 'mysqldump | gzip', 'mysqldump $(id)', 'mysqldump `id`',
