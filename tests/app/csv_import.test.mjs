@@ -535,6 +535,29 @@ test('an update leaves required fields of empty cells as stored; options, check 
   assert.equal(answer.counts.failed, cases.filter(([, e]) => e instanceof RegExp).length);
 });
 
+test('an empty cell of a required text field is refused with its line when the row adds a record, in either mode; an update keeps the stored text', async () => {
+  rows("INSERT INTO `gauges` (`id`, `code`, `size`) VALUES (880, 'G-880', 8)");
+  const reasons = async (job) => {
+    const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+    return Object.fromEntries([...report.text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)]
+      .map((m) => [Number(m[1]), m[2]]));
+  };
+  const mapping = { 0: 'id', 1: 'code', 2: 'size' };
+  const required = 'Gauge code: a value is required';
+  for (const [mode, extra, lines, counts, refused] of [
+    ['insert', [['mode', 'insert']], ['881,,10', '882,"   ",10', '883,G-883,10'],
+      { rows: 3, imported: 1, updated: 0, skipped: 0, failed: 2 }, { 2: required, 3: required }],
+    ['update', [['mode', 'update'], ['key', 'id']], ['884,,10', '880,,9', '885,G-885,10'],
+      { rows: 3, imported: 1, updated: 1, skipped: 0, failed: 1 }, { 2: required }],
+  ]) {
+    const { job, answer } = await importCsvOverHttp(members.alice, 'gauges', ['ID,Gauge code,Size in mm', ...lines].join('\n') + '\n', mapping, extra);
+    assert.deepEqual(answer.counts, counts, mode);
+    assert.deepEqual(await reasons(job), refused, mode);
+  }
+  assert.deepEqual(rows("SELECT `id`, `code`, `size` FROM `gauges` WHERE `id` BETWEEN 880 AND 889 ORDER BY `id`"),
+    [['880', 'G-880', '9'], ['883', 'G-883', '10'], ['885', 'G-885', '10']]);
+});
+
 test('lines that end in a carriage return alone import as lines; a file that ends inside quotes is refused, never imported cut short', async () => {
   const labels = () => rows("SELECT REPLACE(`label`, '\\r', '[CR]') FROM `plain` WHERE `label` LIKE 'cr %' ORDER BY `id`").map(([l]) => l);
   // every line, or some, ended as older programs end them; a carriage return inside quotes is the value's

@@ -541,7 +541,7 @@ class CSVImportUI {
 		if(trim($value) === '') {
 			if($column['null']) return null;
 			if($column['auto'] || $column['hasDefault']) return ['default' => true];
-			if(preg_match('/char|text|blob|enum|set/', $type)) return '';
+			// an empty text is no value either: the form refuses it for a field that needs one
 			$error = "{$name}: a value is required";
 			return false;
 		}
