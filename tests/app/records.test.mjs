@@ -656,3 +656,20 @@ test('deleting a record that is already gone says it was not found, on the page 
   assert.deepEqual(notices, [['danger', 'Record not found.']]);
   assert.equal(row('SELECT COUNT(*) FROM orders WHERE id = 731')[0], '1', 'no other record touched');
 });
+
+test('an order line keeps the price it was sold at: a later change of the product\'s price leaves it as saved', async () => {
+  rows("INSERT INTO customers (id, company) VALUES (80, 'Price Co')");
+  rows("INSERT INTO orders (id, customer, order_date) VALUES (800, 80, '2024-01-01')");
+  rows("INSERT INTO categories (id, name) VALUES (80, 'Teas')");
+  rows("INSERT INTO products (id, name, category, unit_price) VALUES (80, 'Chai', 80, 18.00)");
+  const r = await postForm(app.http, '/order_details_view.php', { insert_x: '1', order_id: '800', product: '80', unit_price: '17.50', quantity: '2' });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  assert.ok(query(r.location).has('record-added-ok'), r.location);
+  assert.deepEqual(rows('SELECT unit_price, quantity FROM order_details WHERE order_id = 800'), [['17.50', '2']]);
+
+  rows('UPDATE products SET unit_price = 25.00 WHERE id = 80');
+  assert.deepEqual(rows('SELECT unit_price FROM order_details WHERE order_id = 800'), [['17.50']]);
+  const view = await app.http.get('/order_details_view.php?SelectedID=' + row('SELECT id FROM order_details WHERE order_id = 800')[0]);
+  assert.match(view.text, /name="unit_price" id="unit_price" value="17\.50"/);
+  rows('DELETE FROM order_details WHERE order_id = 800');
+});
