@@ -403,6 +403,14 @@ test('the map page says how it reads each field, and an update leaves the values
   assert.match(preview, /<th>&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#0?39;a&#0?39;<\/th>/);
   assert.match(preview, /<tbody><tr><td>&amp;amp; &amp;lt;i&amp;gt;<\/td><td>&lt;b&gt;y&lt;\/b&gt;<\/td><\/tr><\/tbody>/);
 
+  // a table whose fields are all taken as they stand: no box that would introduce an empty list
+  assert.match(map.text, /<p>How the values are read:<\/p>/);
+  const plain = await uploadCsv(members.alice, { table: 'plain', csv: 'Label\nx\n', token });
+  assert.equal(plain.status, 302, plain.text.slice(0, 500));
+  const plainMap = (await send(members.alice, 'GET', '/' + plain.location.replace(/^.*?import-csv\.php/, 'import-csv.php'))).text;
+  assert.match(plainMap, /id="csv-import-map"/);
+  assert.doesNotMatch(plainMap, /How the values are read|id="csv-reads"/);
+
   await importCsvOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' });
   const { answer } = await importCsvOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,,"3,5",\n',
     { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' }, [['mode', 'update'], ['key', 'label']]);
