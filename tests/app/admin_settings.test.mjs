@@ -582,6 +582,23 @@ describe('the test-mail endpoint', () => {
     assert.doesNotMatch(withPass.text, /Pa55-in-transcript|UGE1NS1pbi10cmFuc2NyaXB0/);
   });
 
+  test('a server that takes the connection and never answers is given up after a bounded wait, and the answer says so', async () => {
+    const held = new Set();
+    const silent = net.createServer((socket) => { held.add(socket); socket.on('close', () => held.delete(socket)); });
+    await new Promise((resolve) => silent.listen(0, '127.0.0.1', resolve));
+    try {
+      const csrf = await token();
+      const r = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', ...smtp(), smtpPort: String(silent.address().port) });
+      assert.equal(r.status, 500, r.text);
+      const { status, message } = JSON.parse(r.text);
+      assert.equal(status, 'error');
+      assert.match(message, new RegExp(`\\nThe SMTP server 127\\.0\\.0\\.1:${silent.address().port} did not answer within 15 seconds\\.$`));
+    } finally {
+      for (const socket of held) socket.destroy();
+      await new Promise((resolve) => silent.close(resolve));
+    }
+  });
+
   test('the stand-in of a stored SMTP password uses it only towards the stored server and user', async () => {
     assert.match(await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_user: 'mailer', smtp_pass: 'St0red-pass' }), SAVED);
     const form = formOf(await settingsPage());
