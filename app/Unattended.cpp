@@ -183,7 +183,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         if (commandLineArgs.has("output")) {
             if (const std::string problem = O.empty() ? "no folder was given" : outputFolderProblem(O);
                 !problem.empty())
-                return refuse(commandLineArgs, "Dravona: the output folder '" + O + "' cannot be used: " + problem + ".", ExitCancelled);
+                return refuse(commandLineArgs, "Dravona: the output folder '" + O + "' cannot be used: " + problem + ".", ExitFolderUnusable);
             folderExists(O, true);
             db->OutputFolder = O;
         }

@@ -84,8 +84,8 @@ int exitStatusFor(const RunResult& result) {
         case RunOutcome::NoProject: return ExitUsage;
         case RunOutcome::CheckFailed: return ExitCheckFailed;
         case RunOutcome::Cancelled:
-        case RunOutcome::InvalidFolder:
         case RunOutcome::FolderBusy: return ExitCancelled;
+        case RunOutcome::InvalidFolder: return ExitFolderUnusable;
         case RunOutcome::Completed: break;
     }
     if (result.counts.failed > 0 || !result.logFileWritten || !result.uploaded) return ExitFilesFailed;

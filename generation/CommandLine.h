@@ -22,7 +22,9 @@ enum ExitStatus : int {
     ExitCheckFailed = 1,   // the project check found errors
     ExitUsage = 2,         // project file missing or unreadable, bad options
     ExitFilesFailed = 3,   // the run completed but files failed, or the log file or upload failed
-    ExitCancelled = 4,     // no usable output folder, or the overwrite choice could not be made
+    ExitCancelled = 4,     // another run writes into the output folder, no output folder was chosen, or the
+                           // overwrite choice could not be made
+    ExitFolderUnusable = 5,  // the output folder given cannot be used (a file stands there, it cannot be made)
 };
 
 // The options the program knows, without their dashes.

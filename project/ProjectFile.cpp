@@ -307,6 +307,13 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
 
         // Tables, in file order.
         if (!root.child("table")) {
+            // A project file without tables is said to be one, not taken for a broken file.
+            if (std::string(root.name()) == "database") {
+                refuse(errors, failure,
+                       fileWords(path) + " holds no tables: a project has at least one table, so the file was not "
+                       "opened. Open a project that has tables, or start a new project and add its tables there.");
+                return false;
+            }
             showMessage(errors, noTablesText, MessageIcon::Critical);
             return false;
         }

@@ -34,5 +34,14 @@ Dravona.shortcutKeyMap = {
 	// navigation
 	'Alt+H': { trigger: 'function', handler: function() { window.location = (Dravona.config && Dravona.config.url ? Dravona.config.url : '') + 'index.php'; }, purpose: 'homepage' },
 	'Alt+Ctrl+Shift+Up': { trigger: 'function', handler: function() { window.scrollTo(0, 0); }, purpose: null },
-	'ArrowLeft/ArrowRight': { trigger: false, purpose: 'previous or next page' }
+	// the table view's previous and next page; in a text box or a list the arrows keep their own work
+	'ArrowLeft/ArrowRight': {
+		trigger: 'function',
+		css: '#Previous, #Next',
+		handler: function(key) {
+			if($j(document.activeElement).is('input, select, textarea, [contenteditable], [contenteditable] *') || Dravona.modalOpen()) return;
+			$j(key == 'ArrowLeft' ? '#Previous' : '#Next').filter(':visible').first().trigger('click');
+		},
+		purpose: 'previous or next page'
+	}
 };

@@ -436,6 +436,77 @@ test('the delete page removes the ownership row and the record, then goes back',
   addOwner('products', 'plain', null, 'Support', 1700000240);
 });
 
+test('the delete page deletes as the table page does: children or the hook refuse it there, else the hooks run and the files go', async () => {
+  const csrf = await token();
+  const hooks = path.join(app.dir, 'hooks/customers.php');
+  const stub = fs.readFileSync(hooks, 'utf8');
+  const log = path.join(app.dir, 'delete-hooks.txt');
+  fs.writeFileSync(hooks, `<?php
+function customers_before_delete($selectedID, &$skipChecks, $memberInfo, &$args) {
+	file_put_contents(__DIR__ . '/../delete-hooks.txt', "before $selectedID {$memberInfo['username']}\n", FILE_APPEND);
+	if(sqlValue("SELECT name FROM customers WHERE id='" . makeSafe($selectedID) . "'") === 'Kept by hook') {
+		$args['error_message'] = 'customers <b>kept</b> by the hook';
+		return false;
+	}
+	return true;
+}
+function customers_after_delete($selectedID, $memberInfo, &$args) {
+	file_put_contents(__DIR__ . '/../delete-hooks.txt', "after $selectedID " . sqlValue("SELECT COUNT(1) FROM customers WHERE id='" . makeSafe($selectedID) . "'") . "\n", FILE_APPEND);
+}
+`);
+  const takeLog = () => {
+    const lines = fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
+    fs.rmSync(log, { force: true });
+    return lines;
+  };
+  const from = `${app.server.url}/admin/pageViewRecords.php?tableName=customers`;
+  try {
+    q(`INSERT INTO customers (id, name, photo) VALUES (20, 'Kept by hook', 'kept.png'), (21, 'Free', 'free.png'), (22, 'Parent', 'parent.png')`);
+    q(`INSERT INTO orders (id, customer, title) VALUES (20, 22, 'child one'), (21, 22, 'child two')`);
+    for (const id of ['20', '21', '22']) {
+      addOwner('customers', id, 'alice', 'Sales', 1700002000);
+      fs.writeFileSync(path.join(app.dir, `images/${['kept', 'free', 'parent'][id - 20]}.png`), 'a file');
+    }
+
+    // refused: the page says why, with the links of the table page's message, and nothing changes
+    for (const [id, reason] of [
+      ['22', /^Could not delete the record due to the presence of <a class="alert-link" href="\.\.\/orders_view\.php\?filterer_customer=22">2<\/a> related record\(s\) in table \[?<a class="alert-link" href="\.\.\/orders_view\.php\?filterer_customer=22">orders<\/a>/],
+      ['20', /^Couldn't delete this record<div class="text-bold">customers kept by the hook<\/div>$/],
+    ]) {
+      const r = await adminPost('pageDeleteRecord.php', { recID: String(recID('customers', id)), csrf_token: csrf }, { referer: from });
+      assert.equal(r.status, 200, `${id}: ${r.text.slice(0, 2000)}`);
+      const shown = /<div class="alert alert-danger" id="delete-refused">(.*?)<\/div>\s*<a class="btn btn-default" href="pageViewRecords\.php">/s.exec(r.text);
+      assert.ok(shown, r.text.slice(0, 3000));
+      assert.match(shown[1], reason, id);
+      assert.equal(one(`SELECT COUNT(1) FROM customers WHERE id=${id}`), '1', id);
+      assert.ok(recID('customers', id), `${id}: the ownership row stays`);
+      assert.deepEqual(takeLog(), [`before ${id} admin`], id);
+    }
+    assert.deepEqual(q('SELECT id FROM orders WHERE customer=22 ORDER BY id'), [['20'], ['21']]);
+    for (const f of ['kept.png', 'parent.png']) assert.ok(fs.existsSync(path.join(app.dir, 'images', f)), f);
+
+    // the table page refuses the parent in the same words
+    const userPage = await app.http.post('/customers_view.php', { delete_x: '1', SelectedID: '22', csrf_token: csrf }, XHR);
+    assert.match(userPage.text, /^Could not delete the record due to the presence of <a class="alert-link" href="orders_view\.php\?filterer_customer=22">2<\/a>/);
+    assert.deepEqual(takeLog(), ['before 22 admin']);
+
+    // a record without children: deleted with its hooks, its file and its ownership row, then back
+    const r = await adminPost('pageDeleteRecord.php', { recID: String(recID('customers', '21')), csrf_token: csrf }, { referer: from });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+    assert.ok(r.location.startsWith(from), r.location);
+    assert.equal(one('SELECT COUNT(1) FROM customers WHERE id=21'), '0');
+    assert.equal(recID('customers', '21'), undefined);
+    assert.deepEqual(takeLog(), ['before 21 admin', 'after 21 0']);
+    assert.equal(fs.existsSync(path.join(app.dir, 'images/free.png')), false, 'the file goes with the record');
+  } finally {
+    fs.writeFileSync(hooks, stub);
+    takeLog();
+    q('DELETE FROM orders WHERE id IN (20, 21)');
+    q('DELETE FROM customers WHERE id IN (20, 21, 22)');
+    q(`DELETE FROM membership_userrecords WHERE tableName='customers' AND pkValue IN ('20', '21', '22')`);
+  }
+});
+
 test('the owner picker lists qualifying members as JSON, page by page', async () => {
   const get = async (query) => {
     const r = await admin(`getUsers.php${query}`);

@@ -387,6 +387,11 @@ describe('saving the settings', () => {
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
+      // the members' password rule: 4 characters or more (characters, not bytes)
+      ...['x', 'abc', 'éé€'].map((password) => ({
+        changes: { adminPassword: password, confirmPassword: password },
+        errors: [/You must provide a password of 4 characters or more, without spaces at its start or end/],
+      })),
       // the database tools run without a shell: a setting names a program and its options only
       ...[
         'mysqldump; id > /tmp/out.txt', 'mysqldump > dump.sql', 'mysqldump | gzip', 'mysqldump $(id)', 'mysqldump `id`',
@@ -575,6 +580,23 @@ describe('the test-mail endpoint', () => {
     const withPass = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', ...smtp(), smtpUser: 'mailer', smtpPass: 'Pa55-in-transcript' });
     assert.equal(withPass.status, 500, withPass.text);
     assert.doesNotMatch(withPass.text, /Pa55-in-transcript|UGE1NS1pbi10cmFuc2NyaXB0/);
+  });
+
+  test('a server that takes the connection and never answers is given up after a bounded wait, and the answer says so', async () => {
+    const held = new Set();
+    const silent = net.createServer((socket) => { held.add(socket); socket.on('close', () => held.delete(socket)); });
+    await new Promise((resolve) => silent.listen(0, '127.0.0.1', resolve));
+    try {
+      const csrf = await token();
+      const r = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', ...smtp(), smtpPort: String(silent.address().port) });
+      assert.equal(r.status, 500, r.text);
+      const { status, message } = JSON.parse(r.text);
+      assert.equal(status, 'error');
+      assert.match(message, new RegExp(`\\nThe SMTP server 127\\.0\\.0\\.1:${silent.address().port} did not answer within 15 seconds\\.$`));
+    } finally {
+      for (const socket of held) socket.destroy();
+      await new Promise((resolve) => silent.close(resolve));
+    }
   });
 
   test('the stand-in of a stored SMTP password uses it only towards the stored server and user', async () => {

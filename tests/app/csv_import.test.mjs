@@ -403,6 +403,14 @@ test('the map page says how it reads each field, and an update leaves the values
   assert.match(preview, /<th>&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#0?39;a&#0?39;<\/th>/);
   assert.match(preview, /<tbody><tr><td>&amp;amp; &amp;lt;i&amp;gt;<\/td><td>&lt;b&gt;y&lt;\/b&gt;<\/td><\/tr><\/tbody>/);
 
+  // a table whose fields are all taken as they stand: no box that would introduce an empty list
+  assert.match(map.text, /<p>How the values are read:<\/p>/);
+  const plain = await uploadCsv(members.alice, { table: 'plain', csv: 'Label\nx\n', token });
+  assert.equal(plain.status, 302, plain.text.slice(0, 500));
+  const plainMap = (await send(members.alice, 'GET', '/' + plain.location.replace(/^.*?import-csv\.php/, 'import-csv.php'))).text;
+  assert.match(plainMap, /id="csv-import-map"/);
+  assert.doesNotMatch(plainMap, /How the values are read|id="csv-reads"/);
+
   await importCsvOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' });
   const { answer } = await importCsvOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,,"3,5",\n',
     { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' }, [['mode', 'update'], ['key', 'label']]);
@@ -533,6 +541,29 @@ test('an update leaves required fields of empty cells as stored; options, check 
     }
   });
   assert.equal(answer.counts.failed, cases.filter(([, e]) => e instanceof RegExp).length);
+});
+
+test('an empty cell of a required text field is refused with its line when the row adds a record, in either mode; an update keeps the stored text', async () => {
+  rows("INSERT INTO `gauges` (`id`, `code`, `size`) VALUES (880, 'G-880', 8)");
+  const reasons = async (job) => {
+    const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+    return Object.fromEntries([...report.text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)]
+      .map((m) => [Number(m[1]), m[2]]));
+  };
+  const mapping = { 0: 'id', 1: 'code', 2: 'size' };
+  const required = 'Gauge code: a value is required';
+  for (const [mode, extra, lines, counts, refused] of [
+    ['insert', [['mode', 'insert']], ['881,,10', '882,"   ",10', '883,G-883,10'],
+      { rows: 3, imported: 1, updated: 0, skipped: 0, failed: 2 }, { 2: required, 3: required }],
+    ['update', [['mode', 'update'], ['key', 'id']], ['884,,10', '880,,9', '885,G-885,10'],
+      { rows: 3, imported: 1, updated: 1, skipped: 0, failed: 1 }, { 2: required }],
+  ]) {
+    const { job, answer } = await importCsvOverHttp(members.alice, 'gauges', ['ID,Gauge code,Size in mm', ...lines].join('\n') + '\n', mapping, extra);
+    assert.deepEqual(answer.counts, counts, mode);
+    assert.deepEqual(await reasons(job), refused, mode);
+  }
+  assert.deepEqual(rows("SELECT `id`, `code`, `size` FROM `gauges` WHERE `id` BETWEEN 880 AND 889 ORDER BY `id`"),
+    [['880', 'G-880', '9'], ['883', 'G-883', '10'], ['885', 'G-885', '10']]);
 });
 
 test('lines that end in a carriage return alone import as lines; a file that ends inside quotes is refused, never imported cut short', async () => {

@@ -392,9 +392,9 @@ test('the command-line updater: -s and -l per table, in key order, and its help'
   // a value per position of -t; a table without one gets the defaults (all records from the start)
   reset();
   rows('UPDATE `contacts` SET `name_length` = NULL');
-  const out = await cli('-t', 'customers,contacts,nope,categories', '-s', '58,0', '-l', '1,');
+  const out = await cli('-t', 'customers,contacts,categories', '-s', '58,0', '-l', '1,');
   assert.equal(out, 'Processing `customers` table ... 1 updated.\n' +
-    'Processing `contacts` table ... 4 updated.\n`nope` table not found.\n`categories` table has no calculated fields.\n');
+    'Processing `contacts` table ... 4 updated.\n`categories` table has no calculated fields.\n');
   assert.deepEqual(updated(), [59]);
 
   reset();
@@ -404,11 +404,38 @@ test('the command-line updater: -s and -l per table, in key order, and its help'
     '`gauges` table has no calculated fields.\n');
   assert.deepEqual(updated(), []);
 
-  const help = await cli('-t', 'customers', '-h');
-  assert.match(help, /^Updates calculated fields\.\n\nSupported arguments:\n/);
-  assert.match(help, /php cli-update-calculated-fields\.php -s 2000 -l 1000\n {2}Updates 1000 records starting from rec# 2000 in all tables\.\n/);
-  assert.ok(help.endsWith('  Updates all records of all tables as user bob.\n'));
-  assert.deepEqual(updated(), [], '-h changes nothing');
+  for (const asked of [['-t', 'customers', '-h'], ['--help']]) {
+    const help = await cli(...asked);
+    assert.match(help, /^Updates calculated fields\.\n\nSupported arguments:\n/);
+    assert.match(help, /php cli-update-calculated-fields\.php -s 2000 -l 1000\n {2}Updates 1000 records starting from rec# 2000 in all tables\.\n/);
+    assert.ok(help.endsWith('  Updates all records of all tables as user bob.\n'));
+  }
+  assert.deepEqual(updated(), [], 'the help changes nothing');
+
+  // what the script does not understand: the reason on the error output, a status that is not 0,
+  // and nothing updated (status 2 with the help for a wrong command line, 1 for what is not there)
+  reset();
+  for (const [args, status, reason] of [
+    [['-T', 'customers'], 2, /^Unknown option: -T\n\nUpdates calculated fields\./],
+    [['--table=customers'], 2, /^Unknown option: --table=customers\n/],
+    [['customers'], 2, /^Unknown option: customers\n/],
+    [['-t'], 2, /^The option -t needs a value\.\n/],
+    [['-t', 'customers', '-s', 'abc'], 2, /^-s: "abc" is not a record start \(a whole number of 0 or more\)\.\n/],
+    [['-t', 'customers', '-l', '5,-1'], 2, /^-l: "-1" is not a record count/],
+    [['-t', 'customers', '-u', ''], 2, /^-u: give one username\.\n/],
+    [['-t', 'customers,nope'], 1, /^`nope` table not found\.\n$/],
+    [['-x', 'nope,customers'], 1, /^`nope` table not found\.\n$/],
+    [['-t', 'customers', '-u', 'nobody'], 1, /^-u: there is no member named "nobody"\.\n$/],
+  ]) {
+    const r = await execFileAsync('php', ['cli-update-calculated-fields.php', ...args], { cwd: app.dir }).then(
+      (ok) => ({ code: 0, ...ok }), (e) => e);
+    assert.equal(r.code, status, `${args.join(' ')}: ${r.stdout}${r.stderr}`);
+    assert.equal(r.stdout, '', args.join(' '));
+    assert.match(r.stderr, reason, args.join(' '));
+  }
+  assert.deepEqual(updated(), [], 'nothing was updated');
+  // a member that exists is taken
+  assert.equal(await cli('-t', 'customers', '-l', '1', '-u', 'ALICE'), 'Processing `customers` table ... 1 updated.\n');
 
   const web = await send(members.admin, 'GET', '/cli-update-calculated-fields.php', [['t', 'customers']]);
   assert.equal(web.text, 'this script can run only in CLI mode');

@@ -40,8 +40,8 @@ before(async () => {
   rows("INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France')");
   rows("INSERT INTO orders (id, customer, order_date, shipped_date, ship_address) VALUES (1, 1, '2026-01-02', '2026-03-04 05:06:07', 'Main <b>Street</b> 1')");
   rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('orders', '1', 'admin', 2, 0, 0)");
-  addMembers(example.dbName, 'orders', { editor: [1, 3, 3, 3], viewer: [0, 3, 0, 0], outsider: [1, 0, 0, 0] });
-  for (const name of ['editor', 'viewer', 'outsider'])
+  addMembers(example.dbName, 'orders', { editor: [1, 3, 3, 3], viewer: [0, 3, 0, 0], outsider: [1, 0, 0, 0], ownonly: [0, 1, 0, 0] });
+  for (const name of ['editor', 'viewer', 'outsider', 'ownonly'])
     exampleMembers[name] = await signIn(example.server.url, name, `pw-${name}`, '/orders_view.php');
 });
 after(async () => { await example?.close(); });
@@ -74,9 +74,14 @@ test('a member who may edit gets Save Changes and Delete; one who may only view 
   assert.match(view.text, /var dvStatic = function/);
   assert.match(view.text, /\$j\('\.select2-container'\)\.hide\(\);/);
 
-  const refused = await open('outsider');
-  assert.doesNotMatch(refused.text, /id="orders_dv_form"/);
-  assert.match(refused.text, /You don't have permission to access this table/);
+  // the table is open to them (one may add, one may view her own orders), this record is not: the
+  // refusal says so of the record
+  for (const who of ['outsider', 'ownonly']) {
+    const refused = await open(who);
+    assert.doesNotMatch(refused.text, /id="orders_dv_form"/, who);
+    assert.match(refused.text, /<div class="alert alert-danger">Sorry! You may not see this record\./, who);
+    assert.doesNotMatch(refused.text, /permission to access this table/, who);
+  }
 });
 
 test('the form leaves no placeholder behind, for a record and for a new one', async () => {

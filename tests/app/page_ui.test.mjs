@@ -477,6 +477,16 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     await page.click('.modal:visible .modal-header .close');
     await page.waitForFunction(() => !Dravona.modalOpen());
 
+    // → opens the next page of the table; in a text box the arrows move the cursor and page nothing
+    const firstPage = await ordersTable(page);
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('ArrowRight')]);
+    await ready(page);
+    assert.match((await ordersTable(page)).count, new RegExp(`^Records ${firstPage.rows + 1} to `));
+    await page.focus('#SearchString');
+    await pressKey(page, 'ArrowRight');
+    await settled(page);
+    assert.deepEqual(await submittedForms(page), []);
+
     // every key acts now, also while the focus is in a text box: Alt+F focuses the quick search, Alt+N adds a new order
     await page.keyboard.press('Alt+f');
     await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'SearchString');

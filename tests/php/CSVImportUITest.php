@@ -296,7 +296,12 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['', self::column('decimal(10,2)'), null],
 			['', self::column('int(11)', false), false],
 			['', self::column('int(11)', false, true), ['default' => true]],
-			['', self::column('varchar(20)', false), ''],
+			// a field that needs a value takes no empty text, nor blanks, of any text kind
+			['', self::column('varchar(20)', false), false],
+			['  ', self::column('text', false), false],
+			['', self::column("enum('a','b')", false), false],
+			['', self::column('varchar(20)', false, false, true), ['default' => true]],
+			['', self::column('varchar(20)'), null],
 			['2024-02-29', self::column('date'), '2024-02-29'],
 			['0000-00-00', self::column('date'), '0000-00-00'],
 			['0000-00-00 00:00:00', self::column('datetime'), '0000-00-00 00:00:00'],

@@ -69,7 +69,7 @@ TEST(UnattendedRun, UnusableOutputFoldersFailAndNameThePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         const Outcome o = runIn(dir, "--generate '" + kExample + "' --output '" + c.output + "' --log gen.log");
-        EXPECT_EQ(o.status, ExitCancelled);
+        EXPECT_EQ(o.status, ExitFolderUnusable);
         EXPECT_NE(o.errors.find(std::string("the output folder '") + c.output + "' cannot be used: " + c.reason),
                   std::string::npos)
             << o.errors;

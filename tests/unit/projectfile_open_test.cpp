@@ -127,6 +127,26 @@ TEST_F(OpenProjectTest, TwoTablesOrFieldsOfOneNameAreOneWarningThatSaysWhatToDo)
     EXPECT_TRUE(sink.messages.empty());
 }
 
+// A project file without tables is one warning that says so; it is not called invalid or corrupted.
+TEST_F(OpenProjectTest, AProjectWithoutTablesIsOneWarningThatSaysSo) {
+    const std::string path = dir / "no tables.vnx";
+    const std::string warning = "The project file '" + path +
+                                "' holds no tables: a project has at least one table, so the file was not opened. "
+                                "Open a project that has tables, or start a new project and add its tables there.";
+    for (const std::string& bytes :
+         {std::string("<database/>"), std::string("<?xml version=\"1.0\"?>\n<database>\n  <databaseName>shop</databaseName>\n"
+                                                  "  <timeZone>UTC</timeZone>\n</database>\n")}) {
+        SCOPED_TRACE(bytes);
+        sink.messages.clear();
+        writeFile(path, bytes);
+        EXPECT_FALSE(openProject(settings, path));
+        expectOpenProjectUntouched();
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].text, warning);
+        EXPECT_EQ(testProject().refusal, warning);
+    }
+}
+
 // A number outside the range its property holds, in a file written by hand or by another program:
 // one warning naming the table, the field, the element, the value and the range, and what to do;
 // nothing is opened, so nothing of the file is lost or changed at the next save. The bounds

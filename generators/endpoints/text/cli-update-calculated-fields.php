@@ -37,21 +37,39 @@
 	]) . "\n";
 
 	$args = isset($argv) && is_array($argv) ? $argv : [];
-	if(in_array('-h', $args, true)) {
-		echo $help;
-		exit;
-	}
 
-	include_once(__DIR__ . '/lib.php');
+	// what the script does not understand changes nothing: it says why, shows the help on the error
+	// output and ends with status 2 (a wrong command line) or 1 (a table or member that is not there)
+	$refuse = function($reason, $status = 2) use ($help) {
+		fwrite(STDERR, "{$reason}\n" . ($status == 2 ? "\n{$help}" : ''));
+		exit($status);
+	};
 
 	// options: pairs of option and comma-separated value list; a later pair replaces an earlier one
 	$options = [];
 	$rest = array_slice($args, 1);
-	for($i = 0; $i < count($rest); $i += 2) {
+	for($i = 0; $i < count($rest); $i++) {
 		$option = $rest[$i];
-		if(!in_array($option, ['-t', '-s', '-l', '-x', '-u'], true)) continue;
-		$options[$option] = array_map('trim', explode(',', $rest[$i + 1] ?? ''));
+		if($option === '-h' || $option === '--help') {
+			echo $help;
+			exit;
+		}
+		if(!in_array($option, ['-t', '-s', '-l', '-x', '-u'], true))
+			$refuse("Unknown option: {$option}");
+		if(!isset($rest[$i + 1]) || in_array($rest[$i + 1], ['-t', '-s', '-l', '-x', '-u', '-h', '--help'], true))
+			$refuse("The option {$option} needs a value.");
+		$options[$option] = array_map('trim', explode(',', $rest[++$i]));
 	}
+
+	// record numbers and counts are whole numbers of 0 or more; an empty item takes the default
+	foreach(['-s' => 'start', '-l' => 'count'] as $option => $what)
+		foreach($options[$option] ?? [] as $item)
+			if($item !== '' && !preg_match('/^\d+$/', $item))
+				$refuse("{$option}: \"{$item}\" is not a record {$what} (a whole number of 0 or more).");
+	if(isset($options['-u']) && (count($options['-u']) != 1 || $options['-u'][0] === ''))
+		$refuse('-u: give one username.');
+
+	include_once(__DIR__ . '/lib.php');
 
 	$calc = calculated_fields();
 	$tables = $options['-t'] ?? array_keys($calc);
@@ -59,11 +77,21 @@
 	$starts = $options['-s'] ?? [];
 	$counts = $options['-l'] ?? [];
 
-	// the member whose data fills the queries' placeholders
-	$mi = false;
-	if(isset($options['-u']) && $options['-u'][0] !== '') $mi = getMemberInfo($options['-u'][0]);
-	if(!isset($options['-u'])) $mi = getMemberInfo();
+	// a table name that is not the application's stops the run before anything is updated
+	$unknown = array_values(array_diff(array_merge($tables, $excluded), array_keys($calc)));
+	if($unknown) $refuse(implode("\n", array_map(function($table) { return "`{$table}` table not found."; }, array_unique($unknown))), 1);
+
+	// the member whose data fills the queries' placeholders: the one -u names, which must exist;
+	// without -u the current user, else the administrator
 	$adminConfig = config('adminConfig');
+	if(isset($options['-u'])) {
+		$username = $options['-u'][0];
+		if(!intval(sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE LCASE(`memberID`)='" . makeSafe(strtolower($username)) . "'")))
+			$refuse("-u: there is no member named \"{$username}\".", 1);
+		$mi = getMemberInfo($username);
+	} else {
+		$mi = getMemberInfo();
+	}
 	if(!$mi || empty($mi['username']) || $mi['username'] == ($adminConfig['anonymousMember'] ?? 'guest'))
 		$mi = getMemberInfo($adminConfig['adminUsername']);
 
@@ -77,10 +105,6 @@
 	};
 
 	foreach($tables as $position => $table) {
-		if(!array_key_exists($table, $calc)) {
-			echo "`{$table}` table not found.\n";
-			continue;
-		}
 		if(in_array($table, $excluded, true)) {
 			echo "`{$table}` table excluded.\n";
 			continue;

@@ -1,5 +1,7 @@
 <?php
 	require(__DIR__ . '/incCommon.php');
+	// the application's own functions, which the record scripts rely on
+	include_once(__DIR__ . '/../incCommon.php');
 
 	$recID = intval(Request::val('recID'));
 
@@ -11,12 +13,32 @@
 	$eo = ['silentErrors' => true];
 	$res = sql("SELECT `tableName`, `pkValue` FROM `membership_userrecords` WHERE `recID`='{$recID}'", $eo);
 	if($row = db_fetch_row($res)) {
-		// the ownership row first, then the record itself
-		sql("DELETE FROM `membership_userrecords` WHERE `recID`='{$recID}'", $eo);
+		list($tableName, $pkValue) = $row;
 
-		// records are deleted only from the application's own tables
-		if(array_key_exists($row[0], getTableList()) && ($pkName = getPKFieldName($row[0])))
-			sql("DELETE FROM `{$row[0]}` WHERE `{$pkName}`='" . makeSafe($row[1], false) . "'", $eo);
+		// a record of the application's own tables is deleted by its table's delete, as from the
+		// table's page: the before and after hooks run, child records refuse it as there, and its
+		// uploaded files and its ownership row go with it
+		$refusal = '';
+		if(array_key_exists($tableName, getTableList()) && getPKFieldName($tableName) && is_array(stored_record($tableName, $pkValue))) {
+			@include_once(__DIR__ . "/../hooks/{$tableName}.php");
+			include_once(__DIR__ . "/../{$tableName}_dml.php");
+			$refusal = (string) call_user_func("{$tableName}_delete", $pkValue, false, false);
+			// deleted meanwhile by another request: nothing left but the ownership row
+			if($refusal === $Translation['record not found']) $refusal = '';
+		}
+
+		if($refusal !== '') {
+			$GLOBALS['page_title'] = $Translation['data records'];
+			include(__DIR__ . '/incHeader.php');
+			// the message links to the table pages, which lie one folder up
+			$refusal = str_replace(' href="', ' href="../', $refusal);
+			echo HtmlTemplate::render('<div class="alert alert-danger" id="delete-refused"><%%MESSAGE%%></div>', ['MESSAGE' => SafeHtml::from($refusal)]);
+			echo HtmlTemplate::page('<a class="btn btn-default" href="pageViewRecords.php"><i class="glyphicon glyphicon-arrow-left"></i> <%%TRANSLATION(data records)%%></a>');
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		// an ownership row whose record is gone, or lies outside the application's tables, goes alone
+		sql("DELETE FROM `membership_userrecords` WHERE `recID`='{$recID}'", $eo);
 	}
 
 	// back to the page that sent the request, when it is one of this application's

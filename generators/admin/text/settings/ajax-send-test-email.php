@@ -57,8 +57,13 @@
 	$mail = new PHPMailer\PHPMailer\PHPMailer();
 	$mail->CharSet = datalist_db_encoding;
 
+	// a server that does not answer holds the request no longer than this, for the connection and
+	// for each answer (the mailer waits five minutes by itself)
+	$mail->Timeout = 15;
+
 	if($mailFunction == 'smtp') {
 		$mail->isSMTP();
+		$mail->getSMTPInstance()->Timelimit = 15;
 		$mail->SMTPDebug = 3;
 		$mail->Debugoutput = 'text';
 		$mail->Host = $smtpServer;
@@ -77,9 +82,18 @@
 	$mail->msgHTML('If you are seeing this, your email configuration is working!');
 
 	ob_start();
+	$started = microtime(true);
 	$sent = $mail->send();
 	$output = ob_get_clean();
 
-	if(!$sent) testMailAnswer(500, 'error', $output);
+	// a failure says why: the mailer's own reason after its transcript (mail() writes none), and
+	// that the server did not answer in time when the wait ran out
+	if(!$sent) {
+		$reason = trim((string) $mail->ErrorInfo);
+		if($reason !== '' && strpos($output, $reason) === false) $output .= "\n{$reason}";
+		if($mailFunction == 'smtp' && microtime(true) - $started >= $mail->Timeout - 1)
+			$output .= "\nThe SMTP server {$smtpServer}:{$smtpPort} did not answer within {$mail->Timeout} seconds.";
+		testMailAnswer(500, 'error', trim($output));
+	}
 
 	testMailAnswer(200, 'ok', str_replace('<EMAIL>', $senderEmail, $Translation['sending message ok']));

@@ -67,8 +67,10 @@
 		if(strlen($adminPassword)) {
 			if($adminPassword !== (string) $posted('confirmPassword'))
 				$errors[] = $Translation['admin password mismatch'];
-			elseif(Authentication::passwordTooLong($adminPassword))
-				$errors[] = SafeHtml::lines(Authentication::PASSWORD_TOO_LONG);
+			// the members' rule holds for the super administrator's password too
+			elseif(($refusal = Authentication::newPasswordRefusal($adminPassword)) !== null)
+				$errors[] = ($refusal === 'password too long' || !isset($Translation[$refusal]))
+					? SafeHtml::lines(Authentication::PASSWORD_TOO_LONG) : $Translation[$refusal];
 			else
 				$adminPassword = password_hash($adminPassword, PASSWORD_DEFAULT);
 		} else {

@@ -17,7 +17,8 @@
 
 	$eo = ['silentErrors' => true];
 
-	// files directly in the base upload folder
+	// files directly in the base upload folder; a name starting with a dot (the folder's own rules,
+	// .htaccess) is never an upload
 	$upload_dir = getUploadDir('');
 	if(substr($upload_dir, 0, 1) != '/') $upload_dir = __DIR__ . '/../' . $upload_dir;
 	$upload_dir = rtrim($upload_dir, '\\/') . '/';
@@ -27,7 +28,7 @@
 	$skip = ['.', '..', 'blank.gif', 'blank_dv.gif', 'blank_tv.gif', 'index.html'];
 	$d = @dir($upload_dir);
 	while($d && false !== ($entry = $d->read())) {
-		if(in_array($entry, $skip)) continue;
+		if(in_array($entry, $skip) || substr($entry, 0, 1) === '.') continue;
 		if(@is_dir($upload_dir . $entry)) continue;
 		$num_uploads++;
 		$uploads_size += intval(@filesize($upload_dir . $entry));

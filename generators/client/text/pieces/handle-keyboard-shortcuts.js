@@ -43,36 +43,44 @@ Dravona.handleKeyboardShortcuts = function() {
 
 	$j('.help-shortcuts-launcher').on('click', Dravona.showKeyboardShortcuts);
 
+	// the keys of an entry: alternatives parted by "/", each bound on its own, arrows by the names
+	// that the hotkeys plug-in gives them
+	var alternatives = (key) => key.split('/').map((k) => k.trim()).filter((k) => k !== '');
+	var hotkeyName = (key) => key.replace(/Arrow(Left|Right|Up|Down)/g, '$1');
+
 	var map = Dravona.shortcutKeyMap;
 	if(map && typeof map == 'object') {
 		Object.keys(map).forEach(function(key) {
 			var conf = map[key];
 			if(!conf || !conf.trigger) return;
 
-			$j(document).on('keydown', null, key, function() {
-				if(!Dravona._shortcutKeysEnabled() && !/f1$/i.test(key)) return;
+			alternatives(key).forEach(function(pressed) {
+				$j(document).on('keydown', null, hotkeyName(pressed), function(e) {
+					if(!Dravona._shortcutKeysEnabled() && !/f1$/i.test(pressed)) return;
 
-				if(conf.trigger == 'function' && typeof conf.handler == 'function') {
-					conf.handler();
-					return;
-				}
+					// a function learns which of the entry's keys was pressed
+					if(conf.trigger == 'function' && typeof conf.handler == 'function') {
+						conf.handler(pressed, e);
+						return;
+					}
 
-				var target = $j(conf.css);
-				if(!target.length) return;
-				if(target.length > 1) {
-					target = target.filter(':visible').first();
+					var target = $j(conf.css);
 					if(!target.length) return;
-				}
+					if(target.length > 1) {
+						target = target.filter(':visible').first();
+						if(!target.length) return;
+					}
 
-				if(conf.trigger == 'focus') Dravona.scrollToDOMElement(target[0]);
+					if(conf.trigger == 'focus') Dravona.scrollToDOMElement(target[0]);
 
-				// a select2 drop-down opens for a click and takes the focus for a focus
-				if(target.hasClass('option_list') && typeof target.select2 == 'function') {
-					target.select2(conf.trigger == 'click' ? 'open' : conf.trigger);
-					return;
-				}
+					// a select2 drop-down opens for a click and takes the focus for a focus
+					if(target.hasClass('option_list') && typeof target.select2 == 'function') {
+						target.select2(conf.trigger == 'click' ? 'open' : conf.trigger);
+						return;
+					}
 
-				target.trigger(conf.trigger);
+					target.trigger(conf.trigger);
+				});
 			});
 		});
 	}

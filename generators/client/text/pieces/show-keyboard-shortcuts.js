@@ -27,13 +27,15 @@ Dravona.showKeyboardShortcuts = (e) => {
 		var conf = map[key];
 		if(!conf || conf.purpose === null) return;
 
+		// an entry that names its targets is listed where the page has them (a function without
+		// targets, such as the way home, acts on every page)
 		var targets = conf.css ? $j(conf.css) : $j();
-		if(!targets.length && conf.trigger !== false && conf.trigger !== 'function') return;
+		if(!targets.length && conf.trigger !== false && (conf.trigger !== 'function' || conf.css)) return;
 
 		// the purpose's text is the system's own markup; the target's text goes in as plain text
 		var description = translation(conf.purpose);
 		if(description === '') description = '<x>';
-		var targetText = targets.length ? targets.first().text().trim().split(/\r\n|\r|\n/)[0].substring(0, 30) : '';
+		var targetText = (targets.length && conf.trigger !== 'function') ? targets.first().text().trim().split(/\r\n|\r|\n/)[0].substring(0, 30) : '';
 		description = description.replace('<x>', () => asHtml(targetText));
 		if(description.trim() === '') return;
 

@@ -568,6 +568,12 @@ HTML,
 		return HtmlTemplate::render('<div class="bspacer-lg record-count-info"><%%RECORDS%%></div>', ['RECORDS' => SafeHtml::from($text)]);
 	}
 
+	// Whether the detail view's code is the refusal of the table or of the record.
+	private function accessDenied($dvCode) {
+		$tr = $this->options->translation;
+		return $dvCode == $tr['tableAccessDenied'] || (isset($tr['recordAccessDenied']) && $dvCode == $tr['recordAccessDenied']);
+	}
+
 	// The paging below the table: Previous, the page menu where there is more than one page, Next.
 	private function pagination($lastRecord) {
 		// the buttons' script: code of the page's own, no value in it
@@ -679,7 +685,7 @@ HTML,
 				'<div data-table="<%%TABLE%%>" class="col-xs-12 table-<%%TABLE%%> detail_view <%%CLASSES%%>">',
 				['TABLE' => $this->options->TableName, 'CLASSES' => $this->options->DVClasses]
 			);
-			$this->html .= '<div class="' . ($dvCode == $this->options->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
+			$this->html .= '<div class="' . ($this->accessDenied($dvCode) ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
 			$this->html .= '</div>';
 			$this->contentType = 'detailview';
 			$this->dvShown = true;
@@ -693,7 +699,7 @@ HTML,
 			$this->html .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($this->state->selectedID) . '); })</script>';
 
 		// a member who may add but not view: back to an empty form
-		if(!$this->state->permissions['view'] && ($dvCode === '' || $dvCode == $this->options->translation['tableAccessDenied']) && $this->state->selectedID && $this->state->recordAdded)
+		if(!$this->state->permissions['view'] && ($dvCode === '' || $this->accessDenied($dvCode)) && $this->state->selectedID && $this->state->recordAdded)
 			$this->html .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
 	}
 

@@ -14,8 +14,9 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		// so show access denied error -- except if TVDV: just hide DV
 		return $separateDV ? $Translation['tableAccessDenied'] : '';
 
+	// a record the member may not see: the table may well be open to her
 	if($form['hasSelectedId'] && !check_record_permission('{{TABLE}}', $selectedId, 'view'))
-		return $Translation['tableAccessDenied'];
+		return $Translation['recordAccessDenied'] ?? $Translation['tableAccessDenied'];
 
 	$filterers = {{TABLE}}_form_filterers();
 	$combos = {{TABLE}}_form_combos();

@@ -666,7 +666,7 @@ class CSVImportUI {
 		if(trim($value) === '') {
 			if($column['null']) return null;
 			if($column['auto'] || $column['hasDefault']) return ['default' => true];
-			if(preg_match('/char|text|blob|enum|set/', $type)) return '';
+			// an empty text is no value either: the form refuses it for a field that needs one
 			$error = "{$name}: a value is required";
 			return false;
 		}
@@ -1049,6 +1049,19 @@ HTML, ['I' => $i, 'OPTIONS' => SafeHtml::from($fieldOptions)]);
 		foreach($this->readingOf($job['table'], $columns, $fields) as $field => $reads)
 			$readings .= HtmlTemplate::render('<li><b><%%FIELD%%></b>: <%%READS%%></li>', ['FIELD' => $fields[$field], 'READS' => $reads]);
 
+		// the box that says how values are read, where the table has fields read in a way of their own
+		if($readings !== '')
+			$readings = HtmlTemplate::render(<<<'HTML'
+			<div class="well well-sm" id="csv-reads">
+				<p>How the values are read:</p>
+				<ul>
+					<%%READINGS%%>
+				</ul>
+				<p>A value that is not one of these is refused, with its line and the reason, and its row is not imported.</p>
+			</div>
+
+HTML, ['READINGS' => SafeHtml::from($readings)]);
+
 		$keyChoice = '<input type="hidden" name="mode" value="insert">';
 		if(count($keys)) {
 			$keyOptions = '';
@@ -1079,14 +1092,7 @@ HTML, ['KEYS' => SafeHtml::from($keyOptions), 'UPDATE_OFF' => empty($perm['edit'
 				<tbody><%%ROWS%%></tbody>
 			</table></div>
 
-			<div class="well well-sm" id="csv-reads">
-				<p>How the values are read:</p>
-				<ul>
-					<%%READINGS%%>
-				</ul>
-				<p>A value that is not one of these is refused, with its line and the reason, and its row is not imported.</p>
-			</div>
-
+			<%%READINGS%%>
 			<%%KEY_CHOICE%%>
 			<p>
 				<a href="import-csv.php" class="btn btn-default">&lt; Start again</a>

@@ -136,6 +136,9 @@ class UploadedFile {
 		if(!self::plainName($name)) return false;
 
 		$folder = function_exists('getUploadDir') ? getUploadDir($dir) : rtrim((string) $dir, '\\/') . DIRECTORY_SEPARATOR;
+		// a relative folder is one of the application's folder, wherever the running script lies (an
+		// admin page runs in admin/, whose images/ is no upload folder)
+		if(defined('APP_DIR') && !preg_match('#^([\\\\/]|[A-Za-z]:)#', $folder)) $folder = APP_DIR . DIRECTORY_SEPARATOR . $folder;
 		$realFolder = realpath($folder);
 		if($realFolder === false || !is_dir($realFolder)) return false;
 
