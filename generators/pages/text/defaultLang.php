@@ -582,7 +582,6 @@ $TranslationEn = [
 	'couldnt count' => "Couldn't count records of table <b><TableName></b>",
 	'creating table' => 'Creating table <b><TableName></b> ... ',
 	'tableAccessDenied' => "Sorry! You don't have permission to access this table. Please contact the admin.",
-	'recordAccessDenied' => "Sorry! You may not see this record. Please contact the admin if you need it.",
 	'not signed in' => 'You are not signed in',
 	'sign in' => 'Sign In',
 	'signed as' => 'Signed in as',

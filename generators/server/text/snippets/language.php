@@ -96,6 +96,8 @@
 			$TranslationEn = (function() {
 				$TranslationEn = [];
 				include(APP_DIR . '/defaultLang.php');
+				// texts of the application beside the catalogue of defaultLang.php
+				$TranslationEn += ['recordAccessDenied' => "Sorry! You may not see this record. Please contact the admin if you need it."];
 				return $TranslationEn;
 			})();
 		}
