@@ -26,8 +26,8 @@ HTML;
 		return $out;
 	}
 	########################################################################
-	// (the selected option takes $class, the others $selectedClass)
 	function htmlSelect($name, $arrValue, $arrCaption, $selectedValue, $class = '', $selectedClass = '') {
+		// (the selected option takes $class, the others $selectedClass)
 		if($selectedClass == '') $selectedClass = $class;
 		if(!is_array($arrValue)) return '';
 		return HtmlTemplate::render('<select name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', [
@@ -40,8 +40,8 @@ HTML;
 		return $choices ? htmlSelect($name, $choices[0], $choices[1], $selectedValue, $class, $selectedClass) : '';
 	}
 	########################################################################
-	// (the selected option takes $selectedClass, the others $class: the other way round than htmlSelect())
 	function bootstrapSelect($name, $arrValue, $arrCaption, $selectedValue, $class = '', $selectedClass = '') {
+		// (the selected option takes $selectedClass, the others $class: the other way round than htmlSelect())
 		if($selectedClass == '') $selectedClass = $class;
 		return HtmlTemplate::render('<select class="form-control" name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', [
 			'NAME' => $name, 'OPTIONS' => select_options($arrValue, $arrCaption, $selectedValue, $selectedClass, $class),
