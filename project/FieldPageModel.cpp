@@ -776,19 +776,8 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 }
 
 std::string dateOffsetMeaning(int dataType, const std::string& defaultValue) {
-    if (dataType != dtDate) return "";
-    const std::string t = trimBlanks(defaultValue);
-    const std::size_t digits = !t.empty() && t[0] == '-' ? 1 : 0;  // where the digits start
-    if (t.size() <= digits || t.size() > digits + 6 || t.find_first_not_of("0123456789", digits) != std::string::npos)
-        return "";
-    const long n = std::stol(t);
-    // 1 or more: the (n - 1)-th day after today; below 1: n days from today.
-    const long days = n >= 1 ? n - 1 : n;
-    if (n == 0) return "no date";
-    if (days == 0) return "today";
-    if (days == 1) return "tomorrow";
-    if (days == -1) return "yesterday";
-    return days > 0 ? std::to_string(days) + " days from today" : std::to_string(-days) + " days before today";
+    // only a Date's number is a day offset; the model tells which day it is
+    return dataType == dtDate ? defaultMeaning(dtDate, trimBlanks(defaultValue)) : "";
 }
 
 }  // namespace dravona
