@@ -399,7 +399,7 @@ describe('the dashboard', () => {
     const [first, second] = q('SELECT id FROM notes ORDER BY id').map((r) => r[0]);
     q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES
        ('notes', '${first}', 'Reader1', 100, 300, 1), ('notes', '${second}', '', 200, 200, NULL),
-       ('gone', '9', 'reader1', 50, 50, 1)`);
+       ('places', '9', 'reader1', 50, 50, 1), ('gone', '11', 'reader1', 400, 400, 1)`);
     q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
        SELECT 'waiting1', MD5('x'), 'w@example.com', CURDATE(), groupID, 0, 0 FROM membership_groups WHERE name='Readers'`);
     try {
@@ -407,6 +407,7 @@ describe('the dashboard', () => {
       const panel = (n) => html.slice(html.indexOf(`panel--${n}`), html.indexOf('</table>', html.indexOf(`panel--${n}`)));
       const recIDs = (n) => [...panel(n).matchAll(/pageEditOwnership\.php\?recID=(\d+)/g)].map((m) => m[1]);
       const rec = (pk) => q(`SELECT recID FROM membership_userrecords WHERE pkValue='${pk}'`)[0][0];
+      // (a table that is no longer the application's, 'gone', is left out, its rows as new as they are)
       assert.deepEqual(recIDs(1), [rec(first), rec(second), rec(9)], 'newest updates first');
       assert.deepEqual(recIDs(2), [rec(second), rec(first), rec(9)], 'newest entries first');
       assert.match(panel(1), /&lt;b&gt;markup&lt;\/b&gt; &amp; note|markup &amp; note/);
@@ -433,7 +434,7 @@ describe('the dashboard', () => {
 
       // an owner whose name looks like markup and an entity is shown as stored
       q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES
-         ('gone', '10', '<b>x</b> & "q" \\'a\\' &amp;', 10, 10, 1)`);
+         ('places', '10', '<b>x</b> & "q" \\'a\\' &amp;', 10, 10, 1)`);
       const hostile = (await app.http.get('/admin/pageHome.php')).text;
       const hostileTop = hostile.slice(hostile.indexOf('panel--3'), hostile.indexOf('</table>', hostile.indexOf('panel--3')));
       assert.ok(hostileTop.includes('<i class="glyphicon glyphicon-pencil"></i> &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;</a>'), hostileTop);

@@ -78,6 +78,8 @@ test('per-table validation: required fields, then ranges', async () => {
       $j('#customer').val(customer); $j('#qty').val(qty);
       $j('body').append('<div class="has-error"><span class="help-block error">old</span></div>');
       Dravona.Validation = {
+        // a new record: every field is checked
+        untouched: () => false,
         fieldRequired: (type, name, caption, insertMode) => { calls.push(`req:${type}|${name}|${caption}|${insertMode}`); return $j('#' + name).val() !== ''; },
         // one rule a field: its kind and limits, as the page's value check takes them
         value: (name, rule) => {

@@ -32,6 +32,7 @@ export async function dataListApp(tables = ['orders']) {
 }
 
 export function installStandIn(dir, table) {
+  listTable(dir, table);
   fs.copyFileSync(path.join(standIns, 'standin_view.php'), path.join(dir, `${table}_view.php`));
   const template = path.join(standIns, `${table}_templateTV.html`);
   fs.mkdirSync(path.join(dir, 'templates'), { recursive: true });
@@ -40,6 +41,16 @@ export function installStandIn(dir, table) {
     // the generated page's selected-row template names the generated page's fields, not the stand-in's
     fs.rmSync(path.join(dir, `templates/${table}_templateTVS.html`), { force: true });
   }
+}
+
+// A table of the test's own, which the project does not hold, is listed among the application's
+// tables as an owner who adds a table by hand lists it in getTableList(): the application serves no
+// other table.
+function listTable(dir, table) {
+  const file = path.join(dir, 'admin/incFunctions.php');
+  const text = fs.readFileSync(file, 'utf8');
+  if (text.includes(`'${table}' => ['`)) return;
+  fs.writeFileSync(file, text.replace('$arrTables = [', `$arrTables = [\n\t\t\t'${table}' => ['${table}', '', '', ''],`));
 }
 
 // Members of the stand-in options file: { table: { member: value } }, applied before Render().
