@@ -39,7 +39,7 @@
 				'dravona_schema_refusals' => [
 					'id' => "INT UNSIGNED NOT NULL PRIMARY KEY AUTO_INCREMENT",
 					'tableName' => "VARCHAR(100) NOT NULL",
-					'fieldName' => "VARCHAR(100) NOT NULL DEFAULT ''",
+					'fieldName' => "VARCHAR(100) NOT NULL",
 					'statement' => "TEXT",
 					'error' => "TEXT",
 					'refused_ts' => "INT",
