@@ -71,7 +71,8 @@ function seed() {
 
   // a table with a text key, for the escaping cases
   rows('CREATE TABLE `dl_notes` (`code` VARCHAR(60) NOT NULL PRIMARY KEY, `title` VARCHAR(200), `body` TEXT) DEFAULT CHARSET=utf8mb4');
-  rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${groupId.Admins}, 'dl_notes', 1, 3, 3, 3)`);
+  rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${groupId.Admins}, 'dl_notes', 1, 3, 3, 3)
+    ON DUPLICATE KEY UPDATE \`allowInsert\`=1, \`allowView\`=3, \`allowEdit\`=3, \`allowDelete\`=3`);
 }
 
 before(async () => {
