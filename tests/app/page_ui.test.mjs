@@ -486,6 +486,11 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     await pressKey(page, 'ArrowRight');
     await settled(page);
     assert.deepEqual(await submittedForms(page), []);
+    // out of the box, ← opens the previous page again
+    await page.evaluate(() => document.activeElement.blur());
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('ArrowLeft')]);
+    await ready(page);
+    assert.match((await ordersTable(page)).count, /^Records 1 to /);
 
     // every key acts now, also while the focus is in a text box: Alt+F focuses the quick search, Alt+N adds a new order
     await page.keyboard.press('Alt+f');
