@@ -4,11 +4,10 @@
 // TIME, the two moments that share one wall time when the clocks go back), exported, the table
 // emptied, and the file imported: every column comes back byte for byte.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { dbConfig, requireEnvironment, source, sql } from './support/app.mjs';
+import { loadZoneTables, requireEnvironment, source, sql } from './support/app.mjs';
 import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
 import { parseCsv, send } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -22,11 +21,7 @@ const rows = (statement) => sql(statement, app.dbName);
 before(async () => {
   // the server's time zone tables, for the application's zone (a plain server has none)
   const zone = 'America/New_York';
-  if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] === '0') {
-    const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
-    execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
-      { input: load, env: { ...process.env, MYSQL_PWD: dbConfig.password } });
-  }
+  loadZoneTables(zone);
   app = await installedApp('every-type', { projectFile });
   assert.equal((await app.http.get('/lang.js.php')).status, 200);
   rows("INSERT INTO colors (id, name) VALUES (1, 'Red'), (2, 'Blue')");

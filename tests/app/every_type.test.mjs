@@ -4,12 +4,11 @@
 // exported as stored; what a column cannot hold is refused with the field's message, in the browser
 // and by the server alike, and a refused save puts neither its values nor SQL into an address.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { dbConfig, launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
+import { launchBrowser, loadZoneTables, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
 import { parseCsv, send } from './support/datalist-app.mjs';
 import { waitOn } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -50,11 +49,7 @@ const snapshot = (id) => rows(`SELECT ${fieldNames.map((f) => `HEX(CONCAT(${f}))
 before(async () => {
   // the server's time zone tables, for the application's zone (a plain server has none)
   const zone = 'America/New_York';
-  if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] === '0') {
-    const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
-    execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
-      { input: load, env: { ...process.env, MYSQL_PWD: dbConfig.password } });
-  }
+  loadZoneTables(zone);
   app = await installedApp('every-type', { projectFile });
   assert.equal((await app.http.get('/lang.js.php')).status, 200);
   rows("INSERT INTO colors (id, name) VALUES (1, 'Red')");

@@ -2,11 +2,10 @@
 // application set up by its wizard on MariaDB, an owner-style page (tests/fixtures/app/pages)
 // that boots through lib.php and calls the library, and a local SMTP sink for the mail.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import http from 'node:http';
 import { after, before, test } from 'node:test';
 
-import { dbConfig, HttpClient, sql } from './support/app.mjs';
+import { HttpClient, loadZoneTables, sql } from './support/app.mjs';
 import { admin, installedApp, runPage, startSmtpSink, tableNames } from './support/server-library.mjs';
 
 const PAGE = 'server-library.php';
@@ -120,11 +119,7 @@ test('the connection runs in UTC whatever the application\'s zone, so no TIMESTA
 test('a TIMESTAMP of either half of the year is the moment that the application\'s clock gives it, also where the server knows the zone by name', async () => {
   // the server's time zone tables, for the application's zone (a plain server has none)
   const zone = 'America/New_York';
-  if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] === '0') {
-    const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
-    execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
-      { input: load, env: { ...process.env, MYSQL_PWD: dbConfig.password } });
-  }
+  loadZoneTables(zone);
   const { json } = await runPage(app, PAGE, '?check=stamps');
   assert.equal(json.zone, zone);
   assert.equal(json.sessionZone, '+00:00', 'the connection is in UTC; the application converts');

@@ -388,6 +388,15 @@ export function sql(statement, database) {
   return out.split('\n').filter((l) => l.length).map((l) => l.split('\t'));
 }
 
+// Loads the server's time zone tables for `zone` (as /usr/share/zoneinfo names it) when the server
+// has none for it: a plain server knows zones by their offsets only.
+export function loadZoneTables(zone) {
+  if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] !== '0') return;
+  const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
+  execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
+    { input: load, env: { ...process.env, MYSQL_PWD: dbConfig.password } });
+}
+
 // A connection of its own to `database`, held open as another program's: run() sends a statement and
 // resolves once the server has answered it (a statement that waits for a lock keeps it waiting);
 // output() gives what the statements printed so far.
