@@ -4,12 +4,11 @@
 // their thumbnails, the hooks, and refused input that changes nothing.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, dbConfig, dbSession, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage, waitUntil } from './support/app.mjs';
+import { HttpClient, dbConfig, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -475,35 +474,6 @@ test('saving a record that another person deleted meanwhile says so and brings b
     assert.deepEqual(takeHookLog(), [], `${table}: no update hook runs for a record that is gone`);
   }
   rows('DELETE FROM customers WHERE id=41');
-});
-
-test('two saves of one field at the same moment: the one that comes second is refused, never undone silently', async () => {
-  rows("INSERT INTO projects (code, title) VALUES ('RACE 1', 'first title')");
-  const drawn = JSON.stringify({ title: createHash('md5').update('first title').digest('hex') });
-  // both forms were drawn with the same record; each changes the title
-  const posts = [[members.mia, { title: 'by mia' }, 'mia'], [app.http, { title: 'by the admin' }, 'admin']];
-  // another connection holds the record, so that both saves have made their check and wait to write
-  const holder = dbSession(app.dbName);
-  let answers;
-  try {
-    await holder.run('START TRANSACTION');
-    await holder.run("SELECT title FROM projects WHERE code='RACE 1' FOR UPDATE");
-    const saves = posts.map(([client, fields]) => update(client, 'RACE 1', { code: 'RACE 1', ...fields, dv_changed: JSON.stringify(Object.keys(fields)), dv_fingerprints: drawn }));
-    // (the server is shared with other tests: only the waits for this record count)
-    await waitUntil(() => Number(rows("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' AND trx_query LIKE '%RACE 1%'")[0][0]) >= 2,
-      'both saves waiting for the record');
-    await holder.run('COMMIT');
-    answers = (await Promise.all(saves)).map((r) => query(r.location));
-  } finally {
-    await holder.close();
-  }
-  const ok = answers.map((q) => q.has('record-updated-ok'));
-  assert.deepEqual(ok.slice().sort(), [false, true], answers.map(String).join('\n'));
-  const winner = ok.indexOf(true), loser = 1 - winner;
-  assert.match(answers[loser].get('error_message'), new RegExp(`^Title: Another person changed this field since you opened the record\\. It now holds: "${posts[winner][1].title}"`));
-  // the winner's save stands, and nothing of the refused one is written
-  assert.deepEqual(rows("SELECT title, edited_by FROM projects WHERE code='RACE 1'"), [[posts[winner][1].title, posts[winner][2]]]);
-  takeHookLog();
 });
 
 test('deleting a parent with children is refused, or confirmed where the table allows it; files go after the row', async () => {

@@ -80,31 +80,18 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	}
 	// {{/CHILD_LOOKUPS}}
 
-	// the check of what another person changed meanwhile and this write are one step: the record is
-	// read again, locked until the write is done, and a field changed since the check refuses the save
-	$guarded = guarded_write_begin('{{TABLE}}', $selected_id, $set ? $edited['guard'] : []);
-	if($guarded['conflicts']) {
-		guarded_write_end($guarded, false);
-		UploadedFile::discardWritten();
-		$field_errors = array_filter($guarded['conflicts'], 'strlen', ARRAY_FILTER_USE_KEY);
-		$error_message = implode(' ', $guarded['conflicts']);
-		return false;
-	}
-
 	if($set && !update(
 		'{{TABLE}}',
 		backtick_keys_once($set),
 		['`{{PK}}`' => $selected_id],
 		$error_message
 	)) {
-		guarded_write_end($guarded, false);
 		UploadedFile::discardWritten();
 		// the database's own words (naming tables and columns) are for the administrator only
 		// (given as HTML: the message of a failed save is text)
 		$error_message = (getLoggedAdmin() ? html_as_text($error_message) : '');
 		return false;
 	}
-	guarded_write_end($guarded, true);
 	UploadedFile::keepWritten();
 
 	// the files that the record no longer names

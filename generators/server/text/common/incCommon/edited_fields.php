@@ -1,14 +1,12 @@
 <?php
 	/**
 	 * The record of $table whose key is $id as the database holds it (field => value, a TIMESTAMP in
-	 * UTC as the application's connection reads it, NULL as null), or false. $lock: read in a
-	 * locking way, for a transaction that writes it next.
+	 * UTC as the application's connection reads it, NULL as null), or false.
 	 */
-	function stored_record($table, $id, $lock = false) {
+	function stored_record($table, $id) {
 		if(!$pk = getPKFieldName($table)) return false;
 		$eo = ['silentErrors' => true];
-		// locked: no other save changes the record until the caller's transaction ends
-		$res = sql("SELECT * FROM `{$table}` WHERE `{$pk}`='" . makeSafe($id) . "'" . ($lock ? ' FOR UPDATE' : ''), $eo);
+		$res = sql("SELECT * FROM `{$table}` WHERE `{$pk}`='" . makeSafe($id) . "'", $eo);
 		return $res ? db_fetch_assoc($res) : false;
 	}
 
@@ -51,12 +49,11 @@
 	 * lookup the lookups that filter it).
 	 *
 	 * Returns ['data' => $data, 'written' => the fields to write (null: all of $data), 'conflicts'
-	 * => field => message, 'guard' => field => the fingerprint it was compared with]. The write
-	 * that follows checks the guard again on the locked record (guarded_write_begin()), so that a
-	 * save of another person landing between this check and that write is refused all the same.
+	 * => field => message].
 	 */
 	function edited_fields($table, $id, $data, $always = [], $follows = []) {
-		$result = ['data' => $data, 'written' => null, 'conflicts' => [], 'guard' => []];
+		global $Translation;
+		$result = ['data' => $data, 'written' => null, 'conflicts' => []];
 
 		$changed = posted_changed_fields();
 		if($changed === null) return $result;
@@ -76,76 +73,27 @@
 			if(!in_array($field, $written, true) && array_key_exists($field, $stored)) $data[$field] = $stored[$field];
 
 		// a field the person changed, which another person changed since the form was drawn
-		$compared = [];
-		foreach($changed as $field)
-			if(array_key_exists($field, $drawn) && array_key_exists($field, $stored)) $compared[$field] = $drawn[$field];
-		$result['conflicts'] = changed_meanwhile($table, $stored, $compared);
-		if(!$result['conflicts']) $result['guard'] = $compared;
-
-		$result['data'] = $data;
-		$result['written'] = $written;
-		return $result;
-	}
-
-	/**
-	 * The fields of $compared (field => the fingerprint of the value a form was drawn with) whose
-	 * value in $stored (the record as stored now) is another, each with the message that says so
-	 * and shows the value it holds now. The form given back for the next try counts as drawn with
-	 * those values.
-	 */
-	function changed_meanwhile($table, $stored, $compared) {
-		global $Translation;
-		$conflicts = [];
-		$drawn = null;
 		$shown = wall_timestamps($table, $stored);
 		$captions = get_table_fields($table);
-		foreach($compared as $field => $fingerprint) {
-			if(!array_key_exists($field, $stored) || stored_fingerprint($stored[$field]) === $fingerprint) continue;
+		foreach($changed as $field) {
+			if(!array_key_exists($field, $drawn) || !array_key_exists($field, $stored)) continue;
+			if(stored_fingerprint($stored[$field]) === $drawn[$field]) continue;
 
 			$other = shown_value_text($table, $field, $shown[$field] ?? '');
 			if(!mb_check_encoding($other, 'UTF-8')) $other = mb_convert_encoding($other, 'UTF-8', 'UTF-8');
 			if(mb_strlen($other, 'UTF-8') > 300) $other = mb_substr($other, 0, 300, 'UTF-8') . '…';
 			$caption = html_entity_decode(strip_tags($captions[$field]['info']['caption'] ?? $field), ENT_QUOTES, 'UTF-8');
 			$message = $Translation['changed by another person'] ?? 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.';
-			$conflicts[$field] = $caption . ': ' . str_replace('<VALUE>', $other, $message);
+			$result['conflicts'][$field] = $caption . ': ' . str_replace('<VALUE>', $other, $message);
 			// the form given back for the next try was drawn with the value the person was now shown
-			if($drawn === null) {
-				$drawn = json_decode(Request::text('dv_fingerprints'), true);
-				if(!is_array($drawn)) $drawn = [];
-			}
 			$drawn[$field] = stored_fingerprint($stored[$field]);
 		}
-		if($drawn !== null) $_POST['dv_fingerprints'] = json_encode($drawn);
-		return $conflicts;
-	}
+		if($result['conflicts'])
+			$_POST['dv_fingerprints'] = json_encode($drawn);
 
-	/**
-	 * The step that makes the check of edited_fields() and the write that follows it one: reads the
-	 * record $id of $table again, locked against every other save until guarded_write_end(), in a
-	 * transaction of its own (unless the caller has one open), and gives the fields of $guard that
-	 * another save changed since they were compared, each with its message (changed_meanwhile());
-	 * a record that is gone is said so. Without a guard it does nothing.
-	 *
-	 * Returns ['own' => whether it began the transaction, 'conflicts' => field => message].
-	 */
-	function guarded_write_begin($table, $id, $guard) {
-		global $Translation;
-		$state = ['own' => false, 'conflicts' => []];
-		if(!$guard) return $state;
-
-		$eo = ['silentErrors' => true];
-		if(!intval(sqlValue('SELECT @@in_transaction'))) $state['own'] = (bool) sql('START TRANSACTION', $eo);
-
-		$stored = stored_record($table, $id, true);
-		$state['conflicts'] = is_array($stored) ? changed_meanwhile($table, $stored, $guard) : ['' => $Translation['record not found']];
-		return $state;
-	}
-
-	/** Ends the write that guarded_write_begin() began: keeps it ($keep) or undoes it. */
-	function guarded_write_end($state, $keep) {
-		if(empty($state['own'])) return;
-		$eo = ['silentErrors' => true];
-		sql($keep ? 'COMMIT' : 'ROLLBACK', $eo);
+		$result['data'] = $data;
+		$result['written'] = $written;
+		return $result;
 	}
 
 	/**
