@@ -139,6 +139,7 @@ for (const c of cases) {
 
     const detail = await openPage(app, '/items_view.php?SelectedID=1');
     try {
+      await waitOn(detail, () => detail.waitForSelector('#title'), detail.errors);
       assert.equal(await detail.evaluate(() => $j('#title').val()), c.stored);
       // the stored record's lookup caption and auto-fill field, from the page's own cache of them
       await detail.waitForFunction(() => $j('#maker-container').data('select2') && $j('#maker-container').select2('data'));
