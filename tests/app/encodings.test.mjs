@@ -10,7 +10,8 @@ import { after, before, test } from 'node:test';
 
 import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
 import { waitOn } from './support/page-probe.mjs';
-import { installedApp } from './support/server-library.mjs';
+import { signIn } from './support/datalist-app.mjs';
+import { admin, installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -107,7 +108,8 @@ after(async () => {
 // are done; `errors` collects the page's script errors.
 async function openPage(app, pathAndQuery) {
   await browser.context.clearCookies();
-  await shareCookies(app.http, browser.context);
+  // each page in a session of its own, signed in as the administrator
+  await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), browser.context);
   const page = await browser.context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
