@@ -38,7 +38,7 @@ class DataListView {
 		$this->dvShown = false;
 		$this->tvRowNeedsClosing = false;
 
-		$this->html .= '<div class="row' . ($this->options->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
+		$this->html .= HtmlTemplate::render('<div class="row<%%CALCULATED%%>"><div class="col-xs-12">', ['CALCULATED' => ($this->options->HasCalculatedFields ? ' has-calculated-fields' : '')]);
 		$form = (datalist_image_uploads_exist ? '<form enctype="multipart/form-data" method="post" name="myform" action="<%%ACTION%%>">' : '<form method="post" name="myform" action="<%%ACTION%%>">');
 		$this->html .= HtmlTemplate::render($form, ['ACTION' => $this->options->ScriptFileName]);
 		if($this->state->embedded) $this->html .= '<input name="Embedded" value="1" type="hidden">';
@@ -296,9 +296,8 @@ HTML,
 		$isPrint = ($this->state->print || $this->state->printTV);
 
 		if(getLoggedAdmin() !== false && $this->options->AllowAdminShowSQL) {
-			$this->html .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->options->translation['click to copy'] . '</button>';
 			$this->html .= HtmlTemplate::render(
-				'<pre class="sql-query-container hidden vspace-lg" title="<%%COPY%%>"><%%SQL%%></pre>',
+				'<button type="button" class="sql-query-copier btn btn-link btn-xs hidden"><%%COPY%%></button><pre class="sql-query-container hidden vspace-lg" title="<%%COPY%%>"><%%SQL%%></pre>',
 				['COPY' => $this->text('click to copy'), 'SQL' => $this->state->pageQuery]
 			);
 		}
@@ -377,49 +376,53 @@ HTML,
 		$number = intval($this->options->ColNumber[$i] ?? -1);
 		$classes = $this->options->TableName . '-' . ($this->options->ColFieldName[$i] ?? '');
 		$childTable = null;
-		$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
+		$lookupField = '';
+		$sortLink = '';
+		$arrow = $filterMarker = $refresh = SafeHtml::none();
 
 		if($number == -1) {
 			$pieces = explode('.', trim((string) ($this->options->ColFieldName[$i] ?? ''), '%'));
 			$childTable = $pieces[0];
 			$lookupField = $pieces[1] ?? '';
 			$classes = "child-{$childTable}-{$lookupField} child-records-info";
-			$refresh = HtmlTemplate::render(' <button type="button" class="btn-link update-children-count" title="<%%TITLE%%>"><i class="glyphicon glyphicon-refresh text-muted"></i></button>', ['TITLE' => $this->text('update')]);
+			$refresh = SafeHtml::from(HtmlTemplate::render(' <button type="button" class="btn-link update-children-count" title="<%%TITLE%%>"><i class="glyphicon glyphicon-refresh text-muted"></i></button>', ['TITLE' => $this->text('update')]));
 		} else {
 			if($this->options->AllowSorting == 1) {
 				$direction = 'asc';
 				if($this->state->sortField !== '' && $number == $this->state->sortField) {
 					$direction = ($this->state->sortDirection === 'asc' ? 'desc' : 'asc');
-					$arrow = ' <i class="text-warning glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i>';
+					$arrow = SafeHtml::from(HtmlTemplate::render(' <i class="text-warning glyphicon glyphicon-sort-by-attributes<%%ALT%%>"></i>', ['ALT' => ($direction == 'asc' ? '-alt' : '')]));
 				}
-				if($this->state->currentView != 'TVP') {
-					$linkOpen = HtmlTemplate::render(
-						'<a href="<%%HREF%%>" class="TableHeader" onclick="' . $this->resetSelection() . ' document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%NUMBER%%>; document.forms[0].submit(); return false;">',
-						['HREF' => $this->options->ScriptFileName . "?SortDirection={$direction}&SortField={$number}", 'DIRECTION' => $direction, 'NUMBER' => $number]
-					);
-					$linkClose = '</a>';
-				}
+				if($this->state->currentView != 'TVP') $sortLink = $direction;
 			}
 			if($this->options->AllowFilters && isset($this->ccffv[$i]) && in_array($this->ccffv[$i], $this->state->filterField))
-				$filterMarker = HtmlTemplate::render(
+				$filterMarker = SafeHtml::from(HtmlTemplate::render(
 					'&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs<%%DISABLED%%>" title="<%%TITLE%%>"><i class="glyphicon glyphicon-filter"></i></button>',
 					['DISABLED' => ($isPrint ? ' disabled' : ''), 'TITLE' => $this->text('filtered field')]
-				);
+				));
 		}
 
-		$heading = "\t" . ($childTable === null
-			? HtmlTemplate::render('<th class="<%%CLASSES%%>">', ['CLASSES' => $classes])
-			: HtmlTemplate::render('<th class="<%%CLASSES%%>" data-table="<%%TABLE%%>" data-lookup-field="<%%FIELD%%>">', ['CLASSES' => $classes, 'TABLE' => $childTable, 'FIELD' => $lookupField]));
-		// a column's caption is text
-		if($linkOpen !== '') $heading .= $linkOpen . html_value($caption) . $arrow . $linkClose;
-		else $heading .= html_value($caption) . $arrow;
+		// a column's caption is text; a sortable column's caption and arrow link to the sort (the link's
+		// script is the page's own code)
+		$label = HtmlTemplate::render('<%%CAPTION%%><%%ARROW%%>', ['CAPTION' => $caption, 'ARROW' => $arrow]);
+		if($sortLink !== '')
+			$label = HtmlTemplate::render(
+				'<a href="<%%HREF%%>" class="TableHeader" onclick="' . $this->resetSelection() . ' document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%NUMBER%%>; document.forms[0].submit(); return false;"><%%LABEL%%></a>',
+				['HREF' => $this->options->ScriptFileName . "?SortDirection={$sortLink}&SortField={$number}", 'DIRECTION' => $sortLink, 'NUMBER' => $number, 'LABEL' => SafeHtml::from($label)]
+			);
 
-		return $heading . $filterMarker . $refresh . "</th>\n";
+		$slots = ['CLASSES' => $classes, 'LABEL' => SafeHtml::from($label), 'FILTER_MARKER' => $filterMarker, 'REFRESH' => $refresh];
+		if($childTable === null)
+			return HtmlTemplate::render("\t<th class=\"<%%CLASSES%%>\"><%%LABEL%%><%%FILTER_MARKER%%><%%REFRESH%%></th>\n", $slots);
+		return HtmlTemplate::render(
+			"\t<th class=\"<%%CLASSES%%>\" data-table=\"<%%TABLE%%>\" data-lookup-field=\"<%%FIELD%%>\"><%%LABEL%%><%%FILTER_MARKER%%><%%REFRESH%%></th>\n",
+			$slots + ['TABLE' => $childTable, 'FIELD' => $lookupField]
+		);
 	}
 
 	// The heading of a list drawn by a row template: a drop-down of the sort column and a button that reverses the order.
 	private function sortSelector() {
-		$html = "\t<th class=\"hidden-print\" colspan=\"" . count($this->options->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
+		$sorting = SafeHtml::none();
 		if($this->options->AllowSorting == 1) {
 			$combo = new Combo;
 			$combo->ListItem = [];
@@ -434,20 +437,31 @@ HTML,
 			$combo->Class = '';
 			$combo->SelectedClass = '';
 			$combo->Render();
-			$dropDown = str_replace('<select ', '<select onChange="document.forms[0].SortDirection.value = \'' . $this->state->sortDirection . '\'; document.forms[0].SortField.value = document.forms[0].FieldsList.value; document.forms[0].NoDV.value = 1; document.forms[0].submit();" ', $combo->HTML);
+			// the drop-down posts the page's form with the chosen sort column
+			$select = HtmlTemplate::render(
+				'<select onChange="document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = document.forms[0].FieldsList.value; document.forms[0].NoDV.value = 1; document.forms[0].submit();" ',
+				['DIRECTION' => $this->state->sortDirection]
+			);
+			$dropDown = str_replace('<select ', $select, $combo->HTML);
 
-			$reverse = '';
+			$reverse = SafeHtml::none();
 			if($this->state->sortField !== '') {
 				$direction = ($this->state->sortDirection === 'desc' ? 'asc' : 'desc');
-				$reverse = HtmlTemplate::render(
+				$reverse = SafeHtml::from(HtmlTemplate::render(
 					'<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%SORT_FIELD%%>; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes<%%ALT%%>"></i></a>',
 					['DIRECTION' => $direction, 'SORT_FIELD' => SafeHtml::json($this->state->sortField), 'ALT' => ($direction == 'asc' ? '-alt' : '')]
-				);
+				));
 			}
-			$html .= $this->options->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
+			$sorting = SafeHtml::from(HtmlTemplate::render(
+				'<%%ORDER_BY%%><span class="hspacer-md"></span><%%DROP_DOWN%%><span class="hspacer-md"></span><%%REVERSE%%><span class="hspacer-md"></span>',
+				['ORDER_BY' => $this->text('order by'), 'DROP_DOWN' => SafeHtml::from($dropDown), 'REVERSE' => $reverse]
+			));
 		}
 
-		return $html . '</div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>';
+		return HtmlTemplate::render(
+			"\t<th class=\"hidden-print\" colspan=\"<%%COLUMNS%%>\">\t<div id=\"order-by-selector\" class=\"pull-right\"><%%SORTING%%></div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>",
+			['COLUMNS' => count($this->options->ColCaption), 'SORTING' => $sorting]
+		);
 	}
 
 	// The rows of the page's records (in a print, the ticked ones alone when any is ticked). Returns
@@ -536,7 +550,7 @@ HTML,
 					'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="padding:0px;"><%%VALUE%%></a>',
 					['HREF' => $this->options->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id, 'VALUE' => SafeHtml::from($value)]
 				);
-			$cells .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
+			$cells .= HtmlTemplate::render('<td valign="top"><div>&nbsp;<%%VALUE%%>&nbsp;</div></td>', ['VALUE' => SafeHtml::from($value)]);
 		}
 
 		return $cells;
@@ -544,13 +558,14 @@ HTML,
 
 	// The table's footer when no record is shown.
 	private function renderNoMatches($isPrint, $lastRecord) {
-		if(!$isPrint) {
-			$this->html .= "\n\t";
-			if(!$lastRecord)
-				$this->html .= '<tfoot><tr><td colspan="' . (count($this->options->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->options->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
-		} elseif(!$lastRecord) {
-			$this->html .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->options->ColCaption) + 1) . '">' . $this->options->translation['No matches found!'] . '</td></tr></tfoot>';
-		}
+		if(!$isPrint) $this->html .= "\n\t";
+		if($lastRecord) return;
+
+		$slots = ['COLUMNS' => count($this->options->ColCaption) + 1, 'NO_MATCHES' => $this->text('No matches found!')];
+		if(!$isPrint)
+			$this->html .= HtmlTemplate::render('<tfoot><tr><td colspan="<%%COLUMNS%%>"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> <%%NO_MATCHES%%></div></td></tr></tfoot><style> .record-count-info { display: none; } </style>', $slots);
+		else
+			$this->html .= HtmlTemplate::render("\n\t<tfoot><tr><td colspan=\"<%%COLUMNS%%>\"><%%NO_MATCHES%%></td></tr></tfoot>", $slots);
 	}
 
 	// "Records x to y of z" below the table, each number in an element of its own.
@@ -681,12 +696,16 @@ HTML,
 		}
 
 		if($dvCode !== '') {
+			// the record's form is the record functions' markup
 			$this->html .= HtmlTemplate::render(
-				'<div data-table="<%%TABLE%%>" class="col-xs-12 table-<%%TABLE%%> detail_view <%%CLASSES%%>">',
-				['TABLE' => $this->options->TableName, 'CLASSES' => $this->options->DVClasses]
+				'<div data-table="<%%TABLE%%>" class="col-xs-12 table-<%%TABLE%%> detail_view <%%CLASSES%%>"><div class="<%%FRAME%%>"><%%FORM%%></div></div>',
+				[
+					'TABLE' => $this->options->TableName,
+					'CLASSES' => $this->options->DVClasses,
+					'FRAME' => ($this->accessDenied($dvCode) ? 'alert alert-danger' : 'panel panel-default'),
+					'FORM' => SafeHtml::from($dvCode),
+				]
 			);
-			$this->html .= '<div class="' . ($this->accessDenied($dvCode) ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
-			$this->html .= '</div>';
 			$this->contentType = 'detailview';
 			$this->dvShown = true;
 		}
@@ -933,12 +952,21 @@ HTML,
 		$actionNext = ($index == $lastIndex ? 'setSelectedIDNextPage' : 'nextRecordDV');
 		$log += ['actionPrev' => $actionPrev, 'actionNext' => $actionNext];
 
-		$dvCode .= '<div class="hidden"><div class="btn-group-vertical btn-group-lg" id="dv-navigation-buttons" style="width: 100%; margin: 0; margin-top: 10px;">';
+		$previous = $next = SafeHtml::none();
 		if($btnPrev)
-			$dvCode .= '<button class="btn btn-default previous-record ltr" type="submit" name="' . $actionPrev . '" value="1" style="width: 100%;"><i class="glyphicon glyphicon-step-backward"></i> ' . $this->options->translation['Previous'] . '</button>';
+			$previous = SafeHtml::from(HtmlTemplate::render(
+				'<button class="btn btn-default previous-record ltr" type="submit" name="<%%ACTION%%>" value="1" style="width: 100%;"><i class="glyphicon glyphicon-step-backward"></i> <%%PREVIOUS%%></button>',
+				['ACTION' => $actionPrev, 'PREVIOUS' => $this->text('Previous')]
+			));
 		if($btnNext)
-			$dvCode .= '<button class="btn btn-default next-record ltr" type="submit" name="' . $actionNext . '" value="1" style="width: 100%;">' . $this->options->translation['Next'] . ' <i class="glyphicon glyphicon-step-forward"></i></button>';
-		$dvCode .= '</div></div>';
+			$next = SafeHtml::from(HtmlTemplate::render(
+				'<button class="btn btn-default next-record ltr" type="submit" name="<%%ACTION%%>" value="1" style="width: 100%;"><%%NEXT%%> <i class="glyphicon glyphicon-step-forward"></i></button>',
+				['ACTION' => $actionNext, 'NEXT' => $this->text('Next')]
+			));
+		$dvCode .= HtmlTemplate::render(
+			'<div class="hidden"><div class="btn-group-vertical btn-group-lg" id="dv-navigation-buttons" style="width: 100%; margin: 0; margin-top: 10px;"><%%PREVIOUS%%><%%NEXT%%></div></div>',
+			['PREVIOUS' => $previous, 'NEXT' => $next]
+		);
 
 		$dvCode .= '<script>$j(function() {
 			var group = $j(\'#dv-navigation-buttons\');
