@@ -1,9 +1,11 @@
 <?php
 
 /*
- The command handler of a table page: reads the request into the page state (DataListState), once,
- clears what the page does not allow, and carries out the one command the request carries (insert,
- update and delete of a record, the filters page, clearing the filters), the sort and the paging.
+ The command handler of a table page: reads the request (once) and says what the page does not
+ allow, carries out the one command the request carries (insert, update and delete of a record, the
+ filters page, clearing the filters), and places the page and the detail view's record steps. It
+ reads the page state (DataListState) and never writes it: each step returns the state's changes
+ (member => value), which the page applies.
 */
 class DataListCommands {
 	// the page's options, the request's state, and the part that draws the page
@@ -15,96 +17,90 @@ class DataListCommands {
 		$this->view = $view;
 	}
 
-	// Reads the request: each value as one text, the page size within its bounds, the filters and
-	// the sort cleaned.
+	// The request as the page reads it: each value as one text, the page size within its bounds, the
+	// filters and the sort cleaned. Returns the state's values (member => value).
 	public function readRequest() {
-		$this->state->embedded = intval(DataListState::requestText('Embedded'));
-		$this->state->autoClose = intval(DataListState::requestText('AutoClose'));
-		$this->state->sortField = DataListState::requestText('SortField');
-		$this->state->sortDirection = DataListState::requestText('SortDirection');
-		$this->state->firstRecord = intval(DataListState::requestText('FirstRecord'));
-		$this->state->previous = DataListState::requestText('Previous_x');
-		$this->state->next = DataListState::requestText('Next_x');
-		$this->state->filter = DataListState::requestText('Filter_x');
-		$this->state->saveFilter = DataListState::requestText('SaveFilter_x');
-		$this->state->noFilter = DataListState::requestText('NoFilter_x');
-		$this->state->search = DataListState::requestText('Search_x');
-		$this->state->searchString = DataListState::requestText('SearchString');
-		$this->state->csv = DataListState::requestText('CSV_x');
-		$this->state->print = DataListState::requestText('Print_x');
-		$this->state->printTV = DataListState::requestText('PrintTV');
-		$this->state->printDV = DataListState::requestText('PrintDV');
-		$this->state->selectedID = DataListState::requestText('SelectedID');
-		$this->state->insert = DataListState::requestText('insert_x');
-		$this->state->update = DataListState::requestText('update_x');
-		$this->state->delete = DataListState::requestText('delete_x');
-		$this->state->skipChecks = DataListState::requestText('confirmed');
-		$this->state->deselect = DataListState::requestText('deselect_x');
-		$this->state->addNew = DataListState::requestText('addNew_x');
-		$this->state->dvPrint = DataListState::requestText('dvprint_x');
-		$this->state->noQuickSearchFocus = (bool) DataListState::requestText('noQuickSearchFocus');
-		$this->state->recordAdded = (bool) Request::val('record-added-ok');
-		$this->state->windowQuery = WindowMessages::windowIdQuery();
+		$request = [];
+		foreach(['embedded' => 'Embedded', 'autoClose' => 'AutoClose', 'firstRecord' => 'FirstRecord'] as $member => $name)
+			$request[$member] = intval(DataListState::requestText($name));
+		foreach(['previous' => 'Previous_x', 'next' => 'Next_x', 'filter' => 'Filter_x', 'saveFilter' => 'SaveFilter_x', 'noFilter' => 'NoFilter_x',
+			'search' => 'Search_x', 'searchString' => 'SearchString', 'csv' => 'CSV_x', 'print' => 'Print_x', 'printTV' => 'PrintTV', 'printDV' => 'PrintDV',
+			'selectedID' => 'SelectedID', 'insert' => 'insert_x', 'update' => 'update_x', 'delete' => 'delete_x', 'skipChecks' => 'confirmed',
+			'deselect' => 'deselect_x', 'addNew' => 'addNew_x', 'dvPrint' => 'dvprint_x'] as $member => $name)
+			$request[$member] = DataListState::requestText($name);
+		$request['noQuickSearchFocus'] = (bool) DataListState::requestText('noQuickSearchFocus');
+		$request['recordAdded'] = (bool) Request::val('record-added-ok');
+		$request['windowQuery'] = WindowMessages::windowIdQuery();
 
 		// page size: the request's choice when it is a positive number, capped at the size of a whole printout
 		$pageSize = intval(DataListState::requestText('RecordsPerPage'));
 		if($pageSize < 1) $pageSize = intval($this->options->RecordsPerPage);
 		if($pageSize < 1) $pageSize = 10;
 		if($pageSize > datalist_max_records_per_page) $pageSize = datalist_max_records_per_page;
-		$this->state->recordsPerPage = $pageSize;
-		$this->state->appliedPageSize = $pageSize;
+		$request['recordsPerPage'] = $pageSize;
+		$request['appliedPageSize'] = $pageSize;
 
-		$this->state->displayRecords = DataListState::requestText('DisplayRecords');
-		if($this->state->displayRecords !== 'user' && $this->state->displayRecords !== 'group') $this->state->displayRecords = 'all';
+		$displayRecords = DataListState::requestText('DisplayRecords');
+		$request['displayRecords'] = ($displayRecords === 'user' || $displayRecords === 'group' ? $displayRecords : 'all');
 
-		list($this->state->filterAnd, $this->state->filterField, $this->state->filterOperator, $this->state->filterValue) = $this->validate_filters($_REQUEST);
+		list($request['filterAnd'], $request['filterField'], $request['filterOperator'], $request['filterValue']) = $this->validate_filters($_REQUEST);
 
 		// the lookup filterers that the request sets; the first of them narrows the list
-		$this->state->filtererValues = [];
+		$filtererValues = [];
 		foreach($this->options->filterers as $filterer => $caption) {
 			$value = DataListState::requestText("filterer_{$filterer}");
-			if($value !== '') $this->state->filtererValues[$filterer] = $value;
+			if($value !== '') $filtererValues[$filterer] = $value;
 		}
-		$this->state->filterer = (count($this->state->filtererValues) ? [array_key_first($this->state->filtererValues), reset($this->state->filtererValues)] : false);
+		$request['filtererValues'] = $filtererValues;
+		$request['filterer'] = (count($filtererValues) ? [array_key_first($filtererValues), reset($filtererValues)] : false);
 
 		$recordSelector = Request::val('record_selector');
-		$this->state->recordSelector = (is_array($recordSelector) ? array_values(array_map('strval', array_filter($recordSelector, 'is_scalar'))) : []);
+		$request['recordSelector'] = (is_array($recordSelector) ? array_values(array_map('strval', array_filter($recordSelector, 'is_scalar'))) : []);
 
 		// record navigation of the detail view: at most one of the four
-		$this->state->dvStep = '';
-		if($this->state->selectedID && $this->options->AllowDVNavigation) {
+		$request['dvStep'] = '';
+		if($request['selectedID'] && $this->options->AllowDVNavigation) {
 			foreach(['setSelectedIDPreviousPage', 'setSelectedIDNextPage', 'previousRecordDV', 'nextRecordDV'] as $step) {
 				if(!DataListState::requestText($step)) continue;
-				$this->state->dvStep = $step;
+				$request['dvStep'] = $step;
 				break;
 			}
 		}
 
-		list($this->state->sortField, $this->state->sortDirection) = $this->cleanSort($this->state->sortField, $this->state->sortDirection);
+		list($request['sortField'], $request['sortDirection']) = $this->cleanSort(DataListState::requestText('SortField'), DataListState::requestText('SortDirection'));
+
+		return $request;
 	}
 
-	// Clears the commands that this page does not allow, and the selection where the member may not select.
+	// The commands that this page does not allow cleared, and the selection where the member may not
+	// select, with the member's permissions on the table. Returns the state's changes (member => value).
 	public function dropDisallowedCommands() {
-		if(!$this->options->AllowDelete) $this->state->delete = '';
-		if(!$this->options->AllowDeleteOfParents) $this->state->skipChecks = '';
-		if(!$this->options->AllowInsert) { $this->state->insert = ''; $this->state->addNew = ''; }
-		if(!$this->options->AllowUpdate) $this->state->update = '';
-		if(!$this->options->AllowFilters) $this->state->filter = '';
-		if(!$this->options->AllowPrinting) { $this->state->print = ''; $this->state->printTV = ''; }
-		if(!$this->options->AllowPrintingDV) $this->state->printDV = '';
-		if(!$this->options->QuickSearch) $this->state->searchString = '';
-		if(!$this->options->AllowCSV) $this->state->csv = '';
+		$changes = [];
+		$disallowed = [
+			'delete' => !$this->options->AllowDelete, 'skipChecks' => !$this->options->AllowDeleteOfParents,
+			'insert' => !$this->options->AllowInsert, 'addNew' => !$this->options->AllowInsert, 'update' => !$this->options->AllowUpdate,
+			'filter' => !$this->options->AllowFilters, 'print' => !$this->options->AllowPrinting, 'printTV' => !$this->options->AllowPrinting,
+			'printDV' => !$this->options->AllowPrintingDV, 'searchString' => !$this->options->QuickSearch, 'csv' => !$this->options->AllowCSV,
+		];
+		foreach($disallowed as $member => $cleared) if($cleared) $changes[$member] = '';
 
 		// who may select records
-		$this->state->permissions = DataListState::tablePermissions($this->options->TableName);
-		if($this->state->permissions['edit'] || $this->state->permissions['delete']) {
-			$this->state->allowSelection = 1;
-		} elseif(!$this->state->allowSelection) {
-			$this->state->allowPrintingDV = 0;
-			$this->state->selectedID = '';
-			$this->state->printDV = '';
+		$permissions = DataListState::tablePermissions($this->options->TableName);
+		$changes['permissions'] = $permissions;
+		$allowSelection = $this->state->allowSelection;
+		$selectedID = $this->state->selectedID;
+		if($permissions['edit'] || $permissions['delete']) {
+			$allowSelection = 1;
+		} elseif(!$allowSelection) {
+			$selectedID = '';
+			$changes['allowPrintingDV'] = 0;
+			$changes['printDV'] = '';
 		}
-		if(!$this->state->allowSelection || !$this->state->selectedID) $this->state->dvPrint = '';
+		$changes['allowSelection'] = $allowSelection;
+		$changes['selectedID'] = $selectedID;
+		if(!$allowSelection || !$selectedID) $changes['dvPrint'] = '';
+
+		return $changes;
 	}
 
 	// The view that the request asks for: TV, DV, TVDV, TVP, DVP or Filters.
@@ -117,134 +113,146 @@ class DataListCommands {
 		return 'TV';
 	}
 
-	// Carries out the one command that a request may carry. False when the page is done with it:
-	// the browser is sent to another address, or the filters page is written.
+	// Whether the request's command runs code of the page or of the table's hooks: the record functions
+	// (insert, update, delete) or the filters page.
+	public function runsPageCode() {
+		$state = $this->state;
+		if($state->deselect) return false;
+		if($state->insert || $state->delete || $state->update) return true;
+		if($state->addNew || $state->print || $state->printTV || ($state->saveFilter && $this->options->AllowSavingFilters)) return false;
+		return (bool) $state->filter;
+	}
+
+	// Carries out the one command that a request may carry. Returns ['running' => whether the page
+	// goes on (false when the browser is sent to another address, or the filters page is written),
+	// 'changes' => the state's changes (member => value)].
 	public function runCommand() {
+		$state = $this->state;
+		$changes = [];
 		// a print of the table view is its print preview
-		if($this->state->printTV) {
-			$this->state->print = 1;
+		$print = $state->print;
+		if($state->printTV) {
+			$print = $changes['print'] = 1;
 			$_REQUEST['Print_x'] = 1;
 		}
 		// the record functions draw the printable form of a record where the request asks for it
-		if($this->state->printDV) $_REQUEST['dvprint_x'] = 1;
+		if($state->printDV) $_REQUEST['dvprint_x'] = 1;
 
-		if($this->state->deselect) {
-			$this->state->selectedID = '';
-			$this->showTV();
+		if($state->deselect) {
+			$changes = array_replace($changes, ['selectedID' => ''], $this->showTV());
 
-		} elseif($this->state->insert) {
-			$this->insertRecord();
-			return false;
+		} elseif($state->insert) {
+			return ['running' => false, 'changes' => array_replace($changes, $this->insertRecord())];
 
-		} elseif($this->state->delete) {
-			$this->deleteRecord();
+		} elseif($state->delete) {
+			$changes = array_replace($changes, $this->deleteRecord());
 
-		} elseif($this->state->update) {
+		} elseif($state->update) {
 			$this->updateRecord();
-			return false;
+			return ['running' => false, 'changes' => $changes];
 
-		} elseif($this->state->addNew) {
-			$this->state->selectedID = '';
-			$this->hideTV();
+		} elseif($state->addNew) {
+			$changes = array_replace($changes, ['selectedID' => ''], $this->hideTV());
 
-		} elseif($this->state->print) {
-			$this->state->allowNavigation = 0;
-			$this->state->allowSelection = 0;
+		} elseif($print) {
+			$changes = array_replace($changes, ['allowNavigation' => 0, 'allowSelection' => 0]);
 
-		} elseif($this->state->saveFilter && $this->options->AllowSavingFilters) {
+		} elseif($state->saveFilter && $this->options->AllowSavingFilters) {
 			$this->view->renderSaveFilterPanel();
 
-		} elseif($this->state->filter) {
+		} elseif($state->filter) {
 			$this->view->renderFiltersPage();
-			return false;
+			return ['running' => false, 'changes' => $changes];
 
-		} elseif($this->state->noFilter) {
-			$this->clearFilters();
+		} elseif($state->noFilter) {
+			$changes = array_replace($changes, $this->clearFilters());
 
-		} elseif($this->state->selectedID) {
-			$this->hideTV();
+		} elseif($state->selectedID) {
+			$changes = array_replace($changes, $this->hideTV());
 		}
 
 		// a new search starts at the first record
-		if($this->state->searchString !== '' && $this->state->search) $this->state->firstRecord = 1;
+		if(($changes['searchString'] ?? $state->searchString) !== '' && $state->search) $changes['firstRecord'] = 1;
 
-		return true;
+		return ['running' => true, 'changes' => $changes];
 	}
 
 	// The list shown again, where the detail view has a page of its own: to a member who may view records.
 	private function showTV() {
-		if($this->options->SeparateDV) $this->state->hideTableView = (empty($this->state->permissions['view']) ? 1 : 0);
+		return ($this->options->SeparateDV ? ['hideTableView' => (empty($this->state->permissions['view']) ? 1 : 0)] : []);
 	}
 
 	// The list left out, where the detail view has a page of its own.
 	private function hideTV() {
-		if($this->options->SeparateDV) $this->state->hideTableView = 1;
+		return ($this->options->SeparateDV ? ['hideTableView' => 1] : []);
 	}
 
-	// The page state that insert and update carry into their redirect.
-	private function stateQuery($forInsert) {
+	// The page state that insert and update carry into their redirect, with the record $selectedID.
+	private function stateQuery($forInsert, $selectedID) {
+		$state = $this->state;
 		$query = '';
-		foreach($this->state->filtererValues as $filterer => $value) $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
+		foreach($state->filtererValues as $filterer => $value) $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-			if(!$this->state->validFilter($i)) continue;
-			$query .= "&FilterAnd[{$i}]=" . urlencode($this->state->filterAnd[$i])
-				. "&FilterField[{$i}]=" . urlencode($this->state->filterField[$i])
-				. "&FilterOperator[{$i}]=" . urlencode($this->state->filterOperator[$i])
-				. "&FilterValue[{$i}]=" . urlencode($this->state->filterValue[$i]);
+			if(!$state->validFilter($i)) continue;
+			$query .= "&FilterAnd[{$i}]=" . urlencode($state->filterAnd[$i])
+				. "&FilterField[{$i}]=" . urlencode($state->filterField[$i])
+				. "&FilterOperator[{$i}]=" . urlencode($state->filterOperator[$i])
+				. "&FilterValue[{$i}]=" . urlencode($state->filterValue[$i]);
 		}
 		if($forInsert) {
-			if($this->state->embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($this->state->selectedID);
-			if($this->state->autoClose) $query .= '&AutoClose=1';
-			$query .= '&SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&FirstRecord=' . urlencode($this->state->firstRecord);
+			if($state->embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($selectedID);
+			if($state->autoClose) $query .= '&AutoClose=1';
+			$query .= '&SortField=' . urlencode($state->sortField) . '&SortDirection=' . urlencode($state->sortDirection) . '&FirstRecord=' . urlencode($state->firstRecord);
 		} else {
-			$query .= '&SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&FirstRecord=' . urlencode($this->state->firstRecord) . '&Embedded=' . urlencode($this->state->embedded);
-			if($this->state->autoClose) $query .= '&AutoClose=1';
+			$query .= '&SortField=' . urlencode($state->sortField) . '&SortDirection=' . urlencode($state->sortDirection) . '&FirstRecord=' . urlencode($state->firstRecord) . '&Embedded=' . urlencode($state->embedded);
+			if($state->autoClose) $query .= '&AutoClose=1';
 		}
-		$query .= '&DisplayRecords=' . urlencode($this->state->displayRecords) . '&SearchString=' . urlencode($this->state->searchString);
+		$query .= '&DisplayRecords=' . urlencode($state->displayRecords) . '&SearchString=' . urlencode($state->searchString);
 
 		return substr($query, 1);
 	}
 
 	// Adds the posted record, then sends the browser on: to the address the page names for after an
 	// insert, else back to this page, with the new record selected where the member may view it.
+	// Returns the state's changes: the new record selected.
 	private function insertRecord() {
 		$this->requireToken();
 
 		$error_message = '';
 		$field_errors = [];
 		$insertRecord = $this->options->TableName . '_insert';
-		$this->state->selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
+		$selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
 
 		$status = 'record-added-ok=' . rand();
-		if(!$this->state->selectedID) {
+		if(!$selectedID) {
 			// back to the new record's form, holding what was typed
-			$this->state->selectedID = '';
 			$status = self::errorReference($error_message) . $this->typedFormReference('', $field_errors) . 'record-added-error=' . rand();
-			$url = $this->options->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true) . '&' . WindowMessages::windowIdQuery();
+			$url = $this->options->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true, '') . '&' . WindowMessages::windowIdQuery();
 			$this->view->redirectTo($url);
-			return;
+			return ['selectedID' => ''];
 		} elseif((string) $error_message !== '') {
 			// saved, but with something left undone (children that could not be copied): the person is told
 			$status = self::errorReference($error_message) . 'record-added-warning=' . rand();
 		}
-		$this->state->selectedID = (string) $this->state->selectedID;
-		$state = $this->stateQuery(true);
+		$selectedID = (string) $selectedID;
+		$state = $this->stateQuery(true, $selectedID);
 
 		if($this->options->RedirectAfterInsert) {
 			$url = $this->options->RedirectAfterInsert . (strpos($this->options->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
 			if($this->options->ScriptFileName && strpos($url, $this->options->ScriptFileName) !== false) $url .= '&' . $state;
-			$url = str_replace('#ID#', urlencode($this->state->selectedID), $url);
+			$url = str_replace('#ID#', urlencode($selectedID), $url);
 		} else {
 			$url = $this->options->ScriptFileName . '?' . $status . '&' . $state;
-			if($this->state->permissions['view']) $url .= '&SelectedID=' . urlencode($this->state->selectedID);
+			if($this->state->permissions['view']) $url .= '&SelectedID=' . urlencode($selectedID);
 		}
 		$url .= (strpos($url, '?') === false ? '?' : '&') . WindowMessages::windowIdQuery();
 
 		$this->view->redirectTo($url);
+		return ['selectedID' => $selectedID];
 	}
 
 	// Deletes the selected record. A script's request gets the answer alone; a page shows why a
-	// delete failed beside the record, or the list without it.
+	// delete failed beside the record, or the list without it. Returns the state's changes.
 	private function deleteRecord() {
 		$this->requireToken();
 
@@ -259,14 +267,12 @@ class DataListCommands {
 
 		if($result) {
 			$this->view->renderDeleteRefused($result);
-			$this->hideTV();
-			$this->state->currentView = ($this->options->SeparateDV ? 'DV' : 'TVDV');
-		} else {
-			$_REQUEST['record-deleted-ok'] = 1;
-			$this->state->selectedID = '';
-			$this->showTV();
-			if($this->state->embedded) $this->view->renderCloseParentModal();
+			return array_replace($this->hideTV(), ['currentView' => ($this->options->SeparateDV ? 'DV' : 'TVDV')]);
 		}
+
+		$_REQUEST['record-deleted-ok'] = 1;
+		if($this->state->embedded) $this->view->renderCloseParentModal();
+		return array_replace(['selectedID' => ''], $this->showTV());
 	}
 
 	// Saves the posted changes of the selected record, then sends the browser back to it.
@@ -282,25 +288,21 @@ class DataListCommands {
 		if($updated === false)
 			$status = self::errorReference($error_message) . $this->typedFormReference((string) $this->state->selectedID, $field_errors) . 'record-updated-error=' . rand();
 
-		$url = $this->options->ScriptFileName . '?SelectedID=' . urlencode($this->state->selectedID) . '&' . $this->stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
+		$url = $this->options->ScriptFileName . '?SelectedID=' . urlencode($this->state->selectedID) . '&' . $this->stateQuery(false, $this->state->selectedID) . '&' . $status . '&' . WindowMessages::windowIdQuery();
 
 		$this->view->redirectTo($url);
 	}
 
-	// Clears the filters, the search and the ownership choice, and goes back to the first record.
+	// The filters, the search and the ownership choice cleared, back at the first record: the state's changes.
 	private function clearFilters() {
+		$changes = ['filterField' => $this->state->filterField, 'filterOperator' => $this->state->filterOperator, 'filterValue' => $this->state->filterValue];
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-			$this->state->filterField[$i] = '';
-			$this->state->filterOperator[$i] = '';
-			$this->state->filterValue[$i] = '';
+			foreach(['filterField', 'filterOperator', 'filterValue'] as $member) $changes[$member][$i] = '';
 		}
-		$this->state->displayRecords = 'all';
-		$this->state->searchString = '';
-		$this->state->firstRecord = 1;
-		$this->state->filterer = false;
-		$this->state->filtererValues = [];
 		// the record functions read the lookup filterers from the request
 		foreach($this->options->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
+
+		return $changes + ['displayRecords' => 'all', 'searchString' => '', 'firstRecord' => 1, 'filterer' => false, 'filtererValues' => []];
 	}
 
 	// The page for a given record count: [first record, records per page].
@@ -341,26 +343,29 @@ class DataListCommands {
 		return [$first, $rows];
 	}
 
-	// The record that the detail view's previous or next button asks for, among the records of the page.
+	// The record that the detail view's previous or next button asks for, among the records of the
+	// page: the state's changes (the selected record, when it moves).
 	public function followDVNavigation() {
-		if(!$this->state->selectedID || !count($this->state->pageRecords)) return;
+		$state = $this->state;
+		if(!$state->selectedID || !count($state->pageRecords)) return [];
 
 		$keyIndex = count($this->options->QueryFieldsTV);
 		$index = false;
-		if($this->state->dvStep === 'setSelectedIDPreviousPage') {
-			$index = count($this->state->pageRecords) - 1;
-		} elseif($this->state->dvStep === 'setSelectedIDNextPage') {
+		if($state->dvStep === 'setSelectedIDPreviousPage') {
+			$index = count($state->pageRecords) - 1;
+		} elseif($state->dvStep === 'setSelectedIDNextPage') {
 			$index = 0;
-		} elseif($this->state->dvStep === 'previousRecordDV' || $this->state->dvStep === 'nextRecordDV') {
-			foreach($this->state->pageRecords as $i => $row) {
-				if($row[$keyIndex] != $this->state->selectedID) continue;
+		} elseif($state->dvStep === 'previousRecordDV' || $state->dvStep === 'nextRecordDV') {
+			foreach($state->pageRecords as $i => $row) {
+				if($row[$keyIndex] != $state->selectedID) continue;
 				$index = $i;
-				if($this->state->dvStep === 'previousRecordDV' && $i > 0) $index = $i - 1;
-				if($this->state->dvStep === 'nextRecordDV') $index = $i + 1;
+				if($state->dvStep === 'previousRecordDV' && $i > 0) $index = $i - 1;
+				if($state->dvStep === 'nextRecordDV') $index = $i + 1;
 				break;
 			}
 		}
-		if($index !== false && isset($this->state->pageRecords[$index]) && $this->state->pageRecords[$index][$keyIndex]) $this->state->selectedID = (string) $this->state->pageRecords[$index][$keyIndex];
+		if($index !== false && isset($state->pageRecords[$index]) && $state->pageRecords[$index][$keyIndex]) return ['selectedID' => (string) $state->pageRecords[$index][$keyIndex]];
+		return [];
 	}
 
 	function validate_filters($req) {

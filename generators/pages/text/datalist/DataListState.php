@@ -4,7 +4,7 @@
  The state of one table page request, as DataListCommands reads it from the request (once) and as
  the query and the view then use it: each value one text, cleaned, cleared where the page does not
  allow it. It starts from the page's options (DataListOptions): what the request does not set is
- the page's own.
+ the page's own. The page changes it with what each step returns (change()).
 */
 class DataListState {
 	// the request as the page reads it; the command that the request carries may change the selected
@@ -43,6 +43,14 @@ class DataListState {
 		$this->allowNavigation = $options->AllowNavigation;
 		$this->allowPrintingDV = $options->AllowPrintingDV;
 		$this->hideTableView = $options->HideTableView;
+	}
+
+	// The values $changes gives (member => value), as a step of the page returns them.
+	public function change(array $changes) {
+		foreach($changes as $member => $value) {
+			if(!property_exists($this, $member)) throw new InvalidArgumentException("a table page's state has no value {$member}");
+			$this->{$member} = $value;
+		}
 	}
 
 	// Whether filter slot $index holds a filter in force.

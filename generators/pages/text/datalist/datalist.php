@@ -68,36 +68,40 @@ class DataList {
 
 	// Draws the page that the request asks for into HTML (or sends the browser on, or the CSV file),
 	// one step after another: the command handler, the query builder and the renderer share the
-	// options and the request's state.
+	// options and the request's state; the page applies the state's changes that the commands return.
 	function Render() {
-		$this->options = DataListOptions::from($this);
-		$this->makeParts($this->options, new DataListState($this->options));
-		$this->commands->readRequest();
-		$this->query->applyPermissionsToQuery($this->state->displayRecords);
-		$this->state->memberInfo = getMemberInfo();
-		$this->commands->dropDisallowedCommands();
-		$this->state->currentView = $this->commands->requestedView();
+		$options = DataListOptions::from($this);
+		$state = new DataListState($options);
+		$this->makeParts($options, $state);
+		$state->change($this->commands->readRequest());
+		$this->query->applyPermissionsToQuery($state->displayRecords);
+		$state->memberInfo = getMemberInfo();
+		$state->change($this->commands->dropDisallowedCommands());
+		$state->currentView = $this->commands->requestedView();
 
 		$this->view->openForm();
 		// the filters page and the record functions see what the request made of the options
-		$this->showRequest();
-		$running = $this->commands->runCommand();
-		$this->showRequest();
-		if(!$running) return;
+		if($this->commands->runsPageCode()) $this->showRequest();
+		$outcome = $this->commands->runCommand();
+		$state->change($outcome['changes']);
+		if(!$outcome['running']) {
+			$this->showRequest();
+			return;
+		}
 
-		$this->state->recordCount = 0;
-		$this->state->pageRecords = [];
-		if($this->state->permissions['view']) {
+		$state->recordCount = 0;
+		$state->pageRecords = [];
+		if($state->permissions['view']) {
 			$this->query->narrowQuery();
 			$this->query->orderQuery();
-			if($this->state->csv) {
+			if($state->csv) {
 				$this->query->outputCSV();
 				exit;
 			}
 
 			$this->query->readCount();
 			$this->readPage();
-			$this->commands->followDVNavigation();
+			$state->change($this->commands->followDVNavigation());
 
 			$this->view->renderDVTitle();
 			$this->view->renderToolbar();
@@ -113,9 +117,9 @@ class DataList {
 
 	// The page of records where the count places it.
 	private function readPage() {
-		list($this->state->firstRecord, $this->state->recordsPerPage) = $this->commands->placePage($this->state->recordCount);
-		$this->state->pageQuery = $this->query->getTVQuery($this->state->firstRecord);
-		$this->state->pageRecords = $this->query->getTVRecords($this->state->firstRecord);
+		list($first, $perPage) = $this->commands->placePage($this->state->recordCount);
+		$this->state->change(['firstRecord' => $first, 'recordsPerPage' => $perPage]);
+		$this->state->change(['pageQuery' => $this->query->getTVQuery($first), 'pageRecords' => $this->query->getTVRecords($first)]);
 	}
 
 	// The page's members as this request leaves them: the page size, the filters, the permissions and
