@@ -90,6 +90,11 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'script address after a blank and =' => ['<form action = "<%%X%%>">', ['X' => 'javascript:x'], 'link address'],
 			'HTML as data' => ['<iframe src="<%%X%%>">', ['X' => 'data:text/html,<script>alert(1)</script>'], 'link address'],
 			'a picture that may hold a script' => ['<img src="<%%X%%>">', ['X' => 'data:image/svg+xml;base64,PHN2Zz4='], 'link address'],
+			'script address after an empty slot' => ['<a href="<%%A%%><%%X%%>">', ['A' => '', 'X' => 'javascript:alert(1)'], 'the slot <%%X%%> stands in a link address'],
+			'script address after a blank slot, unquoted' => ['<a href=<%%A%%><%%X%%>>', ['A' => ' ', 'X' => 'javascript:alert(1)'], 'the slot <%%X%%> stands in a link address'],
+			'script address that a slot before it begins' => ['<img src="<%%A%%><%%X%%>">', ['A' => 'java', 'X' => 'script:alert(1)'], 'the slot <%%X%%> stands in a link address'],
+			'script address that the template begins' => ['<a href="java<%%X%%>">', ['X' => 'script:alert(1)'], 'the slot <%%X%%> stands in a link address'],
+			'script address after a slot and an entity' => ['<a href="<%%A%%>&#32;<%%X%%>">', ['A' => '', 'X' => 'javascript:alert(1)'], 'the slot <%%X%%> stands in a link address'],
 			'code in a handler' => ['<a onclick="go(<%%X%%>)">', ['X' => '1); alert(1'], 'an event handler, where this text cannot go'],
 			'code in a handler, unquoted' => ['<a onmouseover=<%%X%%>>', ['X' => 'alert(1)'], 'an event handler'],
 			'a page in a frame\'s source document' => ['<iframe srcdoc="<%%X%%>">', ['X' => '<script>alert(1)</script>'], 'an event handler'],
@@ -99,6 +104,25 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'a tag name' => ['<p><<%%X%%>>', ['X' => 'script'], 'where a tag name begins'],
 			'a closing tag name' => ['<p></<%%X%%>>', ['X' => 'p'], 'where a tag name begins'],
 		];
+	}
+
+	// Each slot of an address is judged with what stands before it: once that fixes the scheme (a page
+	// of the application, a scheme the template or the application wrote), the rest is the address's own.
+	public function testAnAddressIsJudgedWhereverItsSlotsStand() {
+		$cases = [
+			['<a href="<%%A%%><%%X%%>">', ['A' => 'orders_view.php?q=', 'X' => 'javascript:1'], '<a href="orders_view.php?q=javascript:1">'],
+			['<a href="<%%A%%><%%X%%>">', ['A' => '', 'X' => 'https://x.example/'], '<a href="https://x.example/">'],
+			['<a href="<%%A%%><%%X%%>">', ['A' => 'http', 'X' => 's://x.example/'], '<a href="https://x.example/">'],
+			['<a href="<%%A%%><%%X%%>">', ['A' => SafeHtml::from('', 'tel:'), 'X' => '+4930'], '<a href="tel:+4930">'],
+			['<a href="tel:<%%X%%>">', ['X' => '+4930'], '<a href="tel:+4930">'],
+			['<a href="<%%A%%>/<%%X%%>">', ['A' => '', 'X' => 'javascript:1'], '<a href="/javascript:1">'],
+			['<a title="<%%A%%><%%X%%>">', ['A' => '', 'X' => 'javascript:1'], '<a title="javascript:1">'],
+		];
+		foreach($cases as [$template, $slots, $expected])
+			$this->assertSame($expected, HtmlTemplate::render($template, $slots), $template);
+
+		// an owner's template: the message in place of the address
+		$this->assertStringNotContainsString('javascript', HtmlTemplate::render('<a href="<%%A%%><%%X%%>">w</a>', ['A' => '', 'X' => 'javascript:alert(1)'], HtmlTemplate::KEEP_UNFILLED, 't.html'));
 	}
 
 	public function testAnOwnersTemplateKeepsASlotWithNoValueAsText() {

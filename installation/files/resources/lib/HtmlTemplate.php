@@ -7,8 +7,10 @@
  *   quoted attribute value & < > " ' escaped; a SafeHtml object stands for its text() there (a
  *                          JSON value, the text given with the markup) and is refused without one
  *   unquoted attribute     as a quoted one, and blanks, = and ` escaped too
- *   link address           the start of an address attribute's value (href, src, action, ...):
- *                          as an attribute, and only an address of http:, https: or mailto: or
+ *   link address           an address attribute's value (href, src, action, ...) where what
+ *                          stands before the slot in it (the template's text and the values of
+ *                          the slots before it) leaves the address's scheme still open: as an
+ *                          attribute, and only an address of http:, https: or mailto: or
  *                          one with no scheme (a page of the application), or a raster picture's
  *                          data: address; javascript:, other data: and any other scheme are refused
  *                          (a SafeHtml value with its text: an address the application vouches
@@ -78,7 +80,8 @@ class HtmlTemplate {
 		$out = '';
 		$parts = self::parse($template);
 		$jsQuote = '';   // the quote of the script's string that the text so far leaves open
-		foreach($parts as $part) {
+		$addressParts = [];   // part number => the text a slot put in an address ('' when the application vouched for it)
+		foreach($parts as $index => $part) {
 			if(is_string($part)) {
 				$out .= $part;
 				if($unfilled === self::KEEP_UNFILLED) $jsQuote = self::scriptQuoteAfter($part, $jsQuote);
@@ -87,6 +90,9 @@ class HtmlTemplate {
 
 			[$name, $place] = $part;
 			$value = $slots[$name] ?? null;
+			// in an address: what stands before the slot, and whether the application vouched for its start
+			[$before, $vouched] = isset($part[3]) ? self::addressBefore($part[3], $addressParts) : ['', false];
+			if(isset($part[3])) $addressParts[$index] = array_key_exists($name, $slots) ? self::addressText($value) : "<%%{$name}%%>";
 			if(!array_key_exists($name, $slots)) {
 				if($unfilled === self::KEEP_UNFILLED) {
 					$out .= self::keptSlot($name, $place);
@@ -95,7 +101,7 @@ class HtmlTemplate {
 				throw new UnexpectedValueException("the template names the slot <%%{$name}%%>, which has no value");
 			}
 			if($unfilled !== self::KEEP_UNFILLED) {
-				$out .= self::escape($value, $place, $name, $part[2]);
+				$out .= self::escape($value, $place, $name, $part[2], $before, $vouched);
 				continue;
 			}
 
@@ -104,7 +110,7 @@ class HtmlTemplate {
 				if($place === self::SCRIPT && !($value instanceof SafeHtml && $value->isJson()))
 					$out .= self::scriptString($value, $jsQuote);
 				else
-					$out .= self::escape($value, $place, $name, $part[2]);
+					$out .= self::escape($value, $place, $name, $part[2], $before, $vouched);
 			} catch(UnexpectedValueException $e) {
 				$out .= self::misplaced($templateName, $name, $place, $part[2]);
 			}
@@ -141,10 +147,36 @@ class HtmlTemplate {
 	}
 
 	/*
-	 * $value escaped for $place; $holds is what the attribute value the slot stands in holds (an
-	 * address at its start, an event handler, a style), '' for anything else
+	 * The text that stands before an address slot in its attribute value, from the slot's $pieces
+	 * (the template's text, entities read as the browser reads them, and the part numbers of the slots
+	 * before it, whose texts $addressParts holds): [text, whether a slot before it is an address the
+	 * application vouched for]
 	 */
-	private static function escape($value, string $place, string $name, string $holds = ''): string {
+	private static function addressBefore(array $pieces, array $addressParts): array {
+		$before = '';
+		foreach($pieces as $piece) {
+			if(is_string($piece)) { $before .= html_entity_decode($piece, ENT_QUOTES | ENT_HTML5, 'UTF-8'); continue; }
+			$text = $addressParts[$piece] ?? '';
+			if($text === null) return [$before, true];
+			$before .= $text;
+		}
+		return [$before, false];
+	}
+
+	/** the text a value puts in an address; null for one the application wrote itself (SafeHtml with its text) */
+	private static function addressText($value) {
+		if($value instanceof SafeHtml) return $value->text() === null ? (string) $value : null;
+		if(is_bool($value)) return $value ? '1' : '';
+		return is_scalar($value) ? (string) $value : '';
+	}
+
+	/*
+	 * $value escaped for $place; $holds is what the attribute value the slot stands in holds (an
+	 * address, an event handler, a style), '' for anything else. In an address, $before is what
+	 * stands before the slot in the attribute value and $vouched whether the application vouched for
+	 * its start.
+	 */
+	private static function escape($value, string $place, string $name, string $holds = '', string $before = '', bool $vouched = false): string {
 		if($place === self::TAG_NAME) {
 			if(($value instanceof SafeHtml ? (string) $value : (string) $value) === '') return '';
 			throw new UnexpectedValueException("the slot <%%{$name}%%> stands where a tag name begins, where no value can go");
@@ -165,7 +197,7 @@ class HtmlTemplate {
 			throw new UnexpectedValueException("the slot <%%{$name}%%> was given a " . gettype($value) . ', not a text');
 		$value = is_bool($value) ? ($value ? '1' : '') : (string) $value;
 
-		if($holds !== '' && !self::fitsAttribute($value, $holds, $written))
+		if($holds !== '' && !self::fitsAttribute($value, $holds, $written || $vouched, $before))
 			throw new UnexpectedValueException("the slot <%%{$name}%%> stands in " . ($holds === self::HANDLER ? 'an' : 'a') . " {$holds}, where this text cannot go: " . json_encode($value, JSON_INVALID_UTF8_SUBSTITUTE));
 
 		switch($place) {
@@ -193,10 +225,11 @@ class HtmlTemplate {
 	 * one that the application wrote itself (SafeHtml), or an address of a harmless scheme, or a
 	 * handler's or style's value that can do nothing but be a name, number or plain style
 	 */
-	private static function fitsAttribute(string $value, string $holds, bool $written): bool {
+	private static function fitsAttribute(string $value, string $holds, bool $written, string $before = ''): bool {
 		switch($holds) {
 			case self::URL:
-				return $written || self::isHarmlessAddress($value);
+				// what stands before the value may have fixed the scheme already (orders_view.php?id=, tel:)
+				return $written || !self::schemeOpen($before) || self::isHarmlessAddress($before . $value);
 			case self::HANDLER:
 				return $written || preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value);
 			case self::STYLE_ATTRIBUTE:
@@ -216,6 +249,12 @@ class HtmlTemplate {
 		// a picture drawn by the application (a captcha) comes as a raster image's data address
 		return in_array(strtolower($m[1]), ['http', 'https', 'mailto'], true)
 			|| preg_match('#^data:image/(png|gif|jpeg|webp);base64,[A-Za-z0-9+/=]*$#i', $address);
+	}
+
+	/** whether the start $before of an address leaves its scheme open: nothing, or letters that may begin one */
+	private static function schemeOpen(string $before): bool {
+		$address = str_replace(["\t", "\n", "\r"], '', ltrim($before, "\x00..\x20"));
+		return (bool) preg_match('/^([A-Za-z][A-Za-z0-9+.\-]*)?$/', $address);
 	}
 
 	/** attribute names in a tag that would start an event handler, an address or a style */
@@ -343,7 +382,8 @@ class HtmlTemplate {
 		$attribute = '';       // the name of the attribute being read in a tag, lower case
 		$nameEnded = true;     // the attribute's name has ended: a letter now starts another
 		$holds = '';           // what the attribute value being read holds (self::holds())
-		$valueBegins = false;  // nothing of the attribute value was read yet
+		$valueText = '';       // the template's text of the attribute value since its start or its last slot
+		$valuePieces = [];     // the value before that: texts and the part numbers of its slots
 		$rawEnd = '';          // '</script' or '</style' while inside one
 		$len = strlen($template);
 
@@ -355,16 +395,16 @@ class HtmlTemplate {
 					$state = self::UNQUOTED;
 					$afterEquals = false;
 					$holds = strpos($attribute, "\x00") !== false ? '' : self::holds($attribute);
-					$valueBegins = true;
+					$valueText = '';
+					$valuePieces = [];
 				}
 				$place = $state;
 				$slotHolds = '';
 				if(($state === self::TEXT && substr($literal, -1) === '<') || ($state === self::TAG && $readingName)) {
 					$place = self::TAG_NAME;
 				} elseif($state === self::ATTRIBUTE || $state === self::UNQUOTED) {
-					// an address is judged by its start: a slot later in it follows the template's own start
-					$slotHolds = $holds === self::URL && !$valueBegins ? '' : $holds;
-					$valueBegins = false;
+					// an address is judged with what stands before the slot in it
+					$slotHolds = $holds;
 				} elseif($state === self::TAG) {
 					// a slot that is (part of) an attribute's name: the name goes on after it
 					if($nameEnded) $attribute = '';
@@ -373,7 +413,13 @@ class HtmlTemplate {
 				}
 				$readingName = false;
 				$parts[] = $literal;
-				$parts[] = [substr($template, $i + 3, $end - $i - 3), $place, $slotHolds];
+				$slot = [substr($template, $i + 3, $end - $i - 3), $place, $slotHolds];
+				if($slotHolds === self::URL) {
+					$slot[] = array_merge($valuePieces, [$valueText]);
+					array_push($valuePieces, $valueText, count($parts));
+					$valueText = '';
+				}
+				$parts[] = $slot;
 				$literal = '';
 				$i = $end + 2;
 				continue;
@@ -410,14 +456,14 @@ class HtmlTemplate {
 					break;
 
 				case self::ATTRIBUTE:
-					if($c === $quote) { $state = self::TAG; $nameEnded = true; }
-					elseif(!ctype_space($c)) $valueBegins = false;
+					if($c === $quote) { $state = self::TAG; $nameEnded = true; break; }
+					$valueText .= $c;
 					break;
 
 				case self::UNQUOTED:
 					if(ctype_space($c)) { $state = self::TAG; $nameEnded = true; break; }
 					if($c === '>') { $state = self::closeTag($tagName, $rawEnd); break; }
-					$valueBegins = false;
+					$valueText .= $c;
 					break;
 
 				case self::TAG:
@@ -433,9 +479,9 @@ class HtmlTemplate {
 						$afterEquals = false;
 						// a name that a slot is part of is read as the slot's value is: it cannot open anything
 						$holds = strpos($attribute, "\x00") !== false ? '' : self::holds($attribute);
-						$valueBegins = true;
+						$valueText = '';
+						$valuePieces = [];
 						if($c === '"' || $c === "'") { $state = self::ATTRIBUTE; $quote = $c; }
-						else { $state = self::UNQUOTED; $valueBegins = false; }
 						break;
 					}
 					if($c === '=') { $afterEquals = true; $nameEnded = true; break; }
