@@ -17,10 +17,10 @@ std::string settingsManagerText(const SettingsManagerOptions& options) {
     std::string trim;
     if (options.trimInput) {
         trim = "\n"
-               "\t/* trim $_POST, $_GET, $_REQUEST */\n"
-               "\tif(count($_POST)) $_POST = array_trim($_POST);\n"
-               "\tif(count($_GET)) $_GET = array_trim($_GET);\n"
-               "\tif(count($_REQUEST)) $_REQUEST = array_trim($_REQUEST);\n";
+               "\t/* trim $_POST, $_GET, $_REQUEST (passwords stay as typed) */\n"
+               "\tif(count($_POST)) $_POST = trim_request_values($_POST);\n"
+               "\tif(count($_GET)) $_GET = trim_request_values($_GET);\n"
+               "\tif(count($_REQUEST)) $_REQUEST = trim_request_values($_REQUEST);\n";
     }
     std::string text = fillSlots(fixedText(SetupText("settings-manager.php")),
                                  {{"TRIM_INPUT", trim},

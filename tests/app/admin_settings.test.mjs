@@ -387,8 +387,8 @@ describe('saving the settings', () => {
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
-      // the members' password rule: 4 characters or more (characters, not bytes)
-      ...['x', 'abc', 'éé€'].map((password) => ({
+      // the members' password rule: 4 characters or more (characters, not bytes), no blank at either end
+      ...['x', 'abc', 'éé€', ' N3w pass!word', 'N3w pass!word\t'].map((password) => ({
         changes: { adminPassword: password, confirmPassword: password },
         errors: [/You must provide a password of 4 characters or more, without spaces at its start or end/],
       })),

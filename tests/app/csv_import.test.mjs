@@ -495,6 +495,18 @@ test('an update that changes a record\'s key keeps the record with its owner und
     [['701', 'erin', '1'], ['711', 'erin', '1'], ['720', 'erin', '1']]);
 });
 
+test('a new record whose key the file writes in another form is owned under the key as stored', async () => {
+  // the ownership checks compare keys as text: an owner row of "090730" would name no record, and
+  // record 90730 would be its importer's in the lists (which compare as numbers) but not to open
+  const { answer } = await importCsvOverHttp(members.alice, 'plain', 'ID,Label\n090730,zero-led key\n+90731,signed key\n',
+    { 0: 'id', 1: 'label' }, [['mode', 'insert']]);
+  assert.deepEqual(answer.counts, { rows: 2, imported: 2, updated: 0, skipped: 0, failed: 0 });
+  assert.deepEqual(rows("SELECT `id`, `label` FROM `plain` WHERE `id` IN (90730, 90731) ORDER BY `id`"),
+    [['90730', 'zero-led key'], ['90731', 'signed key']]);
+  assert.deepEqual(rows("SELECT `pkValue`, `memberID` FROM `membership_userrecords` WHERE `tableName` = 'plain' AND `pkValue` IN ('90730', '090730', '90731', '+90731') ORDER BY `pkValue`"),
+    [['90730', 'alice'], ['90731', 'alice']]);
+});
+
 // Gauges: a required number, an options list, a check box and a field shown as Yes or No.
 test('an update leaves required fields of empty cells as stored; options, check boxes and Yes or No are read or refused by caption', async () => {
   // written outside the form: a stored shade and size that the file leaves empty

@@ -1423,8 +1423,10 @@ test('every form that sets a password holds it to one rule, and the reset link\'
   const passwords = [
     ['x', 'You must provide a password of 4 characters or more'],
     ['abc', 'You must provide a password of 4 characters or more'],
-    // blanks around a typed password count for nothing
+    // blanks around a typed password are refused, not cut off: the password is stored as typed or not at all
     [' abc\t', 'You must provide a password of 4 characters or more'],
+    [' walt-pass-2', 'without spaces at its start or end'],
+    ['walt-pass-2\t', 'without spaces at its start or end'],
     ['é'.repeat(37), 'The password is too long'],
   ];
   const stored = hash();
@@ -1448,6 +1450,8 @@ test('every form that sets a password holds it to one rule, and the reset link\'
   const posted = await newClient().post('/membership_passwordReset.php', { key, newPassword: 'a b c', confirmPassword: 'a b c', changePassword: 'changePassword' });
   assert.match(posted.text, /Your password was changed successfully/);
   assert.equal(await signedInAs(await signedIn('walt', 'a b c')), 'walt');
+  // a password stored while blanks were cut off what was typed still signs in typed with them
+  assert.equal(await signedInAs(await signedIn('walt', ' a b c ')), 'walt');
 });
 
 test('the sign-up says which names it takes, with the length it accepts, or that the name is taken', async () => {

@@ -657,6 +657,19 @@ test('deleting a record that is already gone says it was not found, on the page 
   assert.equal(row('SELECT COUNT(*) FROM orders WHERE id = 731')[0], '1', 'no other record touched');
 });
 
+test('a record deleted by its key written in another form takes its owner with it', async () => {
+  // an owner left behind would own the next record of that key, wherever it came from
+  rows("INSERT INTO customers (id, company) VALUES (74, 'Leading Zero Co')");
+  rows("INSERT INTO orders (id, customer, order_date) VALUES (740, 74, '2024-01-01')");
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('orders', '740', 'ned', 1, 0, 0)");
+  const form = new FormData();
+  for (const [k, v] of Object.entries({ csrf_token: await token(members.mia), delete_x: '1', SelectedID: '0740' })) form.append(k, v);
+  const response = await fetch(members.mia.baseUrl + '/orders_view.php', { method: 'POST', body: form, headers: { cookie: members.mia.cookieHeader(), 'X-Requested-With': 'XMLHttpRequest' } });
+  assert.equal(await response.text(), 'OK');
+  assert.equal(row('SELECT COUNT(*) FROM orders WHERE id = 740')[0], '0');
+  assert.equal(owner('orders', '740'), undefined);
+});
+
 test('an order line keeps the price it was sold at: a later change of the product\'s price leaves it as saved', async () => {
   rows("INSERT INTO customers (id, company) VALUES (80, 'Price Co')");
   rows("INSERT INTO orders (id, customer, order_date) VALUES (800, 80, '2024-01-01')");

@@ -133,7 +133,7 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     const std::string definitions = readFile(out / "definitions.php");
     EXPECT_NE(definitions.find("250"), std::string::npos);
     // disable_array_trim was 1 when the run started: no trimming of the request.
-    EXPECT_EQ(readFile(out / "settings-manager.php").find("array_trim($_POST)"), std::string::npos);
+    EXPECT_EQ(readFile(out / "settings-manager.php").find("trim_request_values($_POST)"), std::string::npos);
 }
 
 // The run's normalisation (upload limits) and its check (thumbnail sizes) fill image fields from the

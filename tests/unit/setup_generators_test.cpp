@@ -65,7 +65,7 @@ TEST(SetupGenerators, CharacterSetLinesFollowTheProjectOption) {
 
 TEST(SetupGenerators, TrimmingBlockFollowsTheProgramSetting) {
     SettingsManagerOptions o{true, "%Y-%m-%d", "Y-n-j", "Y-m-d, h:i a"};
-    EXPECT_NE(settingsManagerText(o).find("array_trim($_POST)"), std::string::npos);
+    EXPECT_NE(settingsManagerText(o).find("trim_request_values($_POST)"), std::string::npos);
     o.trimInput = false;
     EXPECT_EQ(settingsManagerText(o).find("array_trim"), std::string::npos);
     EXPECT_NE(settingsManagerText(o).find("'MySQLDateFormat' => '%Y-%m-%d'"), std::string::npos);

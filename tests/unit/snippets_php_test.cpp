@@ -130,7 +130,9 @@ std::string stripOpener(std::string text) {
 // The harness, every snippet and the named case file, run by PHP from the admin folder.
 std::string runCases(const std::string& caseFile, int& rc) {
     buildProject();
-    std::string script = "<?php\n" + stripOpener(readFile(fs::path(DRAVONA_FIXTURES) / "snippets/harness.php"));
+    // the harness takes the library's functions from the fixtures' source tree
+    std::string script = "<?php\n$__fixtures = '" + std::string(DRAVONA_FIXTURES) + "';\n" +
+                         stripOpener(readFile(fs::path(DRAVONA_FIXTURES) / "snippets/harness.php"));
     for (const Piece& p : pieces()) {
         // latest_jquery() belongs to settings-manager.php; the harness replaces the error page by a
         // double that throws, so a test can see it

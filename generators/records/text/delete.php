@@ -12,7 +12,11 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	}
 
 	// a record that is gone already (deleted by another person) is reported as not found
-	if(!is_array(stored_record('{{TABLE}}', $record_id))) return $Translation['record not found'];
+	$stored = stored_record('{{TABLE}}', $record_id);
+	if(!is_array($stored)) return $Translation['record not found'];
+	// the key as the record holds it, which its ownership row names (the request may write it
+	// otherwise: 007 for 7)
+	$stored_key = makeSafe((string) $stored['{{PK}}']);
 
 	// hook: {{TABLE}}_before_delete
 	if(function_exists('{{TABLE}}_before_delete')) {
@@ -90,7 +94,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	}
 
 	// mm: delete ownership data
-	sql("DELETE FROM `membership_userrecords` WHERE `tableName`='{{TABLE}}' AND `pkValue`='{$selected_id}'", $eo);
+	sql("DELETE FROM `membership_userrecords` WHERE `tableName`='{{TABLE}}' AND `pkValue`='{$stored_key}'", $eo);
 	// {{#FILES}}
 	// {{AFTER_DELETE}}
 	// {{/FILES}}

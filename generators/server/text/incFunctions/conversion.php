@@ -70,6 +70,18 @@
 		return array_map('array_trim', $arr);
 	}
 	#########################################################
+	/*
+		The posted or queried values with the blanks at their ends cut, except a password's: it is
+		checked and stored as typed, so that the password rule can refuse blanks at its ends rather
+		than a shorter password being stored than the one typed.
+	*/
+	function trim_request_values($values) {
+		$secrets = ['password', 'confirmPassword', 'newPassword', 'oldPassword', 'adminPassword', 'smtp_pass', 'db_password'];
+		foreach($values as $name => $value)
+			if(!in_array($name, $secrets, true)) $values[$name] = array_trim($value);
+		return $values;
+	}
+	#########################################################
 	function request_outside_admin_folder() {
 		return (realpath(__DIR__) != realpath(dirname($_SERVER['SCRIPT_FILENAME'])));
 	}

@@ -591,16 +591,24 @@ class Authentication {
 		$hash = $row['passMD5'];
 		$memberID = strtolower($row['memberID']);
 
-		if(preg_match('/^[0-9a-f]{32}$/i', $hash)) {
-			if(!hash_equals(strtolower($hash), md5((string) $password))) return false;
-			self::storeHash($memberID, $password);
+		// a password is checked as typed; one typed with blanks at its ends may also be one that was
+		// stored while the application cut the blanks off every posted value
+		$password = (string) $password;
+		$typed = [$password];
+		if(trim($password) !== $password && trim($password) !== '') $typed[] = trim($password);
+		foreach($typed as $candidate) {
+			if(preg_match('/^[0-9a-f]{32}$/i', $hash)) {
+				if(!hash_equals(strtolower($hash), md5($candidate))) continue;
+				self::storeHash($memberID, $candidate);
+				return $memberID;
+			}
+
+			if(!password_verify($candidate, $hash)) continue;
+			if(password_needs_rehash($hash, PASSWORD_DEFAULT)) self::storeHash($memberID, $candidate);
 			return $memberID;
 		}
 
-		if(!password_verify((string) $password, $hash)) return false;
-		if(password_needs_rehash($hash, PASSWORD_DEFAULT)) self::storeHash($memberID, $password);
-
-		return $memberID;
+		return false;
 	}
 
 	/**

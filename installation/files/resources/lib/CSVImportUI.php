@@ -1478,7 +1478,6 @@ HTML, [
 	private function storeRows(&$job, $prepared, $with) {
 		extract($with);
 		if(!count($prepared)) return '';
-		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 
 		// records that exist already, by key value
 		$existing = [];
@@ -1546,13 +1545,8 @@ HTML, [
 				}
 				// a record whose key the file changed keeps its owner under the new key
 				$newId = $id;
-				if($pk && isset($stored[$pk]) && is_string($stored[$pk]) && $stored[$pk] !== $id) {
-					// the key as the database holds it now (a number written 007 is 7)
-					$res = sql('SELECT ' . self::quoteName($pk) . ' FROM ' . self::quoteName($table) . ' WHERE ' . self::quoteName($pk) .
-						"='" . makeSafe($stored[$pk], false) . "'", $eo);
-					$row = $res ? db_fetch_row($res) : null;
-					$newId = $row ? (string) $row[0] : $stored[$pk];
-				}
+				if($pk && isset($stored[$pk]) && is_string($stored[$pk]) && $stored[$pk] !== $id)
+					$newId = self::keyAsStored($table, $pk, $stored[$pk]);
 				if(!$this->query("UPDATE `membership_userrecords` SET `pkValue`='" . makeSafe($newId, false) . "', `dateUpdated`={$now} WHERE `tableName`='" .
 						makeSafe($table, false) . "' AND `pkValue`='" . makeSafe($id, false) . "'", $error)) {
 					if(!$undoRow()) return $abandon($error);
@@ -1594,7 +1588,8 @@ HTML, [
 				}
 				continue;
 			}
-			$id = ($pk && isset($stored[$pk]) && is_string($stored[$pk])) ? $stored[$pk] : (string) db_insert_id(db_link());
+			// the owner row names the key as the database holds it: the ownership checks compare keys as text
+			$id = ($pk && isset($stored[$pk]) && is_string($stored[$pk])) ? self::keyAsStored($table, $pk, $stored[$pk]) : (string) db_insert_id(db_link());
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			$owned[] = "('" . makeSafe($table, false) . "', '" . makeSafe($id, false) . "', '{$member}', {$now}, {$now}, {$group})";
 			if(count($calc)) update_calc_fields($table, $id, $calc);
@@ -1611,6 +1606,15 @@ HTML, [
 			return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
 		return '';
+	}
+
+	/** The key $value of a record of $table as the database holds it (a number written 007 is 7). */
+	private static function keyAsStored($table, $pk, $value) {
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql('SELECT ' . self::quoteName($pk) . ' FROM ' . self::quoteName($table) . ' WHERE ' . self::quoteName($pk) .
+			"='" . makeSafe($value, false) . "'", $eo);
+		$row = $res ? db_fetch_row($res) : null;
+		return $row ? (string) $row[0] : $value;
 	}
 
 	/** Runs a statement; false with the database's own error text in $error when it fails. */
