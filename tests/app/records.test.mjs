@@ -4,11 +4,12 @@
 // their thumbnails, the hooks, and refused input that changes nothing.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, dbConfig, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage } from './support/app.mjs';
+import { HttpClient, dbConfig, dbSession, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage, waitUntil } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -34,6 +35,15 @@ function projects_after_insert($data, $memberInfo, &$args) {
 }
 function projects_before_update(&$data, $memberInfo, &$args) {
 	projects_hook_log('before_update', ['selectedID' => $data['selectedID'], 'title' => $data['title'], 'old_title' => $args['old_data']['title']]);
+	// while a test holds the gate (a named lock of the database), saves wait here: past the check of
+	// what another person changed, before their write
+	if(is_file(__DIR__ . '/../save-gate')) {
+		if(!intval(sqlValue("SELECT GET_LOCK(CONCAT(DATABASE(), '.save-gate'), 600)"))) {
+			$args['error_message'] = 'the save gate stayed shut';
+			return false;
+		}
+		sqlValue("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.save-gate'))");
+	}
 	if($data['title'] === 'refuse me') {
 		$args['error_message'] = 'refused by the hook';
 		return false;
@@ -474,6 +484,52 @@ test('saving a record that another person deleted meanwhile says so and brings b
     assert.deepEqual(takeHookLog(), [], `${table}: no update hook runs for a record that is gone`);
   }
   rows('DELETE FROM customers WHERE id=41');
+});
+
+test('two saves of one field at the same moment, both past the check of what another person changed: the later write is refused as that check refuses, never undoing the other', async () => {
+  rows("INSERT INTO projects (code, title) VALUES ('RACE 1', 'first title')");
+  const md5 = (text) => createHash('md5').update(text).digest('hex');
+  // both forms were drawn with the same record; each changes the title
+  const drawn = JSON.stringify({ title: md5('first title') });
+  const saves = [[members.mia, 'by mia', 'mia'], [app.http, 'by the admin', 'admin']];
+  const gate = path.join(app.dir, 'save-gate');
+  const lockName = `CONCAT(DATABASE(), '.save-gate')`;
+  // the test's own connection holds the gate: the hook of each save waits for it
+  const holder = dbSession(app.dbName);
+  let answers;
+  try {
+    await holder.run(`SELECT CONCAT('gate:', GET_LOCK(${lockName}, 0))`);
+    assert.match(holder.output(), /^gate:1$/m, 'the test holds the gate');
+    fs.writeFileSync(gate, '');
+    let settled = 0;
+    const posted = saves.map(([client, title]) => update(client, 'RACE 1', { code: 'RACE 1', title, dv_changed: '["title"]', dv_fingerprints: drawn })
+      .finally(() => { settled++; }));
+    const waiting = () => rows(`SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '${app.dbName}' AND STATE = 'User lock' AND INFO LIKE '%GET_LOCK%'`)[0][0];
+    // (a save that ends before it waits would keep the other waiting: that ends the wait too)
+    await waitUntil(() => settled > 0 || Number(waiting()) >= 2, () => `both saves waiting at the gate (${waiting()} waiting)`);
+    assert.equal(settled, 0, 'no save ends before the gate opens');
+    await holder.run(`SELECT RELEASE_LOCK(${lockName})`);
+    answers = (await Promise.all(posted)).map((r) => query(r.location));
+  } finally {
+    fs.rmSync(gate, { force: true });
+    await holder.close();
+  }
+  const ok = answers.map((q) => q.has('record-updated-ok'));
+  assert.deepEqual(ok.slice().sort(), [false, true], answers.map(String).join('\n'));
+  const winner = ok.indexOf(true), loser = 1 - winner;
+  assert.ok(answers[loser].has('record-updated-error'), String(answers[loser]));
+  assert.equal(answers[loser].get('error_message'),
+    `Title: Another person changed this field since you opened the record. It now holds: "${saves[winner][1]}". Save again to replace it with what you typed.`);
+  // the winner's save stands; nothing of the refused one is written, and its after-update hook did not run
+  assert.deepEqual(project('RACE 1').title, saves[winner][1]);
+  assert.equal(project('RACE 1').edited_by, saves[winner][2]);
+  assert.deepEqual(takeHookLog().filter(([name]) => name === 'after_update').map(([, v]) => v.title), [saves[winner][1]]);
+
+  // a save that writes what the record holds already changes no row, and is a save all the same
+  const again = await update(saves[winner][0], 'RACE 1', { code: 'RACE 1', title: saves[winner][1], dv_changed: '["title"]', dv_fingerprints: JSON.stringify({ title: md5(saves[winner][1]) }) });
+  assert.ok(query(again.location).has('record-updated-ok'), again.location);
+  assert.deepEqual(project('RACE 1').title, saves[winner][1]);
+  takeHookLog();
 });
 
 test('deleting a parent with children is refused, or confirmed where the table allows it; files go after the row', async () => {

@@ -119,6 +119,8 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     EXPECT_TRUE(has(update, "$edited = edited_fields('kids', $selected_id, $data, [], ["));
     EXPECT_TRUE(has(update, "'parent_name' => ['parent'],"));
     EXPECT_TRUE(has(update, "$set = written_part($data, $written_fields);"));
+    // the write finds the record only while the fields the check compared hold what it saw
+    EXPECT_TRUE(has(update, "edited_record_update('kids', 'id', $selected_id, backtick_keys_once($set), $edited, $error_message, $conflicts)"));
     EXPECT_FALSE(has(insert, "edited_fields("));
     // a copy takes the stored auto-fill value while its lookup is unchanged; the key and the file are not copied
     EXPECT_TRUE(has(insert, "$copy = copied_fields('kids', $copy_source_id, $data, ['parent_name'], ["));
@@ -138,6 +140,7 @@ TEST(RecordScripts, TablesWithNothingToWriteOnlyCheckPermission) {
     EXPECT_FALSE(has(insert, "tableInsert"));
     EXPECT_TRUE(has(update, "if(!check_record_permission('log', $selected_id, 'edit')) return false;"));
     EXPECT_FALSE(has(update, "if(!update("));
+    EXPECT_FALSE(has(update, "edited_record_update("));
 }
 
 TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {

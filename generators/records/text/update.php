@@ -80,13 +80,17 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	}
 	// {{/CHILD_LOOKUPS}}
 
-	if($set && !update(
-		'{{TABLE}}',
-		backtick_keys_once($set),
-		['`{{PK}}`' => $selected_id],
-		$error_message
-	)) {
+	// written only while the fields checked above still hold what the check saw (see
+	// edited_record_update()): a save of another person at the same moment is refused as the check
+	// refuses it, or the record that is gone meanwhile said to be gone
+	$conflicts = [];
+	if($set && !edited_record_update('{{TABLE}}', '{{PK}}', $selected_id, backtick_keys_once($set), $edited, $error_message, $conflicts)) {
 		UploadedFile::discardWritten();
+		if($conflicts) {
+			$field_errors = array_filter($conflicts, 'strlen', ARRAY_FILTER_USE_KEY);
+			$error_message = implode(' ', $conflicts);
+			return false;
+		}
 		// the database's own words (naming tables and columns) are for the administrator only
 		// (given as HTML: the message of a failed save is text)
 		$error_message = (getLoggedAdmin() ? html_as_text($error_message) : '');

@@ -63,6 +63,17 @@
 		return mysqli_affected_rows($link);
 	}
 
+	// the rows that the condition of the last UPDATE found, whether it changed them or not (the
+	// affected rows are only those it changed); null when the server does not say. The server says
+	// it in its own language ("Rows matched: 1  Changed: 0  Warnings: 0"), the found rows first.
+	function db_matched_rows($link = NULL) {
+		if(!$link) $link = db_link();
+		if(!$link) return null;
+
+		$info = mysqli_info($link);
+		return (is_string($info) && preg_match('/\d+/', $info, $m)) ? intval($m[0]) : null;
+	}
+
 	// with $unbuffered, the rows stay with the server until they are fetched, one by one; no other
 	// statement may run on the link until they all are, or the result is freed
 	function db_query($query, $link = NULL, $unbuffered = false) {

@@ -7,6 +7,8 @@
 			'noSlowQueryLog': don't log slow query if true
 			'noErrorQueryLog': don't log error query if true
 			'unbuffered': the rows of the result stay with the server until fetched (see db_query())
+			'readMatchedRows': of an UPDATE, the rows its condition found (changed or not) are put in
+				$o['matchedRows'] (see db_matched_rows()), read before anything else runs on the link
 		*/
 
 		global $Translation;
@@ -42,8 +44,10 @@
 			}
 		}
 
-		// log queries taking more than 1 second as slow
 		$t1 = microtime(true);
+		if(!empty($o['readMatchedRows'])) $o['matchedRows'] = db_matched_rows($db_link);
+
+		// log queries taking more than 1 second as slow
 		if($t1 - $t0 > 1.0 && empty($o['noSlowQueryLog']))
 			logSlowQuery($statement, $t1 - $t0);
 

@@ -10,6 +10,32 @@
 		return $res ? db_fetch_assoc($res) : false;
 	}
 
+	/**
+	 * The record $id of $table as stored_record() gives it, read in one statement with the database's
+	 * own fingerprint of each of $fields (fields of the table): the MD5 of the value as the database
+	 * holds it, null for NULL. A write whose condition holds these fingerprints finds the record only
+	 * while those fields still hold what was read here (see edited_record_update()).
+	 *
+	 * Returns ['record' => the record or false, 'marks' => field => fingerprint].
+	 */
+	function stored_record_marked($table, $id, $fields) {
+		$fields = array_values(array_intersect((array) $fields, array_keys(get_table_fields($table))));
+		if(!$fields || !$pk = getPKFieldName($table))
+			return ['record' => stored_record($table, $id), 'marks' => []];
+
+		$marks = array_map(function($field) { return 'MD5(`' . str_replace('`', '``', $field) . '`)'; }, $fields);
+		$eo = ['silentErrors' => true];
+		$res = sql('SELECT ' . implode(', ', $marks) . ", `{$table}`.* FROM `{$table}` WHERE `{$pk}`='" . makeSafe($id) . "'", $eo);
+		// (a field the database does not have: read as before, without fingerprints)
+		if(!$res) return ['record' => stored_record($table, $id), 'marks' => []];
+		$row = db_fetch_row($res);
+		if(!$row) return ['record' => false, 'marks' => []];
+
+		$record = [];
+		for($i = count($fields); $i < count($row); $i++) $record[db_field_name($res, $i)] = $row[$i];
+		return ['record' => $record, 'marks' => array_combine($fields, array_slice($row, 0, count($fields)))];
+	}
+
 	/** The fingerprint of a stored value: the MD5 of its bytes, null for NULL. */
 	function stored_fingerprint($value) {
 		return $value === null ? null : md5((string) $value);
@@ -48,19 +74,27 @@
 	 * => the fields whose change changes it too (an auto-fill field follows its lookup, a filtered
 	 * lookup the lookups that filter it).
 	 *
+	 * The check and the write are one step: the write that follows (edited_record_update()) finds the
+	 * record only while the fields compared here still hold what they held at the check, so that of
+	 * two saves of one field at the same moment the later one is refused as well.
+	 *
 	 * Returns ['data' => $data, 'written' => the fields to write (null: all of $data), 'conflicts'
-	 * => field => message].
+	 * => field => message, 'compared' => field => the fingerprint of the value the form was drawn
+	 * with, 'guard' => field => the database's fingerprint of that value (stored_record_marked())].
 	 */
 	function edited_fields($table, $id, $data, $always = [], $follows = []) {
-		global $Translation;
-		$result = ['data' => $data, 'written' => null, 'conflicts' => []];
+		$result = ['data' => $data, 'written' => null, 'conflicts' => [], 'compared' => [], 'guard' => []];
 
 		$changed = posted_changed_fields();
 		if($changed === null) return $result;
 		$drawn = json_decode(Request::text('dv_fingerprints'), true);
 		if(!is_array($drawn)) $drawn = [];
+		$compared = [];
+		foreach($changed as $field)
+			if(array_key_exists($field, $drawn)) $compared[$field] = $drawn[$field];
 
-		$stored = stored_record($table, $id);
+		$read = stored_record_marked($table, $id, array_keys($compared));
+		$stored = $read['record'];
 		if(!is_array($stored)) return $result;
 
 		$written = with_followers(
@@ -73,27 +107,93 @@
 			if(!in_array($field, $written, true) && array_key_exists($field, $stored)) $data[$field] = $stored[$field];
 
 		// a field the person changed, which another person changed since the form was drawn
+		$compared = array_intersect_key($compared, $stored);
+		$result['conflicts'] = changed_meanwhile($table, $stored, $compared);
+		$result['compared'] = $compared;
+		if(!$result['conflicts']) $result['guard'] = array_intersect_key($read['marks'], $compared);
+
+		$result['data'] = $data;
+		$result['written'] = $written;
+		return $result;
+	}
+
+	/**
+	 * The fields of $compared (field => the fingerprint of the value a form was drawn with) whose
+	 * value in $stored (the record as stored now) is another, each with the message that says so
+	 * and shows the value it holds now. The form given back for the next try counts as drawn with
+	 * the values shown.
+	 */
+	function changed_meanwhile($table, $stored, $compared) {
+		global $Translation;
+		$conflicts = [];
 		$shown = wall_timestamps($table, $stored);
 		$captions = get_table_fields($table);
-		foreach($changed as $field) {
-			if(!array_key_exists($field, $drawn) || !array_key_exists($field, $stored)) continue;
-			if(stored_fingerprint($stored[$field]) === $drawn[$field]) continue;
+		$drawn = null;
+		foreach($compared as $field => $fingerprint) {
+			if(!array_key_exists($field, $stored) || stored_fingerprint($stored[$field]) === $fingerprint) continue;
 
 			$other = shown_value_text($table, $field, $shown[$field] ?? '');
 			if(!mb_check_encoding($other, 'UTF-8')) $other = mb_convert_encoding($other, 'UTF-8', 'UTF-8');
 			if(mb_strlen($other, 'UTF-8') > 300) $other = mb_substr($other, 0, 300, 'UTF-8') . '…';
 			$caption = html_entity_decode(strip_tags($captions[$field]['info']['caption'] ?? $field), ENT_QUOTES, 'UTF-8');
 			$message = $Translation['changed by another person'] ?? 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.';
-			$result['conflicts'][$field] = $caption . ': ' . str_replace('<VALUE>', $other, $message);
+			$conflicts[$field] = $caption . ': ' . str_replace('<VALUE>', $other, $message);
 			// the form given back for the next try was drawn with the value the person was now shown
+			if($drawn === null) {
+				$drawn = json_decode(Request::text('dv_fingerprints'), true);
+				if(!is_array($drawn)) $drawn = [];
+			}
 			$drawn[$field] = stored_fingerprint($stored[$field]);
 		}
-		if($result['conflicts'])
-			$_POST['dv_fingerprints'] = json_encode($drawn);
+		if($drawn !== null) $_POST['dv_fingerprints'] = json_encode($drawn);
+		return $conflicts;
+	}
 
-		$result['data'] = $data;
-		$result['written'] = $written;
-		return $result;
+	/**
+	 * Writes $set (`field` => value, as update() takes it) to the record of $table whose field $key
+	 * (the table's key) is $id, which edited_fields() gave $edited for. The write's condition holds
+	 * the fingerprints of the fields that the check compared, so it finds the record only while
+	 * none of them changed since: a save of another person landing between the check and this
+	 * write is not undone, and this one is refused as the check refuses it (a write that finds the
+	 * record but changes nothing is a save).
+	 *
+	 * Returns true when written. Else false, with $conflicts (field => message, as
+	 * edited_fields() gives them; '' => a message when the record is gone) or, where the database
+	 * refused the statement, $error (its own words).
+	 */
+	function edited_record_update($table, $key, $id, $set, $edited, &$error, &$conflicts) {
+		global $Translation;
+		$conflicts = [];
+		$guard = $edited['guard'] ?? [];
+		if(!$set) return false;
+
+		// a field changed and changed back meanwhile leaves nothing to refuse: the write is tried
+		// again with the record as it is then, a few times at most
+		for($try = 0; $try < 3; $try++) {
+			$where = ['`' . str_replace('`', '``', $key) . '`' => $id];
+			foreach($guard as $field => $mark) $where['MD5(`' . str_replace('`', '``', $field) . '`)'] = $mark;
+
+			$eo = ['silentErrors' => true, 'readMatchedRows' => true];
+			if(!sql("UPDATE `{$table}` SET " . prepare_sql_set($set) . ' WHERE ' . prepare_sql_set($where, ' AND '), $eo)) {
+				$error = $eo['error'] ?? '';
+				return false;
+			}
+			// (the rows found, not those changed: a write of the values the record holds finds it)
+			if(!$guard || ($eo['matchedRows'] ?? null) !== 0) return true;
+
+			$read = stored_record_marked($table, $id, array_keys($guard));
+			if(!is_array($read['record'])) {
+				$conflicts = ['' => $Translation['record not found']];
+				return false;
+			}
+			$conflicts = changed_meanwhile($table, $read['record'], array_intersect_key($edited['compared'] ?? [], $guard));
+			if($conflicts) return false;
+			$marks = array_intersect_key($read['marks'], $guard);
+			if(count($marks) < count($guard)) break;
+			$guard = $marks;
+		}
+		$error = '';
+		return false;
 	}
 
 	/**
