@@ -11,8 +11,7 @@
 #include "base/Escape.h"
 #include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
-#include "generators/ValueRules.h"
-#include "generators/tables/DVFieldBlocks.h"
+#include "generators/kinds/DvControls.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 using DateTimeText = TextName<"generators/kinds/datetime/text/", ".php">;
 using DateTimeMarkup = TextName<"generators/kinds/datetime/text/", ".html">;
-using DvFieldText = TextName<"generators/tables/text/dv-field/">;
 using ClientText = TextName<"generators/kinds/datetime/text/client/">;
 
 bool hasText(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
@@ -275,7 +273,7 @@ public:
         return DvControl{filledInline(DateTimeMarkup("dv-input-timestamp"),
                                       {{"FIELD", f.name},
                                        {"MAX_LENGTH", f.maxLengthAttr()},
-                                       {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", f.name}, {"RULE", jsValueRule(f)}})}}),
+                                       {"VALIDATION", GetDVValueCheck(f)}}),
                          "col-lg-9"};
     }
 

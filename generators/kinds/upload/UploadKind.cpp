@@ -11,7 +11,7 @@
 #include "base/TextEscaping.h"
 #include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
-#include "generators/tables/DVFieldBlocks.h"
+#include "generators/kinds/DvControls.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
