@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "generation/RunState.h"
+#include "generation/CommandLineArgs.h"
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
 #include "project/OutputFolders.h"

@@ -3,33 +3,14 @@
 // line the program was started with, and what the program keeps from one run of the open project
 // to the next. Whoever runs the program (the desktop, the command line) holds one beside the open
 // project and hands it to each run.
-#include <map>
 #include <string>
 
+#include "generation/CommandLineArgs.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "model/ModelSettings.h"
 
 namespace dravona {
-
-// Options of the command line, by name without the dashes; a missing name reads as "".
-class CommandLineArgs {
-public:
-    bool has(const std::string& name) const { return values_.count(name) != 0; }
-    std::string value(const std::string& name) const {
-        auto it = values_.find(name);
-        return it == values_.end() ? std::string() : it->second;
-    }
-    void set(const std::string& name, const std::string& value) { values_[name] = value; }
-    bool empty() const { return values_.empty(); }
-    size_t size() const { return values_.size(); }
-    void clear() { values_.clear(); }
-    void erase(const std::string& name) { values_.erase(name); }
-    const std::map<std::string, std::string>& all() const { return values_; }
-
-private:
-    std::map<std::string, std::string> values_;
-};
 
 struct GenerationState {
     // Options of the command line the program was started with.

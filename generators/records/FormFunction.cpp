@@ -9,6 +9,7 @@
 #include "base/Escape.h"
 #include "base/TextEscaping.h"
 #include "generation/RunContext.h"
+#include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
 #include "generators/records/RequestData.h"
 #include "generators/kinds/FieldKind.h"
@@ -34,7 +35,7 @@
 // does so from the templates of its own folder.
 //
 // Table and field names stand in the template inside PHP literals ('{{FIELD}}'): they are
-// identifiers (records::ident), so they need no escaping there. Any other text of the project
+// identifiers (checked by ident()), so they need no escaping there. Any other text of the project
 // (defaults, captions, option lists) comes as a finished literal. Values of the record travel into
 // client script only through json_encode with the JSON_HEX_* flags, and read-only displays are
 // built as text nodes, never by joining a value into markup.
@@ -44,8 +45,6 @@ namespace dravona {
 namespace {
 
 using FormText = TextName<"generators/records/text/form/">;
-using records::ident;
-using records::phpBool;
 
 std::vector<std::string> splitAt(const std::string& text, char sep) {
     std::vector<std::string> parts;

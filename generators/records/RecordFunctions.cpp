@@ -8,6 +8,7 @@
 
 #include "base/Escape.h"
 #include "generation/RunContext.h"
+#include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
 #include "generators/kinds/FieldKind.h"
 #include "generators/records/RequestData.h"
@@ -19,8 +20,6 @@
 // go into the templates bare (checked by ident()); other project texts as PHP literals.
 
 namespace dravona {
-
-using namespace records;
 
 namespace {
 

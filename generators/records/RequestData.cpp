@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Escape.h"
+#include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
 #include "generators/endpoints/Endpoints.h"
 #include "generators/kinds/FieldKind.h"
@@ -18,27 +19,12 @@ namespace dravona {
 
 namespace records {
 
-const std::string& ident(const std::string& name) {
-    bool ok = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
-    for (char c : name)
-        ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
-    if (!ok) throw std::invalid_argument("\"" + name + "\" is no table or field name");
-    return name;
-}
-
-bool defaultHasCode(const MyField& field, const std::string& opening) {
-    std::size_t at = field.pDefault.find(opening);
-    return at != std::string::npos && field.pDefault.find("%%>", at + opening.size()) != std::string::npos;
-}
-
 bool takesAutomaticValue(const MyField& f, bool update, bool& raw) {
     if (!(f.pHideInDetailView || f.pReadOnly) || !defaultHasCode(f, update ? "<%%edit" : "<%%creat")) return false;
     const std::string stamp = update ? "<%%editingTimestamp%%>" : "<%%creationTimestamp%%>";
     raw = f.pDataType < dtChar && !(f.pDataType >= dtInt && f.pDataType <= dtDecimal && f.pDefault == stamp);
     return true;
 }
-
-std::string phpBool(bool value) { return value ? "true" : "false"; }
 
 std::string rawMode(const MyField& f) { return fieldKind(f).keepsUtcMoment(f) ? "'utc'" : "true"; }
 

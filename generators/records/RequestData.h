@@ -20,23 +20,11 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
 
 namespace records {
 
-// The name as it stands in generated PHP and SQL: table and field names are identifiers (the
-// project check refuses any other), and a name that is none throws std::invalid_argument here
-// rather than reach generated code.
-const std::string& ident(const std::string& name);
-
-// True when the field's default holds an automatic-value code beginning with `opening`
-// (e.g. "<%%creat" or "<%%edit") and closed by "%%>".
-bool defaultHasCode(const MyField& field, const std::string& opening);
-
 // True when the field takes an automatic value (its default with the codes computed) when a record
 // is added (`update` false) or changed: a hidden or read-only field whose default holds a creation
 // code (on insert) or an edit code (on update). `raw` then tells whether dates and times come in the
 // database's formats (a time stamp code on a number field gives the number of seconds).
 bool takesAutomaticValue(const MyField& field, bool update, bool& raw);
-
-// "true" or "false".
-std::string phpBool(bool value);
 
 // The PHP value that asks parseCode() for the database's formats, for a field that takes its
 // automatic value in them: 'utc' for a column that keeps a moment in UTC (the connection's zone),

@@ -1,5 +1,6 @@
 #include "generators/TextSlots.h"
 #include "generation/RunContext.h"
+#include "generators/PhpWords.h"
 #include "generators/server/DoIncCommon.h"
 
 #include <cmath>
@@ -62,9 +63,9 @@ std::string lookupLines(const MyTable& t) {
     std::string lines;
     for (const MyField& f : t.Fields) {
         if (f.ParentTable.empty() || f.ParentIDField.empty()) continue;
-        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
-                 phpSingleQuoted(records::ident(f.ParentIDField)) + ", " + records::phpBool(f.inheritPermissions && !f.AutoFill) +
-                 ", " + records::phpBool(f.AutoFill) + "],\n";
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(ident(f.ParentTable)) + ", " +
+                 phpSingleQuoted(ident(f.ParentIDField)) + ", " + phpBool(f.inheritPermissions && !f.AutoFill) +
+                 ", " + phpBool(f.AutoFill) + "],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
@@ -75,7 +76,7 @@ std::string choiceOptionLines(const MyTable& t) {
     for (const MyField& f : t.Fields) {
         if (!f.ParentTable.empty() || f.CSValueList.empty()) continue;
         lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.CSValueList) + ", " +
-                 records::phpBool(f.pDataType >= dtTinyBlob && f.CSValueListType == 3) + "],\n";
+                 phpBool(f.pDataType >= dtTinyBlob && f.CSValueListType == 3) + "],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }

@@ -5,7 +5,7 @@
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
-#include "generators/ValueRules.h"
+#include "generators/kinds/DvControls.h"
 #include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
@@ -42,21 +42,10 @@ std::string block(DvFieldText name, int n, std::initializer_list<Slot> slots) {
     return fillSlots(indentText(fixedText(name, TextForm::Lines), n), slots);
 }
 
-// A placeholder the record script fills, e.g. <%%VALUE(name)%%>.
-std::string placeholder(const std::string& tag, const std::string& name) {
-    return filledInline(DvFieldText("placeholder.html"), {{"TAG", tag}, {"NAME", name}});
-}
-
-std::string value(const std::string& field) { return placeholder("VALUE", field); }
 std::string requiredMarker() { return filledInline(DvFieldText("required-marker.html"), {}); }
 
 bool isAutoFillLookup(const MyField& f) { return !f.ParentTable.empty() && f.AutoFill; }
 bool isMapField(const MyField& f) { return f.embed.rfind("googlemap", 0) == 0; }
-
-std::string pkName(const MyTable& t) {
-    const MyField* pk = t.getPK();
-    return pk ? pk->name : std::string();
-}
 
 // Every line of `text` after the first gets `n` more tabs.
 std::string indentLines(const std::string& text, int n) {
@@ -170,36 +159,15 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
             break;
         case DvReadOnlyDisplay::Empty: display = staticDisplay(""); break;
         case DvReadOnlyDisplay::Link: display = staticDisplay(GetDVLinkHTML(table, field)); break;
-        case DvReadOnlyDisplay::Video: display = staticDisplay(placeholder("YOUTUBE", F)); break;
+        case DvReadOnlyDisplay::Video: display = staticDisplay(GetDVPlaceholder("YOUTUBE", F)); break;
         case DvReadOnlyDisplay::Map: {
             const bool pinpoint = field.embed.find("pinpoint") != std::string::npos;
-            display = staticDisplay(placeholder(pinpoint ? "GOOGLEMAPPINPOINT" : "GOOGLEMAP", F));
+            display = staticDisplay(GetDVPlaceholder(pinpoint ? "GOOGLEMAPPINPOINT" : "GOOGLEMAP", F));
             break;
         }
-        case DvReadOnlyDisplay::Value: display = staticDisplay(value(F)); break;
+        case DvReadOnlyDisplay::Value: display = staticDisplay(GetDVPlaceholder("VALUE", F)); break;
     }
     return WrapDVControl(display, table, field, n, cls);
-}
-
-std::string GetDVLinkHTML(const MyTable& table, const MyField& field, const std::string& webIcon) {
-    const std::string& F = field.name;
-    if (field.pLinkBehavior < 2 || field.pLinkBehavior > 3) return "";
-    const bool otherField = field.pLinkDisplay == 2 && !field.pLinkDisplayField.empty();
-    std::string content = value(F);
-    if (field.pLinkBehavior == 2) {
-        if (field.pLinkDisplay == 1 && !webIcon.empty())
-            content = webIcon;
-        else if (field.pLinkDisplay == 1)
-            content = filledInline(DvFieldText("link-icon-web.html"), {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
-        else if (otherField)
-            content = value(field.pLinkDisplayField);
-        return filledInline(DvFieldText("link-web.html"), {{"FIELD", F}, {"TABLE", table.name}, {"PK", pkName(table)}, {"CONTENT", content}});
-    }
-    if (field.pLinkDisplay == 1)
-        content = filledInline(DvFieldText("link-icon-mail.html"), {{"FIELD", F}});
-    else if (otherField)
-        content = value(field.pLinkDisplayField);
-    return filledInline(DvFieldText("link-mail.html"), {{"FIELD", F}, {"CONTENT", content}});
 }
 
 // ---- editable controls ----
@@ -208,13 +176,8 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     if (!IsEditableInDV(table, field)) return "";
     const std::string& F = field.name;
     std::string cls = "col-lg-9", control;
-    // what the column holds (an e-mail field: an address), checked as the value changes
-    auto valueCheck = [&] {
-        const std::string rule = jsValueRule(field);
-        return rule.empty() ? rule : filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", rule}});
-    };
     auto linkGroup = [&](DvFieldText piece) {
-        return filledInline(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"VALIDATION", valueCheck()}});
+        return filledInline(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"VALIDATION", GetDVValueCheck(field)}});
     };
     // a map's own control: a pinpointed map either takes the place from the browser or waits for
     // the member's button; an address map opens its text box with the edit button
@@ -224,7 +187,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
         else if (field.embed == "googlemap_auto_pinpoint_on_insert_update") classes = "hidden requests-geolocation";
         else if (field.embed == "googlemap_manual_pinpoint") classes = "hidden captures-geolocation";
         else tag = "GOOGLEMAP", classes = "collapse";
-        return filledInline(DvFieldText("edit-map.html"), {{"MAP", placeholder(tag, F)},
+        return filledInline(DvFieldText("edit-map.html"), {{"MAP", GetDVPlaceholder(tag, F)},
                                              {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
                                              {"INPUT", GetDVTextInput(field, classes)}});
     };
@@ -241,12 +204,12 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                                                       {"INPUT", GetDVTextInput(field, "collapse")}});
             break;
         case DvEditControl::Map: control = mapControl(); break;
-        case DvEditControl::Combo: control = placeholder("COMBO", F); break;
+        case DvEditControl::Combo: control = GetDVPlaceholder("COMBO", F); break;
         case DvEditControl::Lookup:
             control = filledInline(DvFieldText("edit-lookup.html"),
                                    {{"FIELD", F},
-                                    {"PARENT_LINK", field.parentDVLink > 0 && !field.lookupRadio ? placeholder("PLINK", F) : ""},
-                                    {"ADD_NEW", field.lookupRadio ? "" : placeholder("ADDNEW", field.ParentTable)}});
+                                    {"PARENT_LINK", field.parentDVLink > 0 && !field.lookupRadio ? GetDVPlaceholder("PLINK", F) : ""},
+                                    {"ADD_NEW", field.lookupRadio ? "" : GetDVPlaceholder("ADDNEW", field.ParentTable)}});
             break;
         case DvEditControl::TextArea: {
             int rows = 5;
@@ -255,37 +218,16 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                    {{"FIELD", F},
                                     {"MAX_LENGTH", field.maxLengthAttr()},
                                     {"ROWS", std::to_string(rows)},
-                                    {"VALIDATION", valueCheck()}});
+                                    {"VALIDATION", GetDVValueCheck(field)}});
             break;
         }
         case DvEditControl::RichText:
-            control = placeholder("HTMLAREA", F);
+            control = GetDVPlaceholder("HTMLAREA", F);
             cls = "col-lg-9 has-nicedit";
             break;
         case DvEditControl::Input: control = GetDVTextInput(field, ""); break;
     }
     return WrapDVControl(control + GetUniquenessNote(field), table, field, n, cls);
-}
-
-std::string GetDVTextInput(const MyField& field, const std::string& extraClasses) {
-    const std::string& F = field.name;
-    const std::string extra = modeltext::trimBlanks(extraClasses);
-    // what the column holds, checked as the value changes (a TIMESTAMP's range by the server)
-    std::string validation;
-    if (const std::string rule = jsValueRule(field); !rule.empty())
-        validation = filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", rule}});
-    const bool capturesPlace = extra.find("captures-geolocation") != std::string::npos;
-    return filledInline(DvFieldText("text-input.html"),
-                       {{"MAX_LENGTH", field.maxLengthAttr()},
-                        {"CLASSES", extra.empty() ? "" : " " + extra},
-                        {"FIELD", F},
-                        {"VALIDATION", validation},
-                        {"REQUIRED", GetRequiredAttr(field)},
-                        {"GEOLOCATION_ERROR", capturesPlace ? filledInline(DvFieldText("geolocation-error.html"), {}) : ""}});
-}
-
-std::string GetRequiredAttr(const MyField& field) {
-    return field.pPrimaryKey || field.is_required(false) ? filledInline(DvFieldText("required-attribute.html"), {}) : "";
 }
 
 std::string GetEmbedEditButton(MyField& field, const std::string& glyph) {

@@ -22,15 +22,10 @@ std::string GetUniquenessNote(MyField& field);
 bool HasHTMLAreaField(MyTable& table);
 std::string GetDVContainerShowJS(const std::string& tableName, int tabs);
 
-// Read-only displays, and the link of a web or e-mail address that a kind's control may show too
-// (with `webIcon` as a web link's icon, when the field shows its link as an icon).
+// Read-only displays and editable controls (the plain ones that kinds build on too are in
+// generators/kinds/DvControls.h).
 std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int tabs);
-std::string GetDVLinkHTML(const MyTable& table, const MyField& field, const std::string& webIcon = "");
-
-// Editable controls.
 std::string GetDVEditableControl(MyTable& table, MyField& field, int tabs);
-std::string GetDVTextInput(const MyField& field, const std::string& extraClasses);
-std::string GetRequiredAttr(const MyField& field);
 std::string GetEmbedEditButton(MyField& field, const std::string& glyph);
 
 }  // namespace dravona

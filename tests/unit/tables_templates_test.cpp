@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "generators/kinds/DvControls.h"
 #include "generators/tables/DVFieldBlocks.h"
 #include "generators/tables/DoTemplates.h"
 #include "generators/tables/TVLayouts.h"

@@ -1,8 +1,8 @@
 #include "generators/kinds/checkbox/CheckBoxKind.h"
 
 #include "base/Escape.h"
+#include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
-#include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -18,7 +18,7 @@ std::string phpLines(CheckBoxText name, const TemplateValues& values) {
     return fillTemplate(fixedText(name, TextForm::PhpBody), values);
 }
 
-TemplateValues forField(const MyField& f) { return TemplateValues{{"FIELD", records::ident(f.name)}}; }
+TemplateValues forField(const MyField& f) { return TemplateValues{{"FIELD", ident(f.name)}}; }
 
 // The column of the detail view that holds the box: beside the labels of the other fields, as the
 // box carries its caption.

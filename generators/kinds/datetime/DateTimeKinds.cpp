@@ -9,10 +9,9 @@
 #include <utility>
 
 #include "base/Escape.h"
+#include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
-#include "generators/ValueRules.h"
-#include "generators/records/RequestData.h"
-#include "generators/tables/DVFieldBlocks.h"
+#include "generators/kinds/DvControls.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 using DateTimeText = TextName<"generators/kinds/datetime/text/", ".php">;
 using DateTimeMarkup = TextName<"generators/kinds/datetime/text/", ".html">;
-using DvFieldText = TextName<"generators/tables/text/dv-field/">;
 using ClientText = TextName<"generators/kinds/datetime/text/client/">;
 
 bool hasText(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
@@ -32,7 +30,7 @@ bool formattedReadOnly(const MyField& f) { return f.pReadOnly && f.dataFormat !=
 
 // The template `name` filled with `values`, the field's name among them.
 std::string piece(DateTimeText name, const MyField& f, TemplateValues values) {
-    values.set("FIELD", records::ident(f.name));
+    values.set("FIELD", ident(f.name));
     return fillTemplate(fixedText(name, TextForm::PhpBody), values);
 }
 
@@ -52,7 +50,7 @@ std::string readingPiece(const MyField& f, bool update, std::string_view reading
     const std::string main = mainLookupFieldNameOf(f);
     TemplateValues values{{"DEFAULT", phpSingleQuoted(update ? std::string() : f.pDefault)},
                           {"TWELVE_HOURS", projectOf(f).timeFormatHours() == 12 ? "true" : "false"},
-                          {"MAIN", main.empty() ? std::string() : records::ident(main)}};
+                          {"MAIN", main.empty() ? std::string() : ident(main)}};
     for (std::string_view section : kReadings) values.when(section, section == reading);
     return piece("request-reading", f, std::move(values));
 }
@@ -173,7 +171,7 @@ protected:
     }
     std::string_view fixedValue(const MyField& f, bool update) const override {
         // a hidden or read-only date takes its default when added, unless an automatic value is set
-        if (update || !hasText(f.pDefault) || records::defaultHasCode(f, "<%%")) return "";
+        if (update || !hasText(f.pDefault) || defaultHasCode(f, "<%%")) return "";
         return "FIXED_DATE";
     }
     std::string_view columnRequiredCheck(const MyField&) const override { return "date"; }
@@ -186,7 +184,7 @@ protected:
             case KindStep::FormCombo: {
                 const int order = projectOf(f).DateFormat;
                 return piece("form-combo", f,
-                             {{"TABLE", records::ident(f.Owner ? f.Owner->name : std::string())},
+                             {{"TABLE", ident(f.Owner ? f.Owner->name : std::string())},
                               {"DATE_ORDER", order == 1 ? "ymd" : order == 2 ? "dmy" : "mdy"},
                               {"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
             }
@@ -275,7 +273,7 @@ public:
         return DvControl{filledInline(DateTimeMarkup("dv-input-timestamp"),
                                       {{"FIELD", f.name},
                                        {"MAX_LENGTH", f.maxLengthAttr()},
-                                       {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", f.name}, {"RULE", jsValueRule(f)}})}}),
+                                       {"VALIDATION", GetDVValueCheck(f)}}),
                          "col-lg-9"};
     }
 

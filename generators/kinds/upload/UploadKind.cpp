@@ -9,9 +9,9 @@
 
 #include "base/Escape.h"
 #include "base/TextEscaping.h"
+#include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
-#include "generators/records/RequestData.h"
-#include "generators/tables/DVFieldBlocks.h"
+#include "generators/kinds/DvControls.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -29,11 +29,9 @@ using AutoFillText = TextName<"generators/kinds/upload/text/autofill/", ".php">;
 using RecordsText = TextName<"generators/kinds/upload/text/records/", ".php">;
 using ClientText = TextName<"generators/kinds/upload/text/client/", ".js">;
 
-using records::phpBool;
-
 const std::string& tableOf(const MyField& f) {
     static const std::string none;
-    return f.Owner ? records::ident(f.Owner->name) : none;
+    return f.Owner ? ident(f.Owner->name) : none;
 }
 
 // Whether the field's files have thumbnails beside them.
@@ -53,7 +51,7 @@ bool offersFileRemoval(const MyField& f) { return !f.is_required(false); }
 // The image of the detail view: the full image, or its thumbnail (zoomed to the full one on a click).
 std::string dvImage(const MyField& field) {
     const std::string& T = tableOf(field);
-    const std::string& F = records::ident(field.name);
+    const std::string& F = ident(field.name);
     const bool sized = field.thumbDVWidth > 0 || field.thumbDVHeight > 0;
     if (!field.thumbDVZoom && (field.thumbDVFullsize || !sized)) return filledInline(DvText("image-full.html"), {{"FIELD", F}});
     const std::string thumbnail = filledInline(DvText("thumbnail-address.html"), {{"FIELD", F}, {"TABLE", T}});
@@ -66,14 +64,14 @@ FieldKind::DvControl dvColumn(std::string markup) { return {std::move(markup), "
 
 // The read-only display of the detail view: the image.
 FieldKind::DvControl dvImageDisplay(const MyField& f) {
-    return dvColumn(filledInline(DvText("read-only.html"), {{"FIELD", records::ident(f.name)}, {"CONTENT", dvImage(f)}}));
+    return dvColumn(filledInline(DvText("read-only.html"), {{"FIELD", ident(f.name)}, {"CONTENT", dvImage(f)}}));
 }
 
 // The box of the detail view that shows the stored file (`media`) beside the controls that change it.
 // The script that disables the links of an empty box reads the field's value from the box's
 // attribute (filled attribute-escaped), so no record value is written into the script itself.
 FieldKind::DvControl uploadBox(const MyField& field, const std::string& media) {
-    const std::string& F = records::ident(field.name);
+    const std::string& F = ident(field.name);
     return dvColumn(filledInline(DvText("upload-box.html"),
                         {{"FIELD", F},
                          {"MEDIA", media},
@@ -84,12 +82,12 @@ FieldKind::DvControl uploadBox(const MyField& field, const std::string& media) {
 // The form's input slots: the file input of a field that takes uploads (written into the page as
 // one PHP literal, whatever the file types hold), and the box that removes the stored file.
 std::string inputSlots(const MyField& f, bool upload) {
-    TemplateValues values{{"FIELD", records::ident(f.name)}};
+    TemplateValues values{{"FIELD", ident(f.name)}};
     values.when("UPLOAD", upload).when("REMOVE_FILE", offersFileRemoval(f));
     if (upload) {
         const std::string accept = f.is_image() ? "capture=camera,image/*" : "." + replaceAll(f.pUploadFileTypes, "|", ",.");
         const std::string input = filledInline(FormText("upload-input.html"),
-                                               {{"FIELD", records::ident(f.name)},
+                                               {{"FIELD", ident(f.name)},
                                                 {"FILE_TYPES_ATTRIBUTE", htmlAttribute(f.pUploadFileTypes)},
                                                 {"MAX_SIZE", std::to_string(f.pMaxUploadSize)},
                                                 {"ACCEPT_ATTRIBUTE", htmlAttribute(accept)}});
@@ -100,17 +98,17 @@ std::string inputSlots(const MyField& f, bool upload) {
 
 // A record without a file shows the blank image.
 std::string imageRecordPreparation(const MyField& f) {
-    return filledLines(FormText("image-record.php"), {{"FIELD", records::ident(f.name)}}, TextForm::PhpBody);
+    return filledLines(FormText("image-record.php"), {{"FIELD", ident(f.name)}}, TextForm::PhpBody);
 }
 
 std::string imageNewValue(const MyField& f) {
-    return filledLines(FormText("image-new-value.php"), {{"FIELD", records::ident(f.name)}}, TextForm::PhpBody);
+    return filledLines(FormText("image-new-value.php"), {{"FIELD", ident(f.name)}}, TextForm::PhpBody);
 }
 
 // The printable detail view's image, none for a field that shows its web link there.
 std::optional<std::string> printImage(const MyField& f) {
     const std::string& T = tableOf(f);
-    const std::string& F = records::ident(f.name);
+    const std::string& F = ident(f.name);
     // an image without options of its own that links to the web shows that link
     const bool withOptions = f.thumbDVZoom || f.thumbDVFullsize || f.thumbDVHeight > 0 || f.thumbDVWidth > 0;
     if (f.pLinkBehavior == 2 && f.pDataType >= dtChar && !withOptions) return std::nullopt;
@@ -134,7 +132,7 @@ public:
     std::string_view name() const override { return "upload"; }
     std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string& defaultUploadLimit) const override {
         if (columnReading(f, update)) return FieldKind::requestEntry(f, update, defaultUploadLimit);
-        TemplateValues entry{{"FIELD", records::ident(f.name)}, {"TABLE", tableOf(f)}};
+        TemplateValues entry{{"FIELD", ident(f.name)}, {"TABLE", tableOf(f)}};
         entry.when("UPDATING", update)
             .set("MAX_SIZE", std::to_string(uploadLimit(f, defaultUploadLimit)))
             .set("TYPES", phpSingleQuoted(f.pUploadFileTypes))
@@ -156,9 +154,9 @@ public:
     bool copiedWithRecord(const MyField& f) const override { return columnReading(f, false).has_value(); }
     // a copied child gets a file of its own: through the child's insert, or copied here
     std::string childCopyLines(const MyField& f, bool throughInsert) const override {
-        if (throughInsert) return filledLines(RecordsText("child-copy-form"), {{"FIELD", records::ident(f.name)}}, TextForm::PhpBody);
+        if (throughInsert) return filledLines(RecordsText("child-copy-form"), {{"FIELD", ident(f.name)}}, TextForm::PhpBody);
         return filledLines(RecordsText("child-copy"),
-                           {{"FIELD", records::ident(f.name)}, {"DIR", phpSingleQuoted(f.pUploadDirectory)}, {"THUMBNAILS", thumbnails(f)}},
+                           {{"FIELD", ident(f.name)}, {"DIR", phpSingleQuoted(f.pUploadDirectory)}, {"THUMBNAILS", thumbnails(f)}},
                            TextForm::PhpBody);
     }
     // the file goes with its record, or stays on the server
@@ -166,7 +164,7 @@ public:
         if (!f.pDeleteFiles) return "";
         return filledLines(RecordsText("after-delete"),
                            {{"TABLE", tableOf(f)},
-                            {"FIELD", records::ident(f.name)},
+                            {"FIELD", ident(f.name)},
                             {"DIR", phpSingleQuoted(f.pUploadDirectory)},
                             {"THUMBNAILS", thumbnails(f)}},
                            TextForm::PhpBody);
@@ -184,7 +182,7 @@ public:
     // a new record has no file to link to: the member edits the link's text
     std::string formNewRecordScript(const MyField& f) const override {
         if (f.pHideInDetailView || f.pLinkBehavior < 2) return "";
-        TemplateValues values{{"FIELD", records::ident(f.name)}};
+        TemplateValues values{{"FIELD", ident(f.name)}};
         values.when("EDIT", !f.pReadOnly);
         return fillTemplate(fixedText(FormText("new-record-script.php"), TextForm::PhpBody), values);
     }
@@ -251,7 +249,7 @@ private:
     static std::string dvLink(const MyField& f) {
         if (!f.Owner) return "";
         if (f.pLinkBehavior == 2 && f.pLinkDisplay == 1 && !f.pReadOnly)
-            return GetDVLinkHTML(*f.Owner, f, filledInline(DvText("link-icon-upload.html"), {{"FIELD", records::ident(f.name)}, {"GLYPH", f.glyphicon()}}));
+            return GetDVLinkHTML(*f.Owner, f, filledInline(DvText("link-icon-upload.html"), {{"FIELD", ident(f.name)}, {"GLYPH", f.glyphicon()}}));
         return GetDVLinkHTML(*f.Owner, f);
     }
 };
@@ -285,7 +283,7 @@ const FieldKind& imageKind() { return kImage; }
 std::string childImageCell(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
     const std::string at = std::to_string(position), folder = phpSingleQuoted(image.pUploadDirectory);
     if (image.thumbTVFullsize) return filledInline(ChildText("image-full"), {{"FOLDER", folder}, {"POSITION", at}});
-    const std::string thumbnail = filledInline(ChildText("thumbnail"), {{"POSITION", at}, {"TABLE", records::ident(thumbTable)}, {"FIELD", records::ident(image.name)}});
+    const std::string thumbnail = filledInline(ChildText("thumbnail"), {{"POSITION", at}, {"TABLE", ident(thumbTable)}, {"FIELD", ident(image.name)}});
     if (image.thumbTVZoom)
         return filledInline(ChildText("image-zoom"), {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
     return thumbnail;
@@ -300,9 +298,9 @@ bool showsFileLink(const MyField& f) {
 std::string childFileLinkCell(int position) { return filledInline(ChildText("file-link"), {{"POSITION", std::to_string(position)}}); }
 
 std::string autoFillImage(const MyTable& t, const MyField& g, const MyField& image, const std::string& file, bool zoomPlaceholderIsPhoto) {
-    const std::string& P = records::ident(g.ParentTable);
+    const std::string& P = ident(g.ParentTable);
     const std::string full = filledInline(AutoFillText("image-url"), {{"DIR", phpSingleQuoted(image.pUploadDirectory)}, {"FILE", file}});
-    const std::string thumb = filledInline(AutoFillText("image-thumb"), {{"FILE", file}, {"PARENT", P}, {"FIELD", records::ident(image.name)}});
+    const std::string thumb = filledInline(AutoFillText("image-thumb"), {{"FILE", file}, {"PARENT", P}, {"FIELD", ident(image.name)}});
     const std::string photo = filledInline(AutoFillText("image-photo"), {});
     if (image.thumbDVFullsize)
         return filledInline(AutoFillText("image-full"), {{"FILE", file}, {"URL", full}, {"PLACEHOLDER", photo}});
@@ -310,11 +308,11 @@ std::string autoFillImage(const MyTable& t, const MyField& g, const MyField& ima
         return filledInline(AutoFillText("image-zoom"),
                             {{"FILE", file},
                              {"URL", full},
-                             {"TABLE", records::ident(t.name)},
+                             {"TABLE", ident(t.name)},
                              {"THUMB", thumb},
                              {"PLACEHOLDER", zoomPlaceholderIsPhoto
                                                  ? photo
-                                                 : filledInline(AutoFillText("image-none"), {{"PARENT", P}, {"FIELD", records::ident(image.name)}})}});
+                                                 : filledInline(AutoFillText("image-none"), {{"PARENT", P}, {"FIELD", ident(image.name)}})}});
     return thumb;
 }
 
