@@ -128,3 +128,50 @@ test('a changed project generated again from the command line rewrites its pages
   assert.equal(fs.readFileSync(pack, 'utf8'), packText, 'the owner\'s pack stays');
   assert.match(list, /Zed print preview/, 'and still speaks to the member who chose it');
 });
+
+// Runs from the command line leave the project file as it was: the changes that ran stay listed in
+// it, and after a rename of the table they are listed again, behind the rename, under the new name.
+// A change that ran under the table's earlier name is not made again (the field deleted and added
+// again keeps what it holds since, a new field is not added twice); a table renamed once more keeps
+// its rows, their owners and its columns, as the project still names its first name as the one to
+// rename from.
+test('changes that ran before a rename are not made again, and a table renamed twice between saves keeps its rows', async (t) => {
+  const app = await installedApp('editor-app');
+  t.after(() => app.close());
+  const q = (statement) => sql(statement, app.dbName);
+  const request = async () => {
+    const r = await app.http.get('/lang.js.php');
+    assert.equal(r.status, 200, r.text.slice(0, 500));
+  };
+  await request();
+  q("INSERT INTO `clients` (`id`, `name`, `notes`) VALUES (7, 'Ada Lovelace', 'first')");
+  q("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `groupID`, `dateAdded`, `dateUpdated`) SELECT 'clients', '7', 'admin', `groupID`, 1, 1 FROM `membership_groups` WHERE `name` = 'Admins'");
+
+  const first = path.join(app.work, 'first.vnx');
+  await editProject(app.project, first, [{ deleteField: ['clients', 'notes'] }, { newField: ['clients', 'notes'] }, { newField: ['clients', 'email'] }]);
+  await generateProject(first, app.dir);
+  await request();
+  q("UPDATE `clients` SET `notes` = 'written between the runs', `email` = 'ada@example.com' WHERE `id` = 7");
+  const columns = (table) => q(`SHOW COLUMNS FROM \`${table}\``).map((r) => r[0]);
+  const clientColumns = columns('clients');
+  assert.ok(clientColumns.includes('email') && clientColumns.includes('notes'), `${clientColumns}`);
+
+  const record = (table) => q(`SELECT \`id\`, \`name\`, \`notes\`, \`email\` FROM \`${table}\``);
+  const stored = [['7', 'Ada Lovelace', 'written between the runs', 'ada@example.com']];
+  for (const [from, to, saved] of [['clients', 'customers', 'second.vnx'], ['customers', 'buyers', 'third.vnx']]) {
+    const previous = path.join(app.work, from === 'clients' ? 'first.vnx' : 'second.vnx');
+    await editProject(previous, path.join(app.work, saved), [{ renameTable: [from, to] }]);
+    await generateProject(path.join(app.work, saved), app.dir);
+    await request();
+
+    const tables = tableNames(app.dbName);
+    assert.ok(tables.includes(to) && !tables.includes(from) && !tables.includes('clients'), `after ${from} -> ${to}: ${tables}`);
+    assert.deepEqual(columns(to), clientColumns, `the columns of ${to}`);
+    assert.deepEqual(record(to), stored, `the record in ${to}`);
+    assert.deepEqual(q('SELECT `tableName`, `pkValue` FROM `membership_userrecords`'), [[to, '7']], `its owner after ${from} -> ${to}`);
+    assert.deepEqual(q('SELECT `statement`, `error` FROM `dravona_schema_refusals`'), [], `nothing refused after ${from} -> ${to}`);
+    const page = await app.http.get(`/${to}_view.php`);
+    assert.equal(page.status, 200);
+    assert.match(page.text, /Ada Lovelace/, `the table page of ${to} shows the record`);
+  }
+});
