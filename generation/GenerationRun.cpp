@@ -1,6 +1,8 @@
 #include "generation/GenerationRun.h"
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -26,6 +28,8 @@
 #include "model/PageEncoding.h"
 
 namespace dravona {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -147,6 +151,32 @@ std::string differingFilesNote(const std::vector<KeptFile>& kept) {
            ". To have " + (one ? "it" : "them") + " written, delete " + (one ? "it" : "them") +
            " before generating (save what you changed first), or tick " + (one ? "it" : "them") +
            " in the overwrite dialog of a Generate in the designer.";
+}
+
+std::vector<std::string> formerNameHookFiles(const std::string& hooksFolder, const std::string& formerName) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(hooksFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool csv = name.size() > formerName.size() + 5 && name.compare(0, formerName.size() + 1, formerName + ".") == 0 &&
+                         name.compare(name.size() - 4, 4, ".csv") == 0;
+        if (name == formerName + ".php" || name == formerName + "-dv.js" || name == formerName + "-tv.js" || csv)
+            found.push_back("hooks/" + name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string formerNameHooksNote(const std::string& table, const std::string& formerName, const std::vector<std::string>& files) {
+    const bool one = files.size() == 1;
+    std::string names;
+    for (size_t i = 0; i < files.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return "The table " + table + " was renamed from " + formerName + ": " + names + ", named after its former name, " +
+           (one ? "is" : "are") + " no longer used by the application, which calls the hooks of the table in hooks/" + table +
+           ".php, written now as a new stub. Move what " + (one ? "it holds" : "they hold") +
+           " into the files of the new name, each hook function's name beginning with " + table + "_ instead of " +
+           formerName + "_.";
 }
 
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
@@ -291,6 +321,22 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         makeInternalFolders(folder, ui.errors());
         writeFolderGuards(folder, ui.errors());
     });
+    // A table renamed since the last generation has its hooks called by its new name: the owner's
+    // hook files named after its former name are no longer used, which the run's end tells.
+    struct FormerHooks {
+        std::string table, formerName;
+        std::vector<std::string> files;
+    };
+    std::vector<FormerHooks> formerHooks;
+    step("Looking for hook files of renamed tables", [&] {
+        for (const MyTable& t : prepared.Tables) {
+            if (t.OriginalName.empty() || t.OriginalName == t.name || t.OriginalName.find('/') != std::string::npos) continue;
+            std::error_code ec;
+            if (fs::symlink_status(folder + "/hooks/" + t.name + ".php", ec).type() != fs::file_type::not_found) continue;
+            std::vector<std::string> files = formerNameHookFiles(folder + "/hooks", t.OriginalName);
+            if (!files.empty()) formerHooks.push_back({t.name, t.OriginalName, std::move(files)});
+        }
+    });
     RunOptions options;
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
@@ -397,6 +443,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         }
         log.add(differingFilesNote(kept), logWarningColor, true);
     }
+    for (const FormerHooks& h : formerHooks)
+        log.add(formerNameHooksNote(h.table, h.formerName, h.files), logWarningColor, true);
     log.scrollToLast();
     ui.setButtons(LogButtons{});
     ui.setBusy(false);

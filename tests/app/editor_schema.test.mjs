@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { sql } from './support/app.mjs';
+import { fixtures, sql, tempFolder } from './support/app.mjs';
 import {
   editProject, generateProject, installedApp, regenerateWithEdits, runPage, tableNames,
 } from './support/server-library.mjs';
@@ -174,4 +174,34 @@ test('changes that ran before a rename are not made again, and a table renamed t
     assert.equal(page.status, 200);
     assert.match(page.text, /Ada Lovelace/, `the table page of ${to} shows the record`);
   }
+});
+
+// The owner's hook files of a table renamed since the last generation are named after its former
+// name, so the application no longer calls them: the run's end names them and says what to do, and
+// leaves them as they are. Once the new name's hook file stands, later runs (the project file still
+// names the former name) say nothing more of it.
+test('the run names the owner\'s hook files of a renamed table\'s former name, which the application no longer calls', async (t) => {
+  const work = tempFolder('dravona-renamed-hooks-');
+  t.after(() => work.remove());
+  const out = path.join(work.dir, 'app');
+  const project = path.join(fixtures, 'editor-app.vnx');
+  await generateProject(project, out);
+  const ownCode = "<?php\n\tfunction clients_init(&$options, $memberInfo, &$args) { return $memberInfo['group'] == 'Admins'; }\n";
+  fs.writeFileSync(path.join(out, 'hooks/clients.php'), ownCode);
+  fs.writeFileSync(path.join(out, 'hooks/clients-dv.js'), '// mine\n');
+  fs.writeFileSync(path.join(out, 'hooks/clients.notes.csv'), 'a;;b\n');
+
+  const renamed = path.join(work.dir, 'renamed.vnx');
+  await editProject(project, renamed, [{ renameTable: ['clients', 'customers'] }]);
+  const said = await generateProject(renamed, out);
+  const note = 'The table customers was renamed from clients: hooks/clients-dv.js, hooks/clients.notes.csv and hooks/clients.php, '
+    + 'named after its former name, are no longer used by the application, which calls the hooks of the table in '
+    + 'hooks/customers.php, written now as a new stub. Move what they hold into the files of the new name, each hook '
+    + 'function\'s name beginning with customers_ instead of clients_.';
+  assert.ok(said.includes(`\n${note}\n`), said.slice(-2000));
+  assert.equal(fs.readFileSync(path.join(out, 'hooks/clients.php'), 'utf8'), ownCode, 'the owner\'s file stays as it is');
+  assert.match(fs.readFileSync(path.join(out, 'hooks/customers.php'), 'utf8'), /function customers_init\(/);
+
+  const again = await generateProject(renamed, out);
+  assert.ok(!again.includes('was renamed from clients'), again.slice(-2000));
 });
