@@ -179,6 +179,17 @@ std::string formerNameHooksNote(const std::string& table, const std::string& for
            formerName + "_.";
 }
 
+std::string formerNameEditedNote(const std::string& table, const std::string& formerName, const std::vector<std::string>& files) {
+    const bool one = files.size() == 1;
+    std::string names;
+    for (size_t i = 0; i < files.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return "The table " + table + " was renamed from " + formerName + ": " + names + (one ? ", which was" : ", which were") +
+           " edited by hand since the run that wrote " + (one ? "it, is" : "them, are") +
+           " named after its former name and no longer used by the application. The files of the new name were written "
+           "as the project describes the table: carry what you changed over into them.";
+}
+
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
 
 bool projectUsesThumbnails(const MyDB& project) {
@@ -321,20 +332,32 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         makeInternalFolders(folder, ui.errors());
         writeFolderGuards(folder, ui.errors());
     });
-    // A table renamed since the last generation has its hooks called by its new name: the owner's
-    // hook files named after its former name are no longer used, which the run's end tells.
-    struct FormerHooks {
+    // A table renamed since the last generation has its hooks and pages by its new name: the owner's
+    // hook files and edited files named after its former name are no longer used, which the run's
+    // end tells.
+    struct FormerFiles {
         std::string table, formerName;
-        std::vector<std::string> files;
+        std::vector<std::string> hooks, edited;
     };
-    std::vector<FormerHooks> formerHooks;
-    step("Looking for hook files of renamed tables", [&] {
+    std::vector<FormerFiles> formerHooks;
+    step("Looking for files of renamed tables", [&] {
+        WrittenFiles written(choice.recordFolder, folder);
+        written.load();
         for (const MyTable& t : prepared.Tables) {
             if (t.OriginalName.empty() || t.OriginalName == t.name || t.OriginalName.find('/') != std::string::npos) continue;
-            std::error_code ec;
-            if (fs::symlink_status(folder + "/hooks/" + t.name + ".php", ec).type() != fs::file_type::not_found) continue;
-            std::vector<std::string> files = formerNameHookFiles(folder + "/hooks", t.OriginalName);
-            if (!files.empty()) formerHooks.push_back({t.name, t.OriginalName, std::move(files)});
+            const auto missing = [&](const std::string& rel) {
+                std::error_code ec;
+                return fs::symlink_status(folder + "/" + rel, ec).type() == fs::file_type::not_found;
+            };
+            FormerFiles former{t.name, t.OriginalName, {}, {}};
+            if (missing("hooks/" + t.name + ".php")) former.hooks = formerNameHookFiles(folder + "/hooks", t.OriginalName);
+            // the generated files of the former name that the owner edited, whose counterparts of the
+            // new name are written afresh by this run
+            const std::vector<GenFileName> formerFiles = tableFileNames(t.OriginalName), newFiles = tableFileNames(t.name);
+            for (size_t i = 0; i < formerFiles.size(); ++i)
+                if (written.stateOf(formerFiles[i].fname) == WrittenFiles::Since::Edited && missing(newFiles[i].fname))
+                    former.edited.push_back(formerFiles[i].fname);
+            if (!former.hooks.empty() || !former.edited.empty()) formerHooks.push_back(std::move(former));
         }
     });
     RunOptions options;
@@ -443,8 +466,10 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         }
         log.add(differingFilesNote(kept), logWarningColor, true);
     }
-    for (const FormerHooks& h : formerHooks)
-        log.add(formerNameHooksNote(h.table, h.formerName, h.files), logWarningColor, true);
+    for (const FormerFiles& f : formerHooks) {
+        if (!f.hooks.empty()) log.add(formerNameHooksNote(f.table, f.formerName, f.hooks), logWarningColor, true);
+        if (!f.edited.empty()) log.add(formerNameEditedNote(f.table, f.formerName, f.edited), logWarningColor, true);
+    }
     log.scrollToLast();
     ui.setButtons(LogButtons{});
     ui.setBusy(false);

@@ -176,11 +176,12 @@ test('changes that ran before a rename are not made again, and a table renamed t
   }
 });
 
-// The owner's hook files of a table renamed since the last generation are named after its former
-// name, so the application no longer calls them: the run's end names them and says what to do, and
-// leaves them as they are. Once the new name's hook file stands, later runs (the project file still
-// names the former name) say nothing more of it.
-test('the run names the owner\'s hook files of a renamed table\'s former name, which the application no longer calls', async (t) => {
+// The owner's hook files of a table renamed since the last generation, and the generated files of
+// the table that the owner edited, are named after its former name, so the application no longer
+// uses them: the run's end names them and says what to do, and leaves them as they are. Once the
+// new name's files stand, later runs (the project file still names the former name) say nothing
+// more of them.
+test('the run names the owner\'s hook files and edited files of a renamed table\'s former name, which the application no longer uses', async (t) => {
   const work = tempFolder('dravona-renamed-hooks-');
   t.after(() => work.remove());
   const out = path.join(work.dir, 'app');
@@ -190,6 +191,9 @@ test('the run names the owner\'s hook files of a renamed table\'s former name, w
   fs.writeFileSync(path.join(out, 'hooks/clients.php'), ownCode);
   fs.writeFileSync(path.join(out, 'hooks/clients-dv.js'), '// mine\n');
   fs.writeFileSync(path.join(out, 'hooks/clients.notes.csv'), 'a;;b\n');
+  const template = path.join(out, 'templates/clients_templateDV.html');
+  fs.appendFileSync(template, '<p>my own line</p>\n');
+  const ownTemplate = fs.readFileSync(template, 'utf8');
 
   const renamed = path.join(work.dir, 'renamed.vnx');
   await editProject(project, renamed, [{ renameTable: ['clients', 'customers'] }]);
@@ -199,6 +203,11 @@ test('the run names the owner\'s hook files of a renamed table\'s former name, w
     + 'hooks/customers.php, written now as a new stub. Move what they hold into the files of the new name, each hook '
     + 'function\'s name beginning with customers_ instead of clients_.';
   assert.ok(said.includes(`\n${note}\n`), said.slice(-2000));
+  const edited = 'The table customers was renamed from clients: templates/clients_templateDV.html, which was edited by hand '
+    + 'since the run that wrote it, is named after its former name and no longer used by the application. The files of '
+    + 'the new name were written as the project describes the table: carry what you changed over into them.';
+  assert.ok(said.includes(`\n${edited}\n`), said.slice(-2000));
+  assert.equal(fs.readFileSync(template, 'utf8'), ownTemplate, 'the edited file stays as it is');
   assert.equal(fs.readFileSync(path.join(out, 'hooks/clients.php'), 'utf8'), ownCode, 'the owner\'s file stays as it is');
   assert.match(fs.readFileSync(path.join(out, 'hooks/customers.php'), 'utf8'), /function customers_init\(/);
 
