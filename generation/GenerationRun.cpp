@@ -450,7 +450,13 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         for (const GenFile& f : state.genFiles)
             if (f.editedByHand && !f.overWrite) edited.push_back(f.fname);
         if (edited.size() > static_cast<std::size_t>(result.counts.skipped)) edited.resize(static_cast<std::size_t>(result.counts.skipped));
-        const int notListed = result.counts.skipped - static_cast<int>(edited.size());
+        // The files of the list that stood in the folder and were left as they were by the choice;
+        // a skip of a file that the project does not have written (the sign-up pages of a project
+        // that hides the sign-in) keeps nothing.
+        int keptByChoice = 0;
+        for (const GenFile& f : state.genFiles)
+            if (!f.fname.empty() && f.fileDate && !f.overWrite && !f.editedByHand) ++keptByChoice;
+        const int notListed = std::min(keptByChoice, result.counts.skipped - static_cast<int>(edited.size()));
         if (notListed > 0) log.add(keptFilesNote(notListed), logWarningColor, true);
         if (!edited.empty()) log.add(editedFilesNote(edited), logWarningColor, true);
     }
