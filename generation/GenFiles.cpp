@@ -95,23 +95,25 @@ const std::vector<const char*>& fixedTail() {
 
 }  // namespace
 
+std::vector<GenFileName> tableFileNames(const std::string& n) {
+    return {{n + "_view.php", true},
+            {n + "_dml.php", true},
+            {n + "_autofill.php", true},
+            {"templates/" + n + "_templateTV.html", false},
+            {"templates/" + n + "_templateTVS.html", false},
+            {"templates/" + n + "_templateDV.html", false},
+            {"templates/" + n + "_templateDVP.html", false},
+            {"templates/children-" + n + ".php", false},
+            {"templates/children-" + n + "-printable.php", false},
+            {"templates/" + n + "-ajax-cache.php", true}};
+}
+
 std::vector<GenFileName> generatedFileNames(const MyDB& project) {
     std::vector<GenFileName> out;
     for (const Run& run : fixedHead())
         for (const char* n : run.names) out.push_back({n, run.code});
-    for (const MyTable& t : project.Tables) {
-        const std::string& n = t.name;
-        out.push_back({n + "_view.php", true});
-        out.push_back({n + "_dml.php", true});
-        out.push_back({n + "_autofill.php", true});
-        out.push_back({"templates/" + n + "_templateTV.html", false});
-        out.push_back({"templates/" + n + "_templateTVS.html", false});
-        out.push_back({"templates/" + n + "_templateDV.html", false});
-        out.push_back({"templates/" + n + "_templateDVP.html", false});
-        out.push_back({"templates/children-" + n + ".php", false});
-        out.push_back({"templates/children-" + n + "-printable.php", false});
-        out.push_back({"templates/" + n + "-ajax-cache.php", true});
-    }
+    for (const MyTable& t : project.Tables)
+        for (const GenFileName& f : tableFileNames(t.name)) out.push_back(f);
     for (const char* n : fixedTail()) out.push_back({n, false});
     return out;
 }

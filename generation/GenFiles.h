@@ -45,13 +45,15 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
-// The relative paths of every file a generation of `project` can write, in list order, with
-// their kind: 100 fixed files and 10 per table.
 struct GenFileName {
     std::string fname;
     bool isCode;
 };
+// The relative paths of every file a generation of `project` can write, in list order, with
+// their kind: 100 fixed files and 10 per table.
 std::vector<GenFileName> generatedFileNames(const MyDB& project);
+// The ten files of the table named `n`, in list order.
+std::vector<GenFileName> tableFileNames(const std::string& n);
 
 // The ten files that are overwritten by default after a table was added or deleted.
 bool isTableListFile(const std::string& fname);

@@ -1,6 +1,8 @@
 #include "generation/GenerationRun.h"
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -26,6 +28,8 @@
 #include "model/PageEncoding.h"
 
 namespace dravona {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -147,6 +151,43 @@ std::string differingFilesNote(const std::vector<KeptFile>& kept) {
            ". To have " + (one ? "it" : "them") + " written, delete " + (one ? "it" : "them") +
            " before generating (save what you changed first), or tick " + (one ? "it" : "them") +
            " in the overwrite dialog of a Generate in the designer.";
+}
+
+std::vector<std::string> formerNameHookFiles(const std::string& hooksFolder, const std::string& formerName) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(hooksFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool csv = name.size() > formerName.size() + 5 && name.compare(0, formerName.size() + 1, formerName + ".") == 0 &&
+                         name.compare(name.size() - 4, 4, ".csv") == 0;
+        if (name == formerName + ".php" || name == formerName + "-dv.js" || name == formerName + "-tv.js" || csv)
+            found.push_back("hooks/" + name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string formerNameHooksNote(const std::string& table, const std::string& formerName, const std::vector<std::string>& files) {
+    const bool one = files.size() == 1;
+    std::string names;
+    for (size_t i = 0; i < files.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return "The table " + table + " was renamed from " + formerName + ": " + names + ", named after its former name, " +
+           (one ? "is" : "are") + " no longer used by the application, which calls the hooks of the table in hooks/" + table +
+           ".php, written now as a new stub. Move what " + (one ? "it holds" : "they hold") +
+           " into the files of the new name, each hook function's name beginning with " + table + "_ instead of " +
+           formerName + "_.";
+}
+
+std::string formerNameEditedNote(const std::string& table, const std::string& formerName, const std::vector<std::string>& files) {
+    const bool one = files.size() == 1;
+    std::string names;
+    for (size_t i = 0; i < files.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return "The table " + table + " was renamed from " + formerName + ": " + names + (one ? ", which was" : ", which were") +
+           " edited by hand since the run that wrote " + (one ? "it, is" : "them, are") +
+           " named after its former name and no longer used by the application. The files of the new name were written "
+           "as the project describes the table: carry what you changed over into them.";
 }
 
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
@@ -291,6 +332,34 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         makeInternalFolders(folder, ui.errors());
         writeFolderGuards(folder, ui.errors());
     });
+    // A table renamed since the last generation has its hooks and pages by its new name: the owner's
+    // hook files and edited files named after its former name are no longer used, which the run's
+    // end tells.
+    struct FormerFiles {
+        std::string table, formerName;
+        std::vector<std::string> hooks, edited;
+    };
+    std::vector<FormerFiles> formerHooks;
+    step("Looking for files of renamed tables", [&] {
+        WrittenFiles written(choice.recordFolder, folder);
+        written.load();
+        for (const MyTable& t : prepared.Tables) {
+            if (t.OriginalName.empty() || t.OriginalName == t.name || t.OriginalName.find('/') != std::string::npos) continue;
+            const auto missing = [&](const std::string& rel) {
+                std::error_code ec;
+                return fs::symlink_status(folder + "/" + rel, ec).type() == fs::file_type::not_found;
+            };
+            FormerFiles former{t.name, t.OriginalName, {}, {}};
+            if (missing("hooks/" + t.name + ".php")) former.hooks = formerNameHookFiles(folder + "/hooks", t.OriginalName);
+            // the generated files of the former name that the owner edited, whose counterparts of the
+            // new name are written afresh by this run
+            const std::vector<GenFileName> formerFiles = tableFileNames(t.OriginalName), newFiles = tableFileNames(t.name);
+            for (size_t i = 0; i < formerFiles.size(); ++i)
+                if (written.stateOf(formerFiles[i].fname) == WrittenFiles::Since::Edited && missing(newFiles[i].fname))
+                    former.edited.push_back(formerFiles[i].fname);
+            if (!former.hooks.empty() || !former.edited.empty()) formerHooks.push_back(std::move(former));
+        }
+    });
     RunOptions options;
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
@@ -381,7 +450,13 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         for (const GenFile& f : state.genFiles)
             if (f.editedByHand && !f.overWrite) edited.push_back(f.fname);
         if (edited.size() > static_cast<std::size_t>(result.counts.skipped)) edited.resize(static_cast<std::size_t>(result.counts.skipped));
-        const int notListed = result.counts.skipped - static_cast<int>(edited.size());
+        // The files of the list that stood in the folder and were left as they were by the choice;
+        // a skip of a file that the project does not have written (the sign-up pages of a project
+        // that hides the sign-in) keeps nothing.
+        int keptByChoice = 0;
+        for (const GenFile& f : state.genFiles)
+            if (!f.fname.empty() && f.fileDate && !f.overWrite && !f.editedByHand) ++keptByChoice;
+        const int notListed = std::min(keptByChoice, result.counts.skipped - static_cast<int>(edited.size()));
         if (notListed > 0) log.add(keptFilesNote(notListed), logWarningColor, true);
         if (!edited.empty()) log.add(editedFilesNote(edited), logWarningColor, true);
     }
@@ -396,6 +471,10 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
                                                          : KeptFile::Why::NoRecord});
         }
         log.add(differingFilesNote(kept), logWarningColor, true);
+    }
+    for (const FormerFiles& f : formerHooks) {
+        if (!f.hooks.empty()) log.add(formerNameHooksNote(f.table, f.formerName, f.hooks), logWarningColor, true);
+        if (!f.edited.empty()) log.add(formerNameEditedNote(f.table, f.formerName, f.edited), logWarningColor, true);
     }
     log.scrollToLast();
     ui.setButtons(LogButtons{});

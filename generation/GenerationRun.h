@@ -96,6 +96,13 @@ struct KeptFile {
     Why why = Why::NoRecord;
 };
 std::string differingFilesNote(const std::vector<KeptFile>& kept);
+// The owner's hook files (hooks/NAME.php, NAME-dv.js, NAME-tv.js, NAME.FIELD.csv) named after the
+// former name of a renamed table, as "hooks/<file>", sorted; and what the run's end says of them.
+std::vector<std::string> formerNameHookFiles(const std::string& hooksFolder, const std::string& formerName);
+std::string formerNameHooksNote(const std::string& table, const std::string& formerName, const std::vector<std::string>& files);
+// What the run's end says of the generated files of a renamed table's former name that were edited by
+// hand since the run that wrote them.
+std::string formerNameEditedNote(const std::string& table, const std::string& formerName, const std::vector<std::string>& files);
 std::string lastGenDateText(std::time_t now);
 
 // The run's thumbnail flag: some image field shows a thumbnail in the table or detail view.

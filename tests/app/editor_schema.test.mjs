@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { sql } from './support/app.mjs';
+import { fixtures, sql, tempFolder } from './support/app.mjs';
 import {
   editProject, generateProject, installedApp, regenerateWithEdits, runPage, tableNames,
 } from './support/server-library.mjs';
@@ -127,4 +127,90 @@ test('a changed project generated again from the command line rewrites its pages
 
   assert.equal(fs.readFileSync(pack, 'utf8'), packText, 'the owner\'s pack stays');
   assert.match(list, /Zed print preview/, 'and still speaks to the member who chose it');
+});
+
+// Runs from the command line leave the project file as it was: the changes that ran stay listed in
+// it, and after a rename of the table they are listed again, behind the rename, under the new name.
+// A change that ran under the table's earlier name is not made again (the field deleted and added
+// again keeps what it holds since, a new field is not added twice); a table renamed once more keeps
+// its rows, their owners and its columns, as the project still names its first name as the one to
+// rename from.
+test('changes that ran before a rename are not made again, and a table renamed twice between saves keeps its rows', async (t) => {
+  const app = await installedApp('editor-app');
+  t.after(() => app.close());
+  const q = (statement) => sql(statement, app.dbName);
+  const request = async () => {
+    const r = await app.http.get('/lang.js.php');
+    assert.equal(r.status, 200, r.text.slice(0, 500));
+  };
+  await request();
+  q("INSERT INTO `clients` (`id`, `name`, `notes`) VALUES (7, 'Ada Lovelace', 'first')");
+  q("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `groupID`, `dateAdded`, `dateUpdated`) SELECT 'clients', '7', 'admin', `groupID`, 1, 1 FROM `membership_groups` WHERE `name` = 'Admins'");
+
+  const first = path.join(app.work, 'first.vnx');
+  await editProject(app.project, first, [{ deleteField: ['clients', 'notes'] }, { newField: ['clients', 'notes'] }, { newField: ['clients', 'email'] }]);
+  await generateProject(first, app.dir);
+  await request();
+  q("UPDATE `clients` SET `notes` = 'written between the runs', `email` = 'ada@example.com' WHERE `id` = 7");
+  const columns = (table) => q(`SHOW COLUMNS FROM \`${table}\``).map((r) => r[0]);
+  const clientColumns = columns('clients');
+  assert.ok(clientColumns.includes('email') && clientColumns.includes('notes'), `${clientColumns}`);
+
+  const record = (table) => q(`SELECT \`id\`, \`name\`, \`notes\`, \`email\` FROM \`${table}\``);
+  const stored = [['7', 'Ada Lovelace', 'written between the runs', 'ada@example.com']];
+  for (const [from, to, saved] of [['clients', 'customers', 'second.vnx'], ['customers', 'buyers', 'third.vnx']]) {
+    const previous = path.join(app.work, from === 'clients' ? 'first.vnx' : 'second.vnx');
+    await editProject(previous, path.join(app.work, saved), [{ renameTable: [from, to] }]);
+    await generateProject(path.join(app.work, saved), app.dir);
+    await request();
+
+    const tables = tableNames(app.dbName);
+    assert.ok(tables.includes(to) && !tables.includes(from) && !tables.includes('clients'), `after ${from} -> ${to}: ${tables}`);
+    assert.deepEqual(columns(to), clientColumns, `the columns of ${to}`);
+    assert.deepEqual(record(to), stored, `the record in ${to}`);
+    assert.deepEqual(q('SELECT `tableName`, `pkValue` FROM `membership_userrecords`'), [[to, '7']], `its owner after ${from} -> ${to}`);
+    assert.deepEqual(q('SELECT `statement`, `error` FROM `dravona_schema_refusals`'), [], `nothing refused after ${from} -> ${to}`);
+    const page = await app.http.get(`/${to}_view.php`);
+    assert.equal(page.status, 200);
+    assert.match(page.text, /Ada Lovelace/, `the table page of ${to} shows the record`);
+  }
+});
+
+// The owner's hook files of a table renamed since the last generation, and the generated files of
+// the table that the owner edited, are named after its former name, so the application no longer
+// uses them: the run's end names them and says what to do, and leaves them as they are. Once the
+// new name's files stand, later runs (the project file still names the former name) say nothing
+// more of them.
+test('the run names the owner\'s hook files and edited files of a renamed table\'s former name, which the application no longer uses', async (t) => {
+  const work = tempFolder('dravona-renamed-hooks-');
+  t.after(() => work.remove());
+  const out = path.join(work.dir, 'app');
+  const project = path.join(fixtures, 'editor-app.vnx');
+  await generateProject(project, out);
+  const ownCode = "<?php\n\tfunction clients_init(&$options, $memberInfo, &$args) { return $memberInfo['group'] == 'Admins'; }\n";
+  fs.writeFileSync(path.join(out, 'hooks/clients.php'), ownCode);
+  fs.writeFileSync(path.join(out, 'hooks/clients-dv.js'), '// mine\n');
+  fs.writeFileSync(path.join(out, 'hooks/clients.notes.csv'), 'a;;b\n');
+  const template = path.join(out, 'templates/clients_templateDV.html');
+  fs.appendFileSync(template, '<p>my own line</p>\n');
+  const ownTemplate = fs.readFileSync(template, 'utf8');
+
+  const renamed = path.join(work.dir, 'renamed.vnx');
+  await editProject(project, renamed, [{ renameTable: ['clients', 'customers'] }]);
+  const said = await generateProject(renamed, out);
+  const note = 'The table customers was renamed from clients: hooks/clients-dv.js, hooks/clients.notes.csv and hooks/clients.php, '
+    + 'named after its former name, are no longer used by the application, which calls the hooks of the table in '
+    + 'hooks/customers.php, written now as a new stub. Move what they hold into the files of the new name, each hook '
+    + 'function\'s name beginning with customers_ instead of clients_.';
+  assert.ok(said.includes(`\n${note}\n`), said.slice(-2000));
+  const edited = 'The table customers was renamed from clients: templates/clients_templateDV.html, which was edited by hand '
+    + 'since the run that wrote it, is named after its former name and no longer used by the application. The files of '
+    + 'the new name were written as the project describes the table: carry what you changed over into them.';
+  assert.ok(said.includes(`\n${edited}\n`), said.slice(-2000));
+  assert.equal(fs.readFileSync(template, 'utf8'), ownTemplate, 'the edited file stays as it is');
+  assert.equal(fs.readFileSync(path.join(out, 'hooks/clients.php'), 'utf8'), ownCode, 'the owner\'s file stays as it is');
+  assert.match(fs.readFileSync(path.join(out, 'hooks/customers.php'), 'utf8'), /function customers_init\(/);
+
+  const again = await generateProject(renamed, out);
+  assert.ok(!again.includes('was renamed from clients'), again.slice(-2000));
 });

@@ -223,6 +223,27 @@ TEST(UnattendedRun, ARunWritesAgainWhatNobodyChangedAndNamesWhatItKept) {
     EXPECT_NE(readFile(dir / "app/customers_view.php").find("Contact person"), std::string::npos);
 }
 
+// A project that hides the sign-in has its sign-up pages left unwritten: the run counts them as
+// skipped, but they are no files it kept, and its end says nothing of kept files, on a first run
+// into an empty folder and on a run over the application it wrote.
+TEST(UnattendedRun, SignUpPagesLeftUnwrittenAreNoKeptFiles) {
+    TempDir dir;
+    std::string project = readFile(kExample);
+    const std::string shown = "<hideLogin>False</hideLogin>";
+    ASSERT_NE(project.find(shown), std::string::npos);
+    project.replace(project.find(shown), shown.size(), "<hideLogin>True</hideLogin>");
+    writeFile(dir / "hidden.vnx", project);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const Outcome o = runIn(dir, "--generate hidden.vnx --output app --log run.log", "config", "cache");
+        ASSERT_EQ(o.status, ExitSuccess) << o.errors;
+        EXPECT_NE(o.output.find("Generating membership_signup.php ... Skipped."), std::string::npos);
+        EXPECT_NE(o.output.find("Files skipped: 2"), std::string::npos) << o.output.substr(o.output.size() - 800);
+        EXPECT_EQ(o.output.find("kept unchanged"), std::string::npos) << o.output.substr(o.output.size() - 800);
+        EXPECT_FALSE(fs::exists(dir / "app/membership_signup.php"));
+    }
+}
+
 // --open with --upload finds the application where --generate wrote it: in the folder given with
 // --output, else in the project's own output folder; without either it says so before any request.
 TEST(UnattendedRun, AnUploadWithoutAnApplicationFolderSaysWhereToGiveIt) {

@@ -28,14 +28,16 @@ async function runGenerator(program, args, log) {
   }
 }
 
-// Generates the project file into `out` with the dravona program (a first generation or again).
+// Generates the project file into `out` with the dravona program (a first generation or again);
+// returns what the program printed (the generation log).
 export async function generateProject(project, out) {
   const binary = process.env.DRAVONA_BINARY;
   if (!binary) throw new Error('DRAVONA_BINARY is not set');
   fs.mkdirSync(out, { recursive: true });
   const log = path.join(path.dirname(out), `generation-${Date.now()}.log`);
-  await runGenerator(binary, ['--generate', project, '--output', out, '--log', log], log);
+  const said = await runGenerator(binary, ['--generate', project, '--output', out, '--log', log], log);
   fs.mkdirSync(path.join(out, 'images'), { recursive: true });
+  return said;
 }
 
 // The regeneration driver (tests/app/support/regenerate-driver.cpp), or '' when it is not built.

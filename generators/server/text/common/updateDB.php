@@ -69,6 +69,62 @@
 		return false;
 	}
 
+	/*
+	 A list that begins with the rename of its table lists behind the rename the changes that the
+	 project still holds, some of which may have run while the table had another name: the name it
+	 is renamed from (the changes ran before the rename was made), or a name that an earlier list
+	 renamed that table to (the table renamed once more before the project was saved with nothing
+	 pending: the list still renames it from its first name). Returns the list to run while the
+	 table does not exist yet: the rename from the table that holds the rows now, then the changes
+	 that did not run there.
+	*/
+	function schemaChangesAfterRename($tableName, $arrAlter) {
+		if(!isset($arrAlter[0]) || !preg_match('/^ALTER TABLE `([^`]+)` RENAME `' . preg_quote($tableName, '/') . '`$/', $arrAlter[0], $m))
+			return $arrAlter;
+		$renamedFrom = $m[1];
+		$exists = function($table) { return (bool) @db_query("SELECT COUNT(1) FROM `$table`"); };
+		if($exists($tableName)) return $arrAlter;
+
+		// the rename, then the updates of the tables that name the table's records and rights
+		$bundle = 1;
+		while(isset($arrAlter[$bundle]) && preg_match('/^UPDATE `membership_\w+` SET `tableName`=/', $arrAlter[$bundle])) $bundle++;
+		$changes = array_slice($arrAlter, $bundle);
+
+		$holder = $exists($renamedFrom) ? $renamedFrom : '';
+		if($holder === '' && ($res = @db_query('SELECT `tableName`, `statements` FROM `dravona_schema_changes`'))) {
+			while($row = @db_fetch_row($res)) {
+				$ran = json_decode((string) $row[1], true);
+				if($row[0] === $tableName || !is_array($ran) || ($ran[0] ?? '') !== md5("ALTER TABLE `$renamedFrom` RENAME `{$row[0]}`")) continue;
+				if($exists($row[0])) { $holder = $row[0]; break; }
+			}
+		}
+		if($holder === '') return $arrAlter;
+
+		// the changes as they ran on the holder, which they name at their start
+		$prefix = "ALTER TABLE `$tableName`";
+		$asRan = array_map(function($statement) use ($prefix, $holder) {
+			return strpos($statement, $prefix) === 0 ? "ALTER TABLE `$holder`" . substr($statement, strlen($prefix)) : $statement;
+		}, $changes);
+		$done = 0;
+		$ran = schemaChangesRan($holder);
+		// the holder's own list begins with its rename when an earlier list renamed it
+		if($ran) foreach([0, $bundle] as $skip) {
+			$tail = array_slice($ran, $skip);
+			if($tail && count($tail) <= count($asRan) && array_map('md5', array_slice($asRan, 0, count($tail))) === $tail) {
+				$done = count($tail);
+				break;
+			}
+		}
+		$changes = array_slice($changes, $done);
+		if($holder === $renamedFrom) return array_merge(array_slice($arrAlter, 0, $bundle), $changes);
+
+		// the rows, their owners and the rights move from the holder
+		$moves = ["ALTER TABLE `$holder` RENAME `$tableName`"];
+		foreach(array_slice($arrAlter, 1, $bundle - 1) as $update)
+			$moves[] = preg_replace("/WHERE `tableName`='[^']*'$/", "WHERE `tableName`='" . makeSafe($holder) . "'", $update);
+		return array_merge($moves, $changes);
+	}
+
 	function setupTable($tableName, $arrAlter = [], $changesSeen = false) {
 		global $Translation;
 		$oldTableName = '';
@@ -82,6 +138,8 @@
 			schemaChangesRan($tableName, $arrAlter);
 			if($ran && array_map('md5', array_slice($arrAlter, 0, count($ran))) === $ran)
 				$arrAlter = array_slice($arrAlter, count($ran));
+			else
+				$arrAlter = schemaChangesAfterRename($tableName, $arrAlter);
 		}
 		$createSQL = createTableIfNotExists($tableName, true);
 		ob_start();
