@@ -224,12 +224,13 @@ void RunContext::tableFailed(const std::string& rel, const std::string& table, c
 
 namespace {
 
+// `bytes` gives what the file was to hold; asked only when the write failed, for the line it stopped at.
 void logOutcome(RunContext& ctx, const std::string& rel, Logging logging, SaveOutcome outcome,
-                const AtomicWriteResult& r, const std::string& bytes) {
+                const AtomicWriteResult& r, const std::function<std::string()>& bytes) {
     if (logging == Logging::Silent || ctx.log.empty()) return;
     if (outcome == SaveOutcome::Written) ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, true);
     else if (outcome == SaveOutcome::Skipped) ctx.completeEntry(FileOutcome::Skipped, " Skipped.", skippedColour, false, false);
-    else completeFailed(ctx, ctx.path(rel), r, bytes);
+    else completeFailed(ctx, ctx.path(rel), r, r.opened ? bytes() : std::string());
 }
 
 void openEntry(RunContext& ctx, const std::string& rel, Logging logging) {
@@ -239,53 +240,49 @@ void openEntry(RunContext& ctx, const std::string& rel, Logging logging) {
 
 }  // namespace
 
-SaveOutcome RunContext::save(const std::string& rel, const std::string& text, SaveOptions opts) {
+SaveOutcome RunContext::place(const std::string& rel, SaveOptions opts, const Stager& stage,
+                              const std::function<std::string()>& bytes) {
     openEntry(*this, rel, opts.logging);
     SaveOutcome outcome = SaveOutcome::Skipped;
     AtomicWriteResult r;
-    std::string bytes;
     // One look at the target tells both whether the policy applies and whether the writer must
     // look for a folder in the file's place.
     const std::string full = path(rel);
     const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
     if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
-        bytes = generatedFileBytes(text, options.charEncoding);
         try {
-            r = staged_.stage(full, std::move(bytes), 0666, stagingFolder(), found == OnDisk::Nothing,
-                              opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
+            r = stage(full, found == OnDisk::Nothing, opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             r.error = e.code().value();
         }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
         if (!r.ok()) lastSaveError = r.error;
     } else if (found == OnDisk::File && !staged_.staged(full)) {
-        noteKept(*this, rel, opts.replace, [&] { return generatedFileBytes(text, options.charEncoding); });
+        noteKept(*this, rel, opts.replace, bytes);
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
+    return outcome;
+}
+
+SaveOutcome RunContext::save(const std::string& rel, const std::string& text, SaveOptions opts) {
+    const auto bytes = [&] { return generatedFileBytes(text, options.charEncoding); };
+    const SaveOutcome outcome = place(
+        rel, opts,
+        [&](const std::string& full, bool nothingThere, StagedFiles::Write when) {
+            return staged_.stage(full, bytes(), 0666, stagingFolder(), nothingThere, when);
+        },
+        bytes);
     pumpEvents(eventPump);
     return outcome;
 }
 
 SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, SaveOptions opts) {
-    openEntry(*this, rel, opts.logging);
-    SaveOutcome outcome = SaveOutcome::Skipped;
-    AtomicWriteResult r;
-    const std::string full = path(rel);
-    const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
-    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
-        try {
-            r = staged_.stageCopy(full, source, stagingFolder(), found == OnDisk::Nothing,
-                                  opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
-        } catch (const std::system_error& e) {
-            r.error = e.code().value();
-        }
-        outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
-        if (!r.ok()) lastSaveError = r.error;
-    } else if (found == OnDisk::File && !staged_.staged(full)) {
-        noteKept(*this, rel, opts.replace, [&] { return fileBytes(source).value_or(std::string()); });
-    }
-    logOutcome(*this, rel, opts.logging, outcome, r, "");
-    return outcome;
+    return place(
+        rel, opts,
+        [&](const std::string& full, bool nothingThere, StagedFiles::Write when) {
+            return staged_.stageCopy(full, source, stagingFolder(), nothingThere, when);
+        },
+        [&] { return fileBytes(source).value_or(std::string()); });
 }
 
 size_t RunContext::commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {

@@ -163,6 +163,13 @@ public:
     OnDisk onDisk(const std::string& fullPath);
 
 private:
+    // What save() and copy() share: the overwrite policy, the staging of the file, the note on a
+    // kept file that would now be written differently, and the file's log entry. `stage` stages it
+    // (given its full path, whether nothing stands there yet, and when to write); `bytes` gives
+    // what it would hold.
+    using Stager = std::function<AtomicWriteResult(const std::string& full, bool nothingThere, StagedFiles::Write when)>;
+    SaveOutcome place(const std::string& rel, SaveOptions opts, const Stager& stage, const std::function<std::string()>& bytes);
+
     std::string staging_;
     StagedFiles staged_;
     // Per folder, its names and their types (std::nullopt: a folder that could not be listed,

@@ -224,6 +224,19 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_TRUE(namesIn(dir / ".dravona-run").empty());
 }
 
+// A file written at once that cannot be written whole names the line its write stopped in.
+TEST_F(FileWriterTest, WriteStoppedPartWayNamesItsLine) {
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+    SaveOptions now;
+    now.writeAtOnce = true;
+    {
+        FileSizeLimit limit(100);  // "line 1\r\n" and the next are 8 bytes, from line 10 on 9
+        EXPECT_EQ(ctx->save("c.php", text, now), SaveOutcome::Failed);
+    }
+    EXPECT_NE(last().text.find("). ts.Line: 13"), std::string::npos) << last().text;
+}
+
 TEST_F(FileWriterTest, SilentWritesLogNothingAndOthersCompleteTheCurrentEntry) {
     writeFile(dir / "kept.php", "mine");
     dravona::testing::testGeneration().genFiles.add({"kept.php", false});
