@@ -131,30 +131,18 @@ bool edit(ProgramSettings& settings, const std::string& what, const std::vector<
         queueStatement(*db, *t, alterAddUnique(f->name));
         return true;
     }
-    if (what == "--set-length") {
+    // A change of a field's column, queued as the editor queues it.
+    const auto changeColumn = [&](const auto& change) {
         MyTable* t = table(a[0]);
         MyField* f = field(t, a[1]);
         if (!f) return false;
-        f->pLength = std::atoi(a[2].c_str());
+        change(*f);
         queueStatement(*db, *t, alterChangeColumn(*f, f->name));
         return true;
-    }
-    if (what == "--set-type") {
-        MyTable* t = table(a[0]);
-        MyField* f = field(t, a[1]);
-        if (!f) return false;
-        f->pDataType = std::atoi(a[2].c_str());
-        queueStatement(*db, *t, alterChangeColumn(*f, f->name));
-        return true;
-    }
-    if (what == "--set-required") {
-        MyTable* t = table(a[0]);
-        MyField* f = field(t, a[1]);
-        if (!f) return false;
-        f->pNotNull = true;
-        queueStatement(*db, *t, alterChangeColumn(*f, f->name));
-        return true;
-    }
+    };
+    if (what == "--set-length") return changeColumn([&](MyField& f) { f.pLength = std::atoi(a[2].c_str()); });
+    if (what == "--set-type") return changeColumn([&](MyField& f) { f.pDataType = std::atoi(a[2].c_str()); });
+    if (what == "--set-required") return changeColumn([](MyField& f) { f.pNotNull = true; });
     if (what == "--choose-type") {
         MyTable* t = table(a[0]);
         MyField* f = field(t, a[1]);
