@@ -255,12 +255,23 @@ void frmPreferences::cmdNewSecretUploadKey_Click() {
 }
 
 void frmPreferences::cmdOK_Click() {
-    auto box = [this](const char* name) { return findChild<QCheckBox*>(name)->isChecked(); };
+    // The check boxes and the preference each one sets.
+    static const std::pair<const char*, bool Preferences::*> checkBoxes[] = {
+        {"ChkCheckForUpdates", &Preferences::checkForUpdates},
+        {"chkAutoSave", &Preferences::autoSave},
+        {"chkShowStartup", &Preferences::showStartup},
+        {"chkSuggestTableIcon", &Preferences::suggestTableIcon},
+        {"chkAllowSavingDataToCSV", &Preferences::allowSavingDataToCSV},
+        {"chkSeparateDV", &Preferences::separateDV},
+        {"chkHideSaveAsCopy", &Preferences::hideSaveAsCopy},
+        {"chkAllowHomepageAddNew", &Preferences::allowHomepageAddNew},
+        {"chkHomepageShowCount", &Preferences::homepageShowCount},
+        {"chkDoxygen", &Preferences::doxygen},
+        {"chkNoArrayTrim", &Preferences::noArrayTrim},
+    };
+    for (const auto& [name, member] : checkBoxes) prefs_.*member = findChild<QCheckBox*>(name)->isChecked();
     auto text = [this](const char* name) { return findChild<QLineEdit*>(name)->text().toStdString(); };
-    prefs_.checkForUpdates = box("ChkCheckForUpdates");
-    prefs_.autoSave = box("chkAutoSave");
     prefs_.autoSaveMinutes = text("txtAutoSaveMinutes");
-    prefs_.showStartup = box("chkShowStartup");
     const bool small = findChild<QRadioButton*>("OptionToolbarIcons0")->isChecked();
     const bool large = findChild<QRadioButton*>("OptionToolbarIcons1")->isChecked();
     if (small || large) prefs_.toolbarIconsSize = small ? "32" : "64";
@@ -268,16 +279,8 @@ void frmPreferences::cmdOK_Click() {
     prefs_.baseUrl = text("txtBaseURL");
     prefs_.defaultFieldDataType = findChild<QComboBox*>("comboDefaultFieldDataType")->currentIndex();
     prefs_.defaultFieldLength = text("txtDefaultFieldLength");
-    prefs_.suggestTableIcon = box("chkSuggestTableIcon");
-    prefs_.allowSavingDataToCSV = box("chkAllowSavingDataToCSV");
-    prefs_.separateDV = box("chkSeparateDV");
-    prefs_.hideSaveAsCopy = box("chkHideSaveAsCopy");
-    prefs_.allowHomepageAddNew = box("chkAllowHomepageAddNew");
-    prefs_.homepageShowCount = box("chkHomepageShowCount");
     prefs_.defaultEncoding = findChild<QComboBox*>("comboDefaultEncoding")->currentIndex();
-    prefs_.doxygen = box("chkDoxygen");
     prefs_.maxPages = text("txtMaxPages");
-    prefs_.noArrayTrim = box("chkNoArrayTrim");
     storePreferences(settings_, prefs_);
     findChild<QLineEdit*>("txtMaxPages")->setText(QString::fromStdString(prefs_.maxPages));
     findChild<QLineEdit*>("txtAutoSaveMinutes")->setText(QString::fromStdString(prefs_.autoSaveMinutes));
