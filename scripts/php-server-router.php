@@ -5,7 +5,7 @@
  *   php -S 127.0.0.1:8080 -t <application folder> scripts/php-server-router.php
  * - files and folders whose names start with a dot (.htaccess, .user.ini, .git/) are refused,
  *   .well-known/ excepted;
- * - admin/backups/ and tmp/ are refused;
+ * - admin/backups/, admin/csv/ and tmp/ are refused;
  * - in the upload folder (images/, and the folder the admin settings name in config.php) nothing
  *   runs: script files are refused, every file but a plain picture is sent as a download, and every
  *   file goes with nosniff and the sandboxing Content-Security-Policy.
@@ -72,7 +72,7 @@ $below = function($folders) use ($root, $askedPath, $file) {
 	return false;
 };
 
-if($below(['admin/backups', 'tmp'])) $forbidden();
+if($below(['admin/backups', 'admin/csv', 'tmp'])) $forbidden();
 
 // the upload folders that the application's configuration files name (one per tenant), read from
 // their text (written as PHP literals), not run

@@ -337,6 +337,52 @@ test("the upload helpers that an owner's code calls store no script and nothing 
   assert.deepEqual(found, expected);
 });
 
+// What a page of the owner's receives with getUploadedFile() lies in admin/csv/ for that page's own
+// code: a list of customers kept under the name it was sent with is no download for whoever guesses
+// the name, and a page kept there runs no script on the application's address, under every server.
+test("files that getUploadedFile() keeps in admin/csv/ are refused by every server", async () => {
+  fs.copyFileSync(path.join(fixtures, 'pages/hook-csv-upload.php'), path.join(appDir, 'hook-csv-upload.php'));
+  const csvDir = path.join(appDir, 'admin/csv');
+  const readme = await startApache(appDir, {
+    allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', appDir),
+  });
+  const nginx = await startNginx(appDir, { locations: readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/') });
+  const servers = [
+    ['Apache with the .htaccess files', apache.appUrl],
+    ["Apache with the README's rules", readme.appUrl],
+    ["nginx with the README's rules", nginx.appUrl],
+    ["PHP's server through the router", php.url],
+  ];
+  const secret = 'alice,4111111111111111';
+  const found = [];
+  try {
+    for (const [n, [what, base]] of servers.entries()) {
+      const stored = [];
+      for (const [name, body, keep] of [[`customers-${n}.csv`, `name,card\n${secret}\n`, true], [`list-${n}.csv`, `name,card\n${secret}\n`, false],
+        [`page-${n}.html`, `<script>console.log('${RAN}')</script>${secret}`, true]]) {
+        const form = new FormData();
+        form.append('f', new Blob([body]), name);
+        const r = await fetch(`${base}/hook-csv-upload.php${keep ? '?keep=1' : ''}`, { method: 'POST', body: form });
+        const result = /result: (\S+)/.exec(await r.text())?.[1] ?? '';
+        assert.equal(path.dirname(result), csvDir, `${what}, ${name}: ${result}`);
+        assert.ok(fs.existsSync(result), `${what}, ${name} is stored`);
+        stored.push(path.basename(result));
+      }
+      for (const name of [...stored, '']) {
+        const r = await fetch(`${base}/admin/csv/${name}`);
+        const text = await r.text();
+        found.push([what, name, r.status, text.includes(secret)]);
+      }
+    }
+  } finally {
+    await nginx.stop();
+    await readme.stop();
+  }
+  assert.deepEqual(found.map(([what, name, status, leaked]) => [what, name, status === 403 || (name === '' && status === 404), leaked]),
+    found.map(([what, name]) => [what, name, true, false]));
+  assert.match(fs.readFileSync(path.join(csvDir, '.htaccess'), 'utf8'), /Require all denied/);
+});
+
 // A small copy of the application's folders that matter to the rules, served by its own server.
 function ruleSite(name) {
   const dir = path.join(work.dir, `site-${name}`, 'app');

@@ -11,8 +11,10 @@
 
 		if(!$MaxSize) $MaxSize = toBytes(ini_get('upload_max_filesize'));
 
-		// readable by the web server, writable only by its owner
+		// readable by the web server, writable only by its owner; the files are for the application's
+		// own code (an import reads them), never for a browser: the folder's .htaccess refuses them
 		@mkdir("{$currDir}/csv/", 0755);
+		if(is_dir("{$currDir}/csv")) keep_htaccess("{$currDir}/csv", htaccess_rules('deny'));
 
 		$id = (is_dir($dir) && is_writable($dir) ? $dir : "{$currDir}/csv/");
 
