@@ -747,3 +747,61 @@ describe('the form token of a browser that several people use in turn', () => {
     assert.equal(await saveProfile(browser, 'alice', await profileToken(browser)), 'saved', 'the page\'s token');
   });
 });
+
+describe('two installations of one project on one host, at different ports', () => {
+  // A browser sends a host's cookies to every port of it: the two installations must keep apart
+  // what each one sets, though the project (and so the application's name) is the same.
+  let first;
+  let second;
+  before(async () => {
+    [first, second] = await Promise.all([installedCopy(), installedCopy()]);
+    sql("INSERT INTO `membership_groups` (`name`, `allowSignup`, `needsApproval`) VALUES ('Staff', 0, 0)", first.dbName);
+    sql(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`)
+      SELECT 'alice', MD5('pw-alice-1'), CURDATE(), \`groupID\`, 0, 1 FROM \`membership_groups\` WHERE \`name\` = 'Staff'`, first.dbName);
+  });
+  after(async () => { await first?.close(); await second?.close(); });
+
+  test('a sign-in to one, remembered or not, neither signs in to the other nor ends the other\'s', async (t) => {
+    assert.equal(new URL(first.url).hostname, new URL(second.url).hostname);
+    assert.notEqual(new URL(first.url).port, new URL(second.url).port);
+
+    const browser = await launchBrowser();
+    t.after(() => browser.close());
+    const page = await browser.context.newPage();
+    const memberShown = async (app) => {
+      await page.goto(`${app.url}/owner-page.php`);
+      return page.locator('#member').textContent();
+    };
+    const signIn = async (app, username, password) => {
+      await page.goto(`${app.url}/index.php?signIn=1`);
+      await page.fill('#username', username);
+      await page.fill('#password', password);
+      await page.check('#rememberMe');
+      await Promise.all([
+        page.waitForURL((u) => u.origin === app.url && u.pathname === '/index.php' && !u.searchParams.has('signIn')),
+        page.click('#submit'),
+      ]);
+      assert.equal(new URL(page.url()).searchParams.get('loginFailed'), null, `${username} signs in to ${app.url}`);
+    };
+
+    await signIn(first, 'alice', 'pw-alice-1');
+    assert.equal(await memberShown(first), 'alice');
+    assert.equal(await memberShown(second), 'guest', 'a member of the first is nobody in the second');
+    assert.equal(await memberShown(first), 'alice', 'a visit to the second ends no sign-in to the first');
+
+    await signIn(second, second.setup.username, second.setup.password);
+    assert.equal(await memberShown(second), second.setup.username);
+    assert.equal(await memberShown(first), 'alice', 'a sign-in to the second ends no sign-in to the first');
+    assert.equal(await memberShown(second), second.setup.username);
+
+    // the sessions end (the browser is closed and opened again): each installation's remembered
+    // sign-in brings its own member back
+    const remembered = (await browser.context.cookies()).filter((c) => c.name.endsWith('_rememberme') && c.value !== '');
+    assert.equal(remembered.length, 2, JSON.stringify(remembered));
+    await browser.context.clearCookies();
+    await browser.context.addCookies(remembered);
+    assert.equal(await memberShown(first), 'alice', 'the first remembers its member');
+    assert.equal(await memberShown(second), second.setup.username, 'the second remembers its member');
+    assert.equal(await memberShown(first), 'alice');
+  });
+});

@@ -92,17 +92,36 @@ class Authentication {
 			if(self::isHttps()) @ini_set('session.cookie_secure', '1');
 			// the cookie goes to this installation's folder only, not to others on the same host
 			@ini_set('session.cookie_path', self::cookiePath());
-			if(defined('SESSION_NAME')) {
-				$name = preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME);
-				if($name === '' || ctype_digit($name)) $name = 'app' . $name;
-				session_name($name);
-			}
+			session_name(self::sessionCookieName());
 		}
 
 		if(defined('RESUME_SESSION_ONLY') && RESUME_SESSION_ONLY && empty($_COOKIE[session_name()])) return;
 
 		@session_start();
 		if(session_status() == PHP_SESSION_ACTIVE) self::keepSessionToInstallation();
+	}
+
+	/**
+	 * The name of the session cookie: the application's name, then a mark of this installation's
+	 * folder (and tenant). Browsers send a cookie to every port of its host, so two installations
+	 * served from one host at different ports would otherwise share one cookie: signing in to one
+	 * would end the sign-in to the other, with what its session kept.
+	 */
+	public static function sessionCookieName() {
+		$base = defined('SESSION_NAME') ? preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME) : '';
+		if($base === '' || ctype_digit($base)) $base = 'app' . $base;
+		$app = defined('APP_DIR') ? APP_DIR : dirname(__DIR__, 2);
+		$dir = realpath($app);
+		return $base . substr(hash('sha256', implode("\0", ['session cookie', $dir === false ? $app : $dir, self::tenantIdPadded()])), 0, 8);
+	}
+
+	/**
+	 * A mark of this installation for the names of its other cookies: made from the random key that
+	 * its setup wrote into its configuration (and its tenant), so it stays when the installation's
+	 * folder moves, and tells apart installations in like folders of one host.
+	 */
+	public static function cookieMark() {
+		return substr(hash('sha256', implode("\0", ['cookie', self::adminConfig('jwtSecret'), self::tenantIdPadded()])), 0, 8);
 	}
 
 	/**

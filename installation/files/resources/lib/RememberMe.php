@@ -12,9 +12,13 @@ class RememberMe {
 	/** Days a remembered sign-in lasts. */
 	const DAYS = 30;
 
+	/**
+	 * The cookie's name: the application's name and a mark of the installation, as another
+	 * installation on the same host (at another port) must neither read nor replace it.
+	 */
 	public static function cookieName() {
 		$base = defined('SESSION_NAME') ? preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME) : '';
-		return ($base === '' ? 'app' : $base) . '_rememberme';
+		return ($base === '' ? 'app' : $base) . Authentication::cookieMark() . '_rememberme';
 	}
 
 	/** Remembers the member's sign-in in this browser. */
