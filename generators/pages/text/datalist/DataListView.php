@@ -7,7 +7,8 @@
  state (with the records of the page). The page takes the HTML and what it shows when it is done.
 */
 class DataListView {
-	// the page's options and the request's state, and the object that a filters page reads as $this
+	// the page's options that the renderer reads (DataListViewOptions), the request's state, and the
+	// object that a filters page reads as $this
 	private $options, $state, $filtersScope;
 	// the page's HTML so far (the options' HTML, then what is drawn here), what it shows (its
 	// ContentType), and the filter field number of each column that has one (column => number)
