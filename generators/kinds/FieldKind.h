@@ -140,7 +140,7 @@ public:
     // project has the kind (at the named place of that file).
     enum class SharedPlace {
         PrintScripts,      // <table>_templateDVP.html: scripts of the printable detail view (lines)
-        DataListMembers,   // datalist.php: more members of the class, each ", $Name" (inline)
+        DataListMembers,   // datalist.php: more options of the page and of its renderer, each ", $Name" (inline)
         DataListCell,      // datalist.php: the first rules of a table-view cell's content (lines)
         DataListMethods,   // datalist.php: the methods those rules call (lines)
         ClientFocusCandidate,  // common.js: the selector of the kind's control that may take the form's first focus (lines)

@@ -6,10 +6,10 @@
 
 namespace dravona {
 
-// The facade with the page's options, then the options read once, the request's state, the command
-// handler, the query builder and the renderer: one file of the application, six of the generator.
-// The kinds of the project's fields add the options, cell rules and methods they draw their
-// table-view cells with.
+// The facade with the page's options, then the options read once into a set for each part, the
+// request's state, the command handler, the query builder and the renderer: one file of the
+// application, six of the generator. The kinds of the project's fields add the options (to the
+// page's and the renderer's), cell rules and methods they draw their table-view cells with.
 std::string dataListText(const MyDB& project) {
     using Place = FieldKind::SharedPlace;
     const std::string kindMembers = sharedPieces(project, Place::DataListMembers);

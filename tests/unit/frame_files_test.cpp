@@ -466,6 +466,57 @@ TEST_F(FrameFiles, DataListIsTheSameForEveryProjectAndPassesLint) {
     EXPECT_EQ(first.rfind("}\r\n"), first.size() - 3) << "the class closes the file, without a closing PHP tag";
 }
 
+// Each part of the table page reads its options from a set of its own: every option that the query
+// builder, the command handler or the renderer reads (the check box's cell rules among the
+// renderer's) is one its set holds, so no part reads a null in place of the page's value; and the
+// sets hold what the page and its hooks left on the DataList, read in the shape the parts walk.
+TEST_F(FrameFiles, DataListPartsReadTheOptionsOfTheirOwnSets) {
+    MyField* box = test::addField(test::addKeyedTable("tasks"), "done", dtTinyInt, 1);
+    box->pCheckBox = true;
+    writeFile(tmp / "datalist.php", crLf(dataListText(*db)));
+    const std::string script = R"PHP(<?php
+// what the options' reading calls of the application's library
+function reIndex(&$arr) { $i = 1; $out = []; foreach($arr as $k => $v) $out[$i++] = $k; return $out; }
+$Translation = ['Delete' => 'Delete'];
+require $argv[1];
+
+// every option a part reads, as $this->options->Name in its code
+$missing = [];
+foreach(['DataListQuery' => 'DataListQueryOptions', 'DataListCommands' => 'DataListCommandOptions', 'DataListView' => 'DataListViewOptions'] as $part => $set) {
+	$class = new ReflectionClass($part);
+	$code = implode('', array_slice(file($argv[1]), $class->getStartLine() - 1, $class->getEndLine() - $class->getStartLine() + 1));
+	preg_match_all('/\$this->options->(\w+)/', $code, $m);
+	if(count($m[1]) < 5) $missing[] = "{$part} reads almost no option: the check reads the wrong text";
+	foreach(array_unique($m[1]) as $name) if(!property_exists($set, $name)) $missing[] = "{$part} reads {$name}, which {$set} lacks";
+}
+echo implode("\n", $missing), "\n";
+
+$list = new DataList();
+$list->TableName = 'docs';
+$list->QueryFieldsTV = ['`docs`.`id`' => 'id', '`docs`.`done`' => 'done'];
+$list->QueryFieldsFilters = ['`docs`.`id`' => 'ID', '`docs`.`done`' => 'Done'];
+$list->ColWidth = 'none';
+$list->QuerySums = null;
+$list->CheckBoxFields = ['done'];
+$list->FilterValue = [1 => 'x'];
+$options = DataListOptions::from($list);
+echo json_encode([
+	$options->query->QueryFieldsIndexed, $options->query->QuerySums, $options->query->TableName,
+	$options->commands->translation, $options->view->CheckBoxFields, $options->view->HTML,
+	$options->state->FilterValue, $options->state->AllowSelection, $options->shown['ColWidth'],
+]), "\n";
+try { $options->view->QueryFrom; echo "an option of another set reads as null\n"; }
+catch(LogicException $e) { echo $e->getMessage(), "\n"; }
+)PHP";
+    writeFile(tmp / "check.php", script);
+    const auto run = runCommand("php " + shellQuote(tmp / "check.php") + " " + shellQuote(tmp / "datalist.php"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "\n"
+              "[{\"1\":\"`docs`.`id`\",\"2\":\"`docs`.`done`\"},\"\",\"docs\",{\"Delete\":\"Delete\"},[\"done\"],\"\",{\"1\":\"x\"},1,[]]\n"
+              "DataListViewOptions holds no option QueryFrom\n");
+}
+
 // The worker run in Node with stand-ins for the browser: it pre-caches its list (a missing file
 // fails alone), answers an offline navigation with the offline page, leaves other origins alone,
 // and on activation deletes the older caches of its own application only.

@@ -1,3 +1,3 @@
 <?php
 		if($this->isCheckBox($name))
-			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
+			return HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i>', ['ICON' => (is_numeric($value) && $value != 0 ? 'check' : 'unchecked')]);

@@ -8,7 +8,8 @@
  (member => value), which the page applies.
 */
 class DataListCommands {
-	// the page's options, the request's state, and the part that draws the page
+	// the page's options that the commands read (DataListCommandOptions), the request's state, and the
+	// part that draws the page
 	private $options, $state, $view;
 
 	function __construct($options, $state, $view) {

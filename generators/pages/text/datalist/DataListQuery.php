@@ -7,7 +7,7 @@
  CSV file among them. The statement's parts start as the page's options set them and grow here.
 */
 class DataListQuery {
-	// the page's options and the request's state
+	// the page's options that the statements read (DataListQueryOptions) and the request's state
 	private $options, $state;
 	// the statement as it grows: its fields where the member may see none, FROM, WHERE and ORDER BY,
 	// the default sort, the quick search's fields, and the column sums that came with the count

@@ -3,8 +3,8 @@
 /*
  The state of one table page request, as DataListCommands reads it from the request (once) and as
  the query and the view then use it: each value one text, cleaned, cleared where the page does not
- allow it. It starts from the page's options (DataListOptions): what the request does not set is
- the page's own. The page changes it with what each step returns (change()).
+ allow it. It starts from the page's own values (DataListStateOptions): what the request does not
+ set is the page's own. The page changes it with what each step returns (change()).
 */
 class DataListState {
 	// the request as the page reads it; the command that the request carries may change the selected

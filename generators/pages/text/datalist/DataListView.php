@@ -7,7 +7,8 @@
  state (with the records of the page). The page takes the HTML and what it shows when it is done.
 */
 class DataListView {
-	// the page's options and the request's state, and the object that a filters page reads as $this
+	// the page's options that the renderer reads (DataListViewOptions), the request's state, and the
+	// object that a filters page reads as $this
 	private $options, $state, $filtersScope;
 	// the page's HTML so far (the options' HTML, then what is drawn here), what it shows (its
 	// ContentType), and the filter field number of each column that has one (column => number)
@@ -44,8 +45,10 @@ class DataListView {
 		if($this->state->embedded) $this->html .= '<input name="Embedded" value="1" type="hidden">';
 		if($this->state->autoClose) $this->html .= '<input name="AutoClose" value="1" type="hidden">';
 		$this->html .= csrf_token();
-		$this->html .= '<script>function enterAction() { if($j(\'input[name=SearchString]:focus\').length) { $j(\'#Search\').click(); } return false; }</script>';
-		$this->html .= '<input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">';
+		// Enter in the quick search box runs the search
+		$this->html .= HtmlTemplate::render(<<<'HTML'
+<script>function enterAction() { if($j('input[name=SearchString]:focus').length) { $j('#Search').click(); } return false; }</script><input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">
+HTML, []);
 
 		$this->contentType = 'tableview';
 	}
@@ -170,7 +173,7 @@ HTML,
 	public function renderToolbar() {
 		if(!$this->listShown()) return;
 
-		list($menu, $menuScript) = $this->selectionMenu($this->selectionActions());
+		list($menu, $menuBindings) = $this->selectionMenu($this->selectionActions());
 
 		// a page in another page's modal window: its messages fit the window, and it has no title nor buttons
 		$embeddedHeader = <<<'HTML'
@@ -192,11 +195,14 @@ HTML;
 		$this->tvRowNeedsClosing = true;
 
 		// the focus in the quick search (or the save-filter title), and the actions of the "More" menu:
-		// code of the page's own, the function names checked and the table's name as JSON
-		$this->html .= '<script>$j(function() {';
-		if(!$this->state->noQuickSearchFocus)
-			$this->html .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
-		$this->html .= ' ' . $menuScript . ' })</script>';
+		// code of the page's own with the function names checked, the table's name in its slot
+		$focus = <<<'JS'
+ if(!screen_size('xs')) { if($j('#save-filter-title').length) $j('#save-filter-title').focus(); else $j('input[name=SearchString]').focus(); }
+JS;
+		$this->html .= HtmlTemplate::render(
+			'<script>$j(function() {' . ($this->state->noQuickSearchFocus ? '' : $focus) . ' ' . $menuBindings . ' })</script>',
+			['TABLE' => SafeHtml::json($this->options->TableName)]
+		);
 	}
 
 	// The actions on the ticked records: the page's own, then those of the table's batch actions hook.
@@ -221,10 +227,11 @@ HTML;
 		return $actions;
 	}
 
-	// The "More" menu of the actions on the ticked records, and the script that binds its items: [menu, script].
+	// The "More" menu of the actions on the ticked records, and the script that binds its items, code
+	// of the page's own whose slot TABLE takes the table's name: [menu, script].
 	private function selectionMenu($actions) {
 		$menu = '';
-		$menuScript = '';
+		$menuBindings = '';
 		$menuItems = '';
 		foreach($actions as $action) {
 			if(!is_array($action) || empty($action['function']) || empty($action['title'])) continue;
@@ -243,7 +250,10 @@ HTML;
 					'TITLE' => SafeHtml::from($action['title']),
 				]
 			);
-			$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->options->TableName) . ', get_selected_records_ids()); return false; });';
+			$function = $action['function'];
+			$menuBindings .= <<<JS
+\$j('[id="selected_records_{$function}"]').click(function() { {$function}(<%%TABLE%%>, get_selected_records_ids()); return false; });
+JS;
 		}
 		if($menuItems !== '') {
 			$menu = HtmlTemplate::render(
@@ -253,7 +263,7 @@ HTML;
 			);
 		}
 
-		return [$menu, $menuScript];
+		return [$menu, $menuBindings];
 	}
 
 	// The list's title, with Add New beside it where the detail view shares the page, and the quick search.
@@ -318,7 +328,9 @@ HTML,
 		$this->html .= "<!-- tv data above -->\n</tbody>";
 
 		// record links post the page form with the chosen record
-		$this->html .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
+		$this->html .= HtmlTemplate::render(<<<'HTML'
+<script>$j(function() { $j('.table_view').on('click', 'a.record-link[data-id]', function(e) { if(!$j(this).attr('href')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest('td'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop('cellIndex'); f.SelectedID.value = $j(this).attr('data-id'); f.submit(); }); })</script>
+HTML, []);
 
 		$this->renderNoMatches($isPrint, $lastRecord);
 		$this->tvShown = true;
@@ -328,7 +340,10 @@ HTML,
 		if(!$isPrint && $lastRecord) $this->html .= $this->pagination($lastRecord);
 
 		if($this->state->searchString !== '' && $this->state->recordCount)
-			$this->html .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($this->state->searchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
+			$this->html .= HtmlTemplate::render(
+				'<script>$j(function() { $j(".table_view .table-responsive td").mark(<%%SEARCH%%>, { className: "text-bold bg-warning", diacritics: false }); })</script>',
+				['SEARCH' => SafeHtml::json($this->state->searchString)]
+			);
 
 		$this->html .= '</div>';
 		$this->html .= $this->hideInaccessibleChildrenFromTV();
@@ -715,11 +730,14 @@ HTML,
 
 		// a record added inside a modal window: tell the page that opened it
 		if($this->state->recordAdded && $this->state->embedded && $this->state->selectedID)
-			$this->html .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($this->state->selectedID) . '); })</script>';
+			$this->html .= HtmlTemplate::render(
+				"<script>\$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + '_last_added_id', <%%ID%%>); })</script>",
+				['ID' => SafeHtml::json($this->state->selectedID)]
+			);
 
 		// a member who may add but not view: back to an empty form
 		if(!$this->state->permissions['view'] && ($dvCode === '' || $this->accessDenied($dvCode)) && $this->state->selectedID && $this->state->recordAdded)
-			$this->html .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
+			$this->html .= HtmlTemplate::render("<script>setTimeout(function() { window.location = Dravona.currentTableName() + '_view.php'; }, 4000);</script>", []);
 	}
 
 	// The printable detail views of the ticked records, as many as a printout may hold.
@@ -927,7 +945,7 @@ HTML,
 
 	private function console(&$html, $arr, $ret) {
 		if($this->options->AllowConsoleLog)
-			$html .= '<script>console.log(JSON.stringify(' . self::js($arr) . ', true, 2));</script>';
+			$html .= HtmlTemplate::render('<script>console.log(JSON.stringify(<%%LOG%%>, true, 2));</script>', ['LOG' => SafeHtml::json($arr)]);
 
 		return $ret;
 	}
@@ -968,22 +986,25 @@ HTML,
 			['PREVIOUS' => $previous, 'NEXT' => $next]
 		);
 
-		$dvCode .= '<script>$j(function() {
-			var group = $j(\'#dv-navigation-buttons\');
+		// the buttons side by side where the detail view's toolbar is wide enough, else one above the other
+		$dvCode .= HtmlTemplate::render(<<<'HTML'
+<script>$j(function() {
+			var group = $j('#dv-navigation-buttons');
 			var fit = function() {
-				var buttons = group.find(\'button\');
+				var buttons = group.find('button');
 				if(group.width() > 300) {
-					group.removeClass(\'btn-group-vertical\').addClass(\'btn-group\');
-					buttons.css({ width: (100 / buttons.length) + \'%\' });
+					group.removeClass('btn-group-vertical').addClass('btn-group');
+					buttons.css({ width: (100 / buttons.length) + '%' });
 				} else {
-					group.removeClass(\'btn-group\').addClass(\'btn-group-vertical\');
-					buttons.css({ width: \'100%\' });
+					group.removeClass('btn-group').addClass('btn-group-vertical');
+					buttons.css({ width: '100%' });
 				}
 			};
 			$j(window).resize(fit);
 			fit();
-			group.appendTo(\'#\' + Dravona.currentTableName() + \'_dv_action_buttons > .btn-toolbar\');
-		})</script>';
+			group.appendTo('#' + Dravona.currentTableName() + '_dv_action_buttons > .btn-toolbar');
+		})</script>
+HTML, []);
 
 		return $this->console($dvCode, $log, true);
 	}
@@ -1014,18 +1035,13 @@ HTML,
 
 	// A page inside another page's modal window, its record deleted: the window closes after a moment.
 	public function renderCloseParentModal() {
-		$this->html .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
+		$this->html .= HtmlTemplate::render('<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>', []);
 	}
 
 	// Sends the browser to $url (the page also says so, for a browser that ignores the header).
 	public function redirectTo($url) {
 		@header('Location: ' . $url);
 		$this->html .= HtmlTemplate::render('<META HTTP-EQUIV="Refresh" CONTENT="0;url=<%%URL%%>">', ['URL' => $url]);
-	}
-
-	// A value for an inline script: JSON that cannot close the script element or an attribute.
-	private static function js($value) {
-		return json_utf8($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
 	}
 
 	// The application's text $name, for a template: markup as it is written, and where the slot is an
@@ -1090,6 +1106,8 @@ HTML,
 		return implode('', $parts);
 	}
 
+	// The script that leaves out the child-record cells of the tables the member may neither add to
+	// nor view, and hides the links of either that the member may not use.
 	private function hideInaccessibleChildrenFromTV() {
 		$map = [];
 		foreach(getChildTables($this->options->TableName) as $childTable => $lookupFields) {
@@ -1106,7 +1124,7 @@ HTML,
 		?>
 		<script>
 			$j(function() {
-				var permissions = <?php echo json_utf8($map, JSON_PRETTY_PRINT | JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
+				var permissions = <%%PERMISSIONS%%>,
 					handled = [];
 
 				$j('.child-records-info').each(function() {
@@ -1130,6 +1148,6 @@ HTML,
 			});
 		</script>
 		<?php
-		return ob_get_clean();
+		return HtmlTemplate::render(ob_get_clean(), ['PERMISSIONS' => SafeHtml::json($map)]);
 	}
 }

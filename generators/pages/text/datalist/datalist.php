@@ -3,14 +3,14 @@
 /*
  The engine of every table page: the page (<table>_view.php) sets its options on a DataList, the
  table's init hook may change them, and Render() draws the page into HTML. Render() reads the
- options once (DataListOptions) and the request once (DataListState), and four parts do the work,
- each in a class of its own:
+ options once (DataListOptions), each part's few in a set of its own, and the request once
+ (DataListState), and three parts do the work, each in a class of its own:
    DataListCommands  reads the request and carries out its command (insert, update, delete, the
                      filters page, paging and the detail view's record steps);
    DataListQuery     builds the statements (the permissions, the filters, the quick search, the
                      sort, the count and the page of records), reads them and writes the CSV file;
    DataListView      draws the table view, its print preview, the detail view's frame and the page
-                     state from the options and the state it is handed.
+                     state from its options and the state it is handed.
  When the page is drawn, its members show what the request made of them (the page size, the filters,
  the permissions, the statement's parts), its HTML and what it shows (ContentType).
  The options below, and the public methods, are what pages and hooks use: they keep their names.
@@ -68,10 +68,11 @@ class DataList {
 
 	// Draws the page that the request asks for into HTML (or sends the browser on, or the CSV file),
 	// one step after another: the command handler, the query builder and the renderer share the
-	// options and the request's state; the page applies the state's changes that the commands return.
+	// request's state, each with the options it reads; the page applies the state's changes that the
+	// commands return.
 	function Render() {
 		$options = DataListOptions::from($this);
-		$state = new DataListState($options);
+		$state = new DataListState($options->state);
 		$this->makeParts($options, $state);
 		$state->change($this->commands->readRequest());
 		$this->query->applyPermissionsToQuery($state->displayRecords);
@@ -137,28 +138,27 @@ class DataList {
 		$this->AllowPrintingDV = $state->allowPrintingDV;
 		$this->HideTableView = $state->hideTableView;
 
-		foreach(['QueryFieldsTV', 'QueryFieldsCSV', 'QueryFieldsFilters', 'QueryFieldsQS', 'SortFields', 'filterers', 'ColCaption', 'ColNumber', 'ColFieldName', 'ColWidth', 'QueryFieldsIndexed', 'QuerySums'] as $member)
-			$this->{$member} = $this->options->{$member};
+		foreach($this->options->shown as $member => $value) $this->{$member} = $value;
 		$this->QueryFields = $this->query->fields;
 		$this->QueryFrom = $this->query->from;
 		$this->QueryWhere = $this->query->where;
 		$this->QueryOrder = $this->query->order;
 		$this->DefaultSortField = $this->query->defaultSortField;
 		$this->QuerySearchableFields = $this->query->searchableFields;
-		if($this->options->QuerySums !== '') $this->SumRow = $this->query->sumRow;
+		if($this->options->shown['QuerySums'] !== '') $this->SumRow = $this->query->sumRow;
 
 		$this->HTML = $this->view->html();
 		if($this->view->contentType() !== '') $this->ContentType = $this->view->contentType();
 		$this->ccffv = $this->view->columnFilters();
 	}
 
-	// The parts that work on $options and $state, for Render().
+	// The parts that work on $state, each with its own set of $options, for Render().
 	private function makeParts($options, $state) {
 		$this->options = $options;
 		$this->state = $state;
-		$this->query = new DataListQuery($options, $state);
-		$this->view = new DataListView($options, $state, $this);
-		$this->commands = new DataListCommands($options, $state, $this->view);
+		$this->query = new DataListQuery($options->query, $state);
+		$this->view = new DataListView($options->view, $state, $this);
+		$this->commands = new DataListCommands($options->commands, $state, $this->view);
 	}
 
 	// Parts of their own for a call of a page or a hook, on the options as they are now: with the
@@ -167,12 +167,12 @@ class DataList {
 		$options = DataListOptions::from($this);
 		$state = $this->state;
 		if($state === null) {
-			$state = new DataListState($options);
+			$state = new DataListState($options->state);
 			$state->noFilter = DataListState::requestText('NoFilter_x');
 		}
-		$query = new DataListQuery($options, $state);
-		$view = new DataListView($options, $state, $this);
-		return (object) ['query' => $query, 'view' => $view, 'commands' => new DataListCommands($options, $state, $view)];
+		$query = new DataListQuery($options->query, $state);
+		$view = new DataListView($options->view, $state, $this);
+		return (object) ['query' => $query, 'view' => $view, 'commands' => new DataListCommands($options->commands, $state, $view)];
 	}
 
 	// ---- what pages and hooks may call, carried out by the parts ----------------------------------
