@@ -280,13 +280,44 @@ const ImageKind kImage;
 const FieldKind& uploadKind() { return kUpload; }
 const FieldKind& imageKind() { return kImage; }
 
-std::string childImageCell(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
+namespace {
+
+// The image of image field `image` shown in column `position` of a child panel, as the table views
+// show it: its thumbnail (drawn from table `thumbTable`), the full image, or the thumbnail that zooms
+// to it in the lightbox group `lightbox`. The stored name in an address is URL-encoded; the upload
+// folder, which the application sets, starts the address as it stands.
+std::string childImage(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
     const std::string at = std::to_string(position), folder = phpSingleQuoted(image.pUploadDirectory);
     if (image.thumbTVFullsize) return filledInline(ChildText("image-full"), {{"FOLDER", folder}, {"POSITION", at}});
     const std::string thumbnail = filledInline(ChildText("thumbnail"), {{"POSITION", at}, {"TABLE", ident(thumbTable)}, {"FIELD", ident(image.name)}});
     if (image.thumbTVZoom)
         return filledInline(ChildText("image-zoom"), {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
     return thumbnail;
+}
+
+// Whether the table view shows field `f` as an image with a size of its own (full size, zoomed, or a
+// thumbnail of a given size), rather than by the link behaviour of its stored name.
+bool sizedTableImage(const MyField& f) {
+    return f.pTableImage && (f.thumbTVFullsize || f.thumbTVZoom || f.thumbTVHeight > 0 || f.thumbTVWidth > 0);
+}
+
+}  // namespace
+
+std::optional<std::string> childImageCell(const MyTable& table, const MyField& f, int position) {
+    const std::string lightbox = ident(table.name) + "-" + ident(f.name);
+    // an auto-fill field that shows its parent's image field
+    if (f.lookup_can_be_image()) {
+        const std::string& caption = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
+        const MyField* image = getFieldByName(projectOf(f), f.ParentTable, caption);
+        if (image && image->pTableImage) return childImage(*image, position, f.ParentTable, lightbox);
+        return filledInline(ChildText("name-as-text"), {{"POSITION", std::to_string(position)}});
+    }
+    if (!f.pTableImage || showsFileLink(f)) return std::nullopt;
+    // an image without a size of its own shows its web link or its plain text instead
+    constexpr int kPlainText = 1, kWebLink = 2;
+    const bool linked = (f.pLinkBehavior == kWebLink && (f.pDataType >= dtChar || !f.ParentTable.empty())) || f.pLinkBehavior == kPlainText;
+    if (linked && !sizedTableImage(f)) return std::nullopt;
+    return childImage(f, position, table.name, lightbox);
 }
 
 bool showsFileLink(const MyField& f) {
