@@ -11,6 +11,10 @@ class MyTable;
 const FieldKind& uploadKind();
 const FieldKind& imageKind();
 
+// The length of the names that the files uploaded in field `f` are stored under: 16 random
+// characters, a dot and the longest extension it allows; 0 for a field that takes no uploads.
+std::size_t storedNameLength(const MyField& f);
+
 // ---- the image of a field shown as one, which other fields show too ----
 
 // The cell of a child panel of table `table` (PHP over `$record`) that shows field `f`, column
