@@ -7,8 +7,10 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "generation/GenerationLog.h"
+#include "generation/KindRules.h"
 #include "model/DefaultValues.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
@@ -36,29 +38,16 @@ struct Checker {
         for (const std::string& t : texts) log.add(t, logErrorColor);
         hasErrors = true;
     }
+    void error(const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) log.add(t, logErrorColor);
+        hasErrors = true;
+    }
     void warning(std::initializer_list<std::string> texts) {
         for (const std::string& t : texts) log.add(t, logWarningColor);
     }
 };
 
 bool isTextType(int t) { return t == 14 || t == 15; }
-
-// The length a field that takes uploads needs for the names its files are stored under (16 random
-// characters, a dot and the longest extension allowed), with that extension; 0 when it takes none.
-std::pair<std::size_t, std::string> uploadNameLength(const MyField& f) {
-    if (!f.pAllowImageUpload) return {0, ""};
-    std::size_t longest = 0;
-    std::string ext;
-    std::size_t start = 0;
-    while (start <= f.pUploadFileTypes.size()) {
-        std::size_t bar = f.pUploadFileTypes.find('|', start);
-        if (bar == std::string::npos) bar = f.pUploadFileTypes.size();
-        const std::string type = trimWhitespace(f.pUploadFileTypes.substr(start, bar - start));
-        if (type.size() > longest) longest = type.size(), ext = type;
-        start = bar + 1;
-    }
-    return {longest > 0 ? 17 + longest : 0, ext};
-}
 
 bool holdsTemplatePlaceholder(const std::string& s) {
     size_t open = s.find("<%%");
@@ -303,7 +292,7 @@ const FieldCheckFn fieldChecks[] = {
         const std::string& TF = s.TF;
         if (f.ParentTable.empty()) {
             // One smallest length: an image that takes uploads needs room for the stored names too.
-            const std::size_t least = std::max<std::size_t>(30, uploadNameLength(f).first);
+            const std::size_t least = std::max<std::size_t>(30, kindRules().storedNameLength ? kindRules().storedNameLength(f) : 0);
             if (!(isTextType(f.pDataType) && static_cast<std::size_t>(std::max(f.pLength, 0)) >= least))
                 c.error("In order for the field '" + TF +
                         "' to be used as an image, it must have a data type of 'Char' or 'VarChar', and have a length of at least " +
@@ -321,18 +310,10 @@ const FieldCheckFn fieldChecks[] = {
         if (!f.CSValueList.empty())
             c.error("In order for the field '" + TF + "' to be used as an image, it can't have a value list defined.");
     },
-    // An uploaded file is stored under a name of 16 random characters, a dot and its extension (and
-    // as much of the sent name as fits): a column shorter than that takes no file.
+    // The column's rules of the field's kind.
     [](const FieldScope& s, Checker& c) {
-        const MyField& f = s.f;
-        if (!f.pAllowImageUpload || !isTextType(f.pDataType)) return;
-        // An image field's own rule names the one length it needs.
-        if ((f.pTableImage || f.pDetailImage) && f.ParentTable.empty()) return;
-        const auto [needed, ext] = uploadNameLength(f);
-        if (needed > 0 && static_cast<std::size_t>(std::max(f.pLength, 0)) < needed)
-            c.error({"The upload field '" + s.TF + "' is too short for the names its files are stored under: a ." + ext +
-                         " file takes " + std::to_string(needed) + " characters (16 random characters, a dot and the extension).",
-                     "Please set the length of this field to " + std::to_string(needed) + " or higher."});
+        if (!kindRules().columnErrors) return;
+        if (const std::vector<std::string> errors = kindRules().columnErrors(s.f, s.TF); !errors.empty()) c.error(errors);
     },
     // The default value's length.
     [](const FieldScope& s, Checker& c) {

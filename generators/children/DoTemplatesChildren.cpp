@@ -21,10 +21,6 @@ constexpr int kShowIcon = 1, kShowOtherField = 2;
 
 bool isTextType(const MyField& f) { return f.pDataType >= dtChar; }
 
-bool isTableViewImage(const MyField& f) {
-    return f.pTableImage && (f.thumbTVFullsize || f.thumbTVZoom || f.thumbTVHeight > 0 || f.thumbTVWidth > 0);
-}
-
 // Column `position` of the row's record, printed as text.
 std::string plain(int position) { return filledInline(CellText("plain"), {{"POSITION", std::to_string(position)}}); }
 
@@ -106,28 +102,16 @@ std::string embedThumbnail(const MyField& f, int position, const std::string& pr
                         {"MAX_HEIGHT", f.embedTVHeight > 0 ? filledInline(CellText("embed-max-height"), {{"HEIGHT", height}}) : ""}});
 }
 
-// The parent field whose image an auto-fill field shows.
-const MyField* parentImageField(const MyField& f) {
-    const std::string& caption = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
-    return getFieldByName(projectOf(f), f.ParentTable, caption);
-}
-
 // What the cell of field `f` at `position` holds, by the first rule the field meets. A cell's
 // content is a piece of the template in HTML mode (markup, or PHP blocks that put it out through
 // the page renderer) that stands between the cell's <td> and </td>, so a cell may come from
 // anywhere that writes such a piece.
 std::string cellContent(const MyTable& table, const MyField& f, int position, const DataFormats& formats) {
-    const std::string lightbox = table.name + "-" + f.name;
-    const bool tvImage = isTableViewImage(f);
-    if (f.lookup_can_be_image()) {
-        const MyField* image = parentImageField(f);
-        if (image && image->pTableImage) return childImageCell(*image, position, f.ParentTable, lightbox);
-        return plain(position);  // the parent's image is not shown in table views: its name as text
-    }
+    // a field shown as a file's image: the upload kind's rule
+    if (std::optional<std::string> image = childImageCell(table, f, position)) return *image;
     if (fieldKind(f).display(f, formats) == ValueDisplay::FileLink) return valueOf(f, position, formats);
-    if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink && !tvImage) return webLink(table, f, position);
-    if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position, formats);
-    if (f.pTableImage) return childImageCell(f, position, table.name, lightbox);
+    if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink) return webLink(table, f, position);
+    if (f.pLinkBehavior == kPlainText) return valueOf(f, position, formats);
     if (f.pLinkBehavior == kEmailLink && isTextType(f)) return emailLink(table, f, position);
     if (f.pTextarea) return plain(position);
     if (f.embed == "youtube" && isTextType(f)) return embedThumbnail(f, position, "video", "thumbnail_url");

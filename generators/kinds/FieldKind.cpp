@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "generation/KindRules.h"
 #include "generators/TextSlots.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
 #include "generators/kinds/datetime/DateTimeKinds.h"
@@ -290,6 +291,13 @@ const TextAreaKind kTextArea;
 const PlainKind kPlain;
 
 }  // namespace
+
+// The project check asks the kinds the rules of their columns.
+const bool kRulesRegistered = [] {
+    kindRules() = {[](const MyField& f, const std::string& qualifiedName) { return fieldKind(f).columnErrors(f, qualifiedName); },
+                   storedNameLength};
+    return true;
+}();
 
 const FieldKind& fieldKind(const MyField& f) {
     const bool text = isTextColumn(f);

@@ -97,6 +97,11 @@ public:
     // Whether the browser checks the typed value against the field's value rule.
     virtual bool checksTypedValue() const { return true; }
 
+    // ---- the project check ----
+    // What the check of the project refuses in the field's column for this kind: the lines of one
+    // error (the field named as `qualifiedName`, table.field), none when the column suits the kind.
+    virtual std::vector<std::string> columnErrors(const MyField&, const std::string& /*qualifiedName*/) const { return {}; }
+
     // ---- the CSV import (import-csv.php) ----
     // Whether the imported value is ticked or not: 1, Yes, 0 or No, any other value refused.
     virtual bool importsYesOrNo() const { return false; }

@@ -125,6 +125,38 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 		$this->assertStringNotContainsString('javascript', HtmlTemplate::render('<a href="<%%A%%><%%X%%>">w</a>', ['A' => '', 'X' => 'javascript:alert(1)'], HtmlTemplate::KEEP_UNFILLED, 't.html'));
 	}
 
+	// The cells of a child panel that show an uploaded file put their addresses out through the
+	// renderer: the page reads as it did when they were escaped by hand, whatever the stored name, and
+	// the upload folder (the application's own setting, even a drive's path) starts the address as it stands.
+	public function testAChildPanelsFileCellsReadAsWhenEscapedByHand() {
+		$texts = dirname(__DIR__, 2) . '/generators/kinds/upload/text/children/';
+		$byHand = function($value) { return Charset::html($value, false); };
+		foreach(["photo 1.jpg", "a&b \"c\" <d>'e.png", "100%+x.gif", "", "javascript:alert(1)"] as $name) {
+			foreach(["up'loads", "C:\\files", ""] as $folder) {
+				$record = [3 => $name];
+				$fill = function($file, $slots) use ($texts, $folder) {
+					$slots += ['POSITION' => '3', 'FOLDER' => var_export($folder, true), 'TABLE' => 'kids', 'FIELD' => 'photo', 'LIGHTBOX' => 'kids-photo'];
+					$code = rtrim(file_get_contents($texts . $file), "\n");
+					foreach($slots as $slot => $value) $code = str_replace('{{' . $slot . '}}', $value, $code);
+					return $code;
+				};
+				$render = function($code) use ($record) { ob_start(); eval('?>' . $code); return ob_get_clean(); };
+				$dir = getUploadDir($folder);
+				$thumbnail = '<img src="thumbnail.php?i=' . $byHand(urlencode($name)) . '&t=kids&f=photo&v=tv" class="img-thumbnail">';
+				$cases = [
+					'thumbnail' => [$fill('thumbnail.php', []), $thumbnail],
+					'full image' => [$fill('image-full.php', []), '<img src="' . $byHand($dir . urlencode($name)) . '" class="img-responsive img-thumbnail">'],
+					'zoom' => [$fill('image-zoom.php', ['THUMBNAIL' => $fill('thumbnail.php', [])]),
+						'<a href="' . $byHand($dir . urlencode($name)) . '" data-lightbox="kids-photo">' . $thumbnail . '</a>'],
+					'file link' => [$fill('file-link.php', []), $name === '' ? ''
+						: '<a href="' . $byHand(getUploadDir('') . rawurlencode($name)) . '" target="_nWindow">' . nl2br(Charset::html($name)) . '</a>'],
+				];
+				foreach($cases as $case => [$code, $expected])
+					$this->assertSame($expected, $render($code), "{$case}: " . json_encode([$name, $folder]));
+			}
+		}
+	}
+
 	public function testAnOwnersTemplateKeepsASlotWithNoValueAsText() {
 		$this->assertSame(
 			'<p>R&amp;D</p><p>&lt;%%VALUE(nmae)%%&gt;</p><a title="&lt;%%X%%&gt;" ></a><script>var a = ;</script>',

@@ -218,3 +218,34 @@ TEST(FixedPages, TheirOpeningAndClosing) {
     EXPECT_EQ(saved.rfind("<?php\n", 0), 0u);
     EXPECT_FALSE(saved.ends_with("?>\n"));
 }
+
+// A field its table view shows as an image is drawn as that image, before the rules of links and
+// media; but an image without a size of its own that is a web link or plain text shows as that.
+TEST(ChildPanelCells, AnImageComesBeforeLinksUnlessItHasNoSizeOfItsOwn) {
+    struct Case {
+        const char* name;
+        int behavior;
+        int width;
+        bool zoom;
+        const char* embed;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"web link, no size", 2, 0, false, "", "link.php?"},
+        {"plain text, no size", 1, 0, false, "", "SafeHtml::lines($record[1])"},
+        {"web link, sized", 2, 40, false, "", "thumbnail.php?i=<%%FILE%%>&t=t&f=pic&v=tv"},
+        {"plain text, zoomed", 1, 0, true, "", "data-lightbox=\"t-pic\""},
+        {"e-mail link, no size", 3, 0, false, "", "thumbnail.php?i=<%%FILE%%>&t=t&f=pic&v=tv"},
+        {"video, no size", 0, 0, false, "youtube", "thumbnail.php?i=<%%FILE%%>&t=t&f=pic&v=tv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshProject();
+        MyTable* t = addKeyedTable("t");
+        MyField* f = imageField(t, "pic", false, c.zoom, c.width);
+        f->pLinkBehavior = c.behavior;
+        f->embed = c.embed;
+        const std::string cells = childPanelCells(*t);
+        EXPECT_NE(cells.find(c.shows), std::string::npos) << cells;
+    }
+}

@@ -5,6 +5,7 @@
 // the copy and deletion of a record's file (records), the browser's check of a chosen file (client).
 #include "generators/kinds/upload/UploadKind.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/Escape.h"
@@ -126,6 +127,20 @@ long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimi
     return defaultUploadLimitBytes(defaultFileUploadLimit);
 }
 
+// The longest extension that field `f` allows, the one its longest stored names end in.
+std::string longestExtension(const MyField& f) {
+    std::string longest;
+    std::size_t start = 0;
+    while (start <= f.pUploadFileTypes.size()) {
+        std::size_t bar = f.pUploadFileTypes.find('|', start);
+        if (bar == std::string::npos) bar = f.pUploadFileTypes.size();
+        const std::string type = trimWhitespace(f.pUploadFileTypes.substr(start, bar - start));
+        if (type.size() > longest.size()) longest = type;
+        start = bar + 1;
+    }
+    return longest;
+}
+
 // A file the member uploads (an image when the detail view shows it as one).
 class UploadKind : public FieldKind {
 public:
@@ -148,6 +163,17 @@ public:
             .when("DELETE_FILES", f.pDeleteFiles)
             .set("REMOVE_ON_REQUEST", phpBool(!f.is_required(false)));
         return fillTemplate(fixedText(RequestText("reading"), TextForm::PhpBody), entry);
+    }
+    // An uploaded file is stored under a name of 16 random characters, a dot and its extension (and
+    // as much of the sent name as fits): a text column shorter than that takes no file. An image's
+    // own rule names the one length it needs.
+    std::vector<std::string> columnErrors(const MyField& f, const std::string& qualifiedName) const override {
+        if ((f.pDataType != dtChar && f.pDataType != dtVarChar) || ((f.pTableImage || f.pDetailImage) && f.ParentTable.empty())) return {};
+        const std::size_t needed = storedNameLength(f);
+        if (needed == 0 || static_cast<std::size_t>(std::max(f.pLength, 0)) >= needed) return {};
+        return {"The upload field '" + qualifiedName + "' is too short for the names its files are stored under: a ." + longestExtension(f) +
+                    " file takes " + std::to_string(needed) + " characters (16 random characters, a dot and the extension).",
+                "Please set the length of this field to " + std::to_string(needed) + " or higher."};
     }
     std::string fileFolder(const MyField& f) const override { return "getUploadDir(" + phpSingleQuoted(f.pUploadDirectory) + ")"; }
     // a copy of a record gets a file of its own
@@ -280,13 +306,50 @@ const ImageKind kImage;
 const FieldKind& uploadKind() { return kUpload; }
 const FieldKind& imageKind() { return kImage; }
 
-std::string childImageCell(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
+namespace {
+
+// The image of image field `image` shown in column `position` of a child panel, as the table views
+// show it: its thumbnail (drawn from table `thumbTable`), the full image, or the thumbnail that zooms
+// to it in the lightbox group `lightbox`. The stored name in an address is URL-encoded; the upload
+// folder, which the application sets, starts the address as it stands.
+std::string childImage(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
     const std::string at = std::to_string(position), folder = phpSingleQuoted(image.pUploadDirectory);
     if (image.thumbTVFullsize) return filledInline(ChildText("image-full"), {{"FOLDER", folder}, {"POSITION", at}});
     const std::string thumbnail = filledInline(ChildText("thumbnail"), {{"POSITION", at}, {"TABLE", ident(thumbTable)}, {"FIELD", ident(image.name)}});
     if (image.thumbTVZoom)
         return filledInline(ChildText("image-zoom"), {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
     return thumbnail;
+}
+
+// Whether the table view shows field `f` as an image with a size of its own (full size, zoomed, or a
+// thumbnail of a given size), rather than by the link behaviour of its stored name.
+bool sizedTableImage(const MyField& f) {
+    return f.pTableImage && (f.thumbTVFullsize || f.thumbTVZoom || f.thumbTVHeight > 0 || f.thumbTVWidth > 0);
+}
+
+}  // namespace
+
+std::optional<std::string> childImageCell(const MyTable& table, const MyField& f, int position) {
+    const std::string lightbox = ident(table.name) + "-" + ident(f.name);
+    // an auto-fill field that shows its parent's image field
+    if (f.lookup_can_be_image()) {
+        const std::string& caption = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
+        const MyField* image = getFieldByName(projectOf(f), f.ParentTable, caption);
+        if (image && image->pTableImage) return childImage(*image, position, f.ParentTable, lightbox);
+        return filledInline(ChildText("name-as-text"), {{"POSITION", std::to_string(position)}});
+    }
+    if (!f.pTableImage || showsFileLink(f)) return std::nullopt;
+    // an image without a size of its own shows its web link or its plain text instead
+    constexpr int kPlainText = 1, kWebLink = 2;
+    const bool linked = (f.pLinkBehavior == kWebLink && (f.pDataType >= dtChar || !f.ParentTable.empty())) || f.pLinkBehavior == kPlainText;
+    if (linked && !sizedTableImage(f)) return std::nullopt;
+    return childImage(f, position, table.name, lightbox);
+}
+
+std::size_t storedNameLength(const MyField& f) {
+    if (!f.pAllowImageUpload) return 0;
+    const std::size_t extension = longestExtension(f).size();
+    return extension > 0 ? 17 + extension : 0;
 }
 
 bool showsFileLink(const MyField& f) {

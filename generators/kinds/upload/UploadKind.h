@@ -11,13 +11,20 @@ class MyTable;
 const FieldKind& uploadKind();
 const FieldKind& imageKind();
 
+// The length of the names that the files uploaded in field `f` are stored under: 16 random
+// characters, a dot and the longest extension it allows; 0 for a field that takes no uploads.
+std::size_t storedNameLength(const MyField& f);
+
 // ---- the image of a field shown as one, which other fields show too ----
 
-// The cell of a child panel (PHP over `$record`) showing the image whose name is column `position`
-// of the record, as image field `image` (or, for an auto-fill field, its parent's image field)
-// shows it in table views; its thumbnail is drawn from table `thumbTable`, and the lightbox groups
-// by `lightbox`. A stored name in an address is URL-encoded, and the address attribute-escaped.
-std::string childImageCell(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox);
+// The cell of a child panel of table `table` (PHP over `$record`) that shows field `f`, column
+// `position` of the record, as a file's image: its own image when its table view shows it as one,
+// or the image of the parent's field that an auto-fill field shows (the file's name as text when
+// the parent's table view shows no image). The image's thumbnail, full image or zoom is drawn as
+// the table views draw it, its address put out through the page renderer. None for a field the
+// panel shows otherwise: one without such an image, a lookup drawn as the link to its parent's
+// file, and an image without a size of its own that is a web link or plain text, which shows as that.
+std::optional<std::string> childImageCell(const MyTable& table, const MyField& f, int position);
 
 // Whether the table view, its print and the child panels show lookup field `f` as a link to the
 // uploaded file its caption names: its select list column answers the file name, which the page

@@ -726,10 +726,9 @@ class CSVImportUI {
 			return $v;
 		}
 
-		// the name of an uploaded file: never one with a folder in it or a hidden one (".htaccess"),
-		// which would lead the file's link elsewhere than to a file of the upload folder
-		if(!empty($column['upload']) && !UploadedFile::plainName($value)) {
-			$error = "{$name}: \"{$original}\" is not the plain name of a file (no folder in it, and no dot first)";
+		// the name of an uploaded file: the upload files' own rule
+		if(!empty($column['upload']) && ($refusal = UploadedFile::importRefusal($value)) !== '') {
+			$error = "{$name}: \"{$original}\" {$refusal}";
 			return false;
 		}
 

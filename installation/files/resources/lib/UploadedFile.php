@@ -128,6 +128,15 @@ class UploadedFile {
 	}
 
 	/**
+	 * Why $value, read for an upload field from an imported file, cannot be stored there: an upload
+	 * field holds the name of a file of its folder, a plain name only (plainName()); '' when it can.
+	 * The reason follows the field's name and the value as the file has it.
+	 */
+	public static function importRefusal($value) {
+		return self::plainName($value) ? '' : 'is not the plain name of a file (no folder in it, and no dot first)';
+	}
+
+	/**
 	 * The full path of the stored file $name in the upload folder $dir, or false when the name is
 	 * empty or no plain name, or the path would leave the folder. The file need not exist.
 	 */

@@ -1,1 +1,1 @@
-<?php if((string) $record[{{POSITION}}] !== '') { ?><a href="<?php echo html_attr(getUploadDir('') . rawurlencode($record[{{POSITION}}])); ?>" target="_nWindow"><?php echo nl2br(html_value($record[{{POSITION}}])); ?></a><?php } ?>
+<?php if((string) $record[{{POSITION}}] !== '') echo HtmlTemplate::render('<a href="<%%FOLDER%%><%%FILE%%>" target="_nWindow"><%%NAME%%></a>', ['FOLDER' => SafeHtml::from('', getUploadDir('')), 'FILE' => rawurlencode($record[{{POSITION}}]), 'NAME' => SafeHtml::lines($record[{{POSITION}}])]); ?>

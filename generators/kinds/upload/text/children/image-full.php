@@ -1,1 +1,1 @@
-<img src="<?php echo html_attr(getUploadDir({{FOLDER}}) . urlencode($record[{{POSITION}}])); ?>" class="img-responsive img-thumbnail">
+<?php echo HtmlTemplate::render('<img src="<%%FOLDER%%><%%FILE%%>" class="img-responsive img-thumbnail">', ['FOLDER' => SafeHtml::from('', getUploadDir({{FOLDER}})), 'FILE' => urlencode($record[{{POSITION}}])]); ?>

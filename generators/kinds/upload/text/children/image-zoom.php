@@ -1,1 +1,1 @@
-<a href="<?php echo html_attr(getUploadDir({{FOLDER}}) . urlencode($record[{{POSITION}}])); ?>" data-lightbox="{{LIGHTBOX}}">{{THUMBNAIL}}</a>
+<?php echo HtmlTemplate::render('<a href="<%%FOLDER%%><%%FILE%%>" data-lightbox="{{LIGHTBOX}}">', ['FOLDER' => SafeHtml::from('', getUploadDir({{FOLDER}})), 'FILE' => urlencode($record[{{POSITION}}])]); ?>{{THUMBNAIL}}</a>

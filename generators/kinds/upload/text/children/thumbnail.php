@@ -1,1 +1,1 @@
-<img src="thumbnail.php?i=<?php echo html_attr(urlencode($record[{{POSITION}}])); ?>&t={{TABLE}}&f={{FIELD}}&v=tv" class="img-thumbnail">
+<?php echo HtmlTemplate::render('<img src="thumbnail.php?i=<%%FILE%%>&t={{TABLE}}&f={{FIELD}}&v=tv" class="img-thumbnail">', ['FILE' => urlencode($record[{{POSITION}}])]); ?>

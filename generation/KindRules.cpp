@@ -1,0 +1,10 @@
+#include "generation/KindRules.h"
+
+namespace dravona {
+
+KindRules& kindRules() {
+    static KindRules registered;
+    return registered;
+}
+
+}  // namespace dravona

@@ -1,0 +1,1 @@
+<?php echo HtmlTemplate::render('<%%VALUE%%>', ['VALUE' => SafeHtml::lines($record[{{POSITION}}])]); ?>
