@@ -190,6 +190,12 @@ TEST_F(CommonLibrary, LookupParentsListEveryLookupWithItsRights) {
 TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
+    // lots: a number key that the member types (not filled in by the database)
+    MyTable* lots = addTable("lots", "Lots");
+    MyField* number = addField(lots, "number", dtInt, 0, "Number");
+    number->pPrimaryKey = true;
+    number->pNotNull = true;
+    addField(lots, "label", dtVarChar, 40, "Label");
     write("incCommon.php", incCommonText(*db, DataFormats{}).text);
     const auto r = runCases("permissions-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;

@@ -64,6 +64,10 @@
 		}
 
 		$recID = $pkIsAutoInc ? db_insert_id() : ($pkField !== '' && isset($data[$pkField]) ? $data[$pkField] : false);
+		// a key typed by the member is named as the database holds it (a number typed 0042 is 42):
+		// the owner's row and the record's address must find it
+		if(!$pkIsAutoInc && $recID !== false && ($stored = stored_record($tableName, $recID)))
+			$recID = $stored[$pkField];
 
 		// automatic values of calculated fields
 		update_calc_fields($tableName, $recID, calculated_fields()[$tableName] ?? []);
