@@ -36,6 +36,10 @@ struct Checker {
         for (const std::string& t : texts) log.add(t, logErrorColor);
         hasErrors = true;
     }
+    void error(const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) log.add(t, logErrorColor);
+        hasErrors = true;
+    }
     void warning(std::initializer_list<std::string> texts) {
         for (const std::string& t : texts) log.add(t, logWarningColor);
     }
@@ -74,7 +78,17 @@ std::optional<double> parseNumberText(const std::string& t) { return modeltext::
 
 std::string lookupKind(const MyField& f) { return f.AutoFill ? "auto-fill field" : "lookup field"; }
 
+std::vector<KindRule>& kindRules() {
+    static std::vector<KindRule> rules;
+    return rules;
+}
+
 }  // namespace
+
+bool addKindRule(KindRule rule) {
+    kindRules().push_back(rule);
+    return true;
+}
 
 double leadingNumber(const std::string& text) {
     size_t i = 0;
@@ -285,16 +299,10 @@ const FieldCheckFn fieldChecks[] = {
     [](const FieldScope& s, Checker& c) {
         if (s.f.pDataType == 0) c.error("Field '" + s.TF + "' has no data type. Please choose a data type for that field");
     },
-    // A check box stores 1 or 0, which a date or time column cannot hold (the run drops the box of a
-    // lookup, a list of options, an image, an upload or a link: those are not checked).
+    // The rules of the kinds of field (a check box's column must hold its 1 and 0).
     [](const FieldScope& s, Checker& c) {
-        const MyField& f = s.f;
-        if (!f.pCheckBox || !f.ParentTable.empty() || !f.CSValueList.empty()) return;
-        if (f.pTableImage || f.pAllowImageUpload || f.pDetailImage || f.pDetailLink || f.pTableLink) return;
-        const int type = f.pDataType;
-        if (type == dtDate || type == dtDateTime || type == dtTimeStamp || type == dtTime)
-            c.error({"The field '" + s.TF + "' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
-                     "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option."});
+        for (KindRule rule : kindRules())
+            if (std::vector<std::string> lines = rule(s.f, s.TF); !lines.empty()) c.error(lines);
     },
     // Images.
     [](const FieldScope& s, Checker& c) {

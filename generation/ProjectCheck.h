@@ -3,11 +3,13 @@
 // given and lists every finding in the log; it changes nothing (the run fills its defaults into its
 // own copy afterwards: RunDefaults.h).
 #include <string>
+#include <vector>
 
 namespace dravona {
 
 class GenerationLog;
 class MyDB;
+class MyField;
 struct DataFormats;
 
 // The log's heading before the check's entries (the run adds it), and the check's last entry when it
@@ -21,6 +23,12 @@ inline constexpr const char* checkFinished = "Finished error checking.";
 // found in.
 bool checkProject(const MyDB& project, GenerationLog& log, const std::string& installationFolder,
                   const DataFormats& formats);
+
+// A rule that a kind of field (generators/kinds/) adds to the check: the lines of the error of field
+// `f`, named `tableField` (table.field), none when the field keeps it. The kinds live above this
+// layer: each adds its rules as the program starts, and the check asks them for every field.
+using KindRule = std::vector<std::string> (*)(const MyField& f, const std::string& tableField);
+bool addKindRule(KindRule rule);
 
 // The leading number of a text (blanks skipped, '.' as decimal point), 0 when there is none.
 double leadingNumber(const std::string& text);
