@@ -274,17 +274,6 @@ const FieldCheckFn fieldChecks[] = {
     [](const FieldScope& s, Checker& c) {
         if (s.f.pDataType == 0) c.error("Field '" + s.TF + "' has no data type. Please choose a data type for that field");
     },
-    // A check box stores 1 or 0, which a date or time column cannot hold (the run drops the box of a
-    // lookup, a list of options, an image, an upload or a link: those are not checked).
-    [](const FieldScope& s, Checker& c) {
-        const MyField& f = s.f;
-        if (!f.pCheckBox || !f.ParentTable.empty() || !f.CSValueList.empty()) return;
-        if (f.pTableImage || f.pAllowImageUpload || f.pDetailImage || f.pDetailLink || f.pTableLink) return;
-        const int type = f.pDataType;
-        if (type == dtDate || type == dtDateTime || type == dtTimeStamp || type == dtTime)
-            c.error({"The field '" + s.TF + "' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
-                     "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option."});
-    },
     // Images.
     [](const FieldScope& s, Checker& c) {
         const MyField& f = s.f;
@@ -310,7 +299,8 @@ const FieldCheckFn fieldChecks[] = {
         if (!f.CSValueList.empty())
             c.error("In order for the field '" + TF + "' to be used as an image, it can't have a value list defined.");
     },
-    // The column's rules of the field's kind.
+    // The column's rules of the field's kind (a check box's column must hold its 1 and 0, an upload's
+    // the names its files are stored under).
     [](const FieldScope& s, Checker& c) {
         if (!kindRules().columnErrors) return;
         if (const std::vector<std::string> errors = kindRules().columnErrors(s.f, s.TF); !errors.empty()) c.error(errors);

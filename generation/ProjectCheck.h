@@ -3,11 +3,13 @@
 // given and lists every finding in the log; it changes nothing (the run fills its defaults into its
 // own copy afterwards: RunDefaults.h).
 #include <string>
+#include <vector>
 
 namespace dravona {
 
 class GenerationLog;
 class MyDB;
+class MyField;
 struct DataFormats;
 
 // The log's heading before the check's entries (the run adds it), and the check's last entry when it

@@ -6,6 +6,8 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/kinds/checkbox/CheckBoxKind.h"
+#include "generators/kinds/datetime/DateTimeKinds.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -13,8 +15,6 @@
 namespace dravona {
 
 namespace {
-
-bool isDateType(int type) { return type == 9 || type == 10 || type == 11; }
 
 std::string value(const MyField& field) { return "$data[" + phpSingleQuoted(field.name) + "]"; }
 
@@ -24,7 +24,8 @@ std::string assignIfSet(const MyField& field, const std::string& expression) {
 
 // What a data format of the installation's catalogue shows, read from its SQL expression (the
 // catalogue's lines may be reordered, removed or added, so its position says nothing).
-enum class ShownAs { Other, Number, DecimalComma, Digits, MonthDayYear, DayMonthYear, OtherDate, TimeOfDay, YesNo };
+// (A format that shows Yes or No is the check box's reading: FieldKind::importReading.)
+enum class ShownAs { Other, Number, DecimalComma, Digits, MonthDayYear, DayMonthYear, OtherDate, TimeOfDay };
 
 ShownAs shownAs(const std::string& expression) {
     // Every format read below calls a function; a field without a format has no expression.
@@ -35,9 +36,7 @@ ShownAs shownAs(const std::string& expression) {
     static const std::regex digits(R"(^\s*CONCAT_WS\s*\(\s*'-'\s*,\s*SUBSTRING\s*\(\s*%%FIELD%%)", std::regex::icase);
     static const std::regex dateFormat(R"(^\s*DATE_FORMAT\s*\(\s*%%FIELD%%\s*,\s*'([^']*)'\s*\)\s*$)", std::regex::icase);
     static const std::regex timeFormat(R"(^\s*TIME_FORMAT\s*\(\s*%%FIELD%%)", std::regex::icase);
-    static const std::regex yesNo(R"(^\s*IF\s*\(\s*%%FIELD%%\s*,\s*'Yes'\s*,\s*'No'\s*\)\s*$)", std::regex::icase);
     std::smatch m;
-    if (std::regex_search(expression, yesNo)) return ShownAs::YesNo;
     if (std::regex_search(expression, localeNumber)) return ShownAs::DecimalComma;
     if (std::regex_search(expression, number)) return ShownAs::Number;
     if (std::regex_search(expression, digits)) return ShownAs::Digits;
@@ -70,9 +69,7 @@ std::string formatConversion(const MyField& field, const DataFormats& formats) {
             // a date and time in a form that PHP reads; an unreadable one is reported, not made 1970
             return "CSVImportUI::dateTime(" + v + ", 'Y-m-d H:i:s')";
         case ShownAs::TimeOfDay:
-            return "CSVImportUI::timeOfDay(" + v + ")";
-        case ShownAs::YesNo:
-            return "CSVImportUI::yesNo(" + v + ")";
+            return timeOfDayImportReading(v);
         case ShownAs::Other:
             break;
     }
@@ -89,20 +86,11 @@ std::string numberSeparators(const MyField& field, const DataFormats& formats) {
     }
 }
 
-// A field whose value is ticked or not: one whose kind says so, or a field shown as Yes or No.
-bool takesYesOrNo(const MyField& field, const DataFormats& formats) {
-    return field.ParentTable.empty() && !isDateType(field.pDataType) &&
-           (fieldKind(field).importsYesOrNo() || shownAs(formats.dataFormatExpression(field.dataFormat)) == ShownAs::YesNo);
-}
-
 }  // namespace
 
-std::string importConversion(const MyTable& table, const MyField& field, const DataFormats& formats) {
-    if (isDateType(field.pDataType)) return assignIfSet(field, "CSVImportUI::dateValue(" + value(field) + ")");
-    if (!field.ParentTable.empty() && !field.AutoFill)
-        return assignIfSet(field, "CSVImportUI::lookup(" + value(field) + ", " + phpSingleQuoted(table.name) + ", " +
-                                      phpSingleQuoted(field.name) + ")");
-    if (takesYesOrNo(field, formats)) return assignIfSet(field, "CSVImportUI::yesNo(" + value(field) + ")");
+std::string importConversion(const MyTable&, const MyField& field, const DataFormats& formats) {
+    // the kind's reading of what the export writes (a date, a lookup's caption, a check box)
+    if (auto reading = fieldKind(field).importReading(field, formats, value(field))) return assignIfSet(field, *reading);
     if (field.dataFormat > 0) {
         const std::string conversion = formatConversion(field, formats);
         if (!conversion.empty()) return assignIfSet(field, conversion);
@@ -119,11 +107,12 @@ std::string importCsvText(MyDB& project, const DataFormats& formats) {
         std::string separators;
         std::string ticks;
         for (const MyField& field : table.Fields) {
-            if (isDateType(field.pDataType) || (!field.ParentTable.empty() && !field.AutoFill)) continue;
-            if (takesYesOrNo(field, formats)) {
+            if (importsAsCheckBox(field, formats)) {
                 ticks += "\t\t\t" + phpSingleQuoted(field.name) + ",\n";
                 continue;
             }
+            // a field that its kind reads has no number format to read
+            if (fieldKind(field).importReading(field, formats, value(field))) continue;
             const std::string pair = numberSeparators(field, formats);
             if (!pair.empty()) separators += "\t\t\t" + phpSingleQuoted(field.name) + " => " + pair + ",\n";
         }
@@ -132,7 +121,7 @@ std::string importCsvText(MyDB& project, const DataFormats& formats) {
         std::string body;
         for (const MyField& field : table.Fields) body += importConversion(table, field, formats);
         for (const MyField& field : table.Fields) {
-            if (field.ParentTable.empty() || !field.AutoFill || isDateType(field.pDataType)) continue;
+            if (field.ParentTable.empty() || !field.AutoFill || fieldKind(field).columnImportReading(field, value(field))) continue;
             const MyField* main = mainLookupFieldOf(field);
             const std::string mainValue =
                 main ? "($data[" + phpSingleQuoted(main->name) + "] ?? '')" : std::string("''");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Escape.h"
 #include "generation/KindRules.h"
 #include "generators/TextSlots.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
@@ -129,6 +130,17 @@ bool FieldKind::columnShownAsText(const MyField& f) const {
 
 std::string_view FieldKind::requiredCheck(const MyField& f) const { return columnRequiredCheck(f); }
 
+std::optional<std::string> FieldKind::columnImportReading(const MyField& f, const std::string& value) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->columnImportReading(f, value) : std::nullopt;
+}
+
+std::optional<std::string> FieldKind::importReading(const MyField& f, const DataFormats& formats, const std::string& value) const {
+    if (auto reading = columnImportReading(f, value)) return reading;
+    if (showsYesOrNo(f, formats)) return checkBoxKind().importReading(f, formats, value);
+    return std::nullopt;
+}
+
 // ---- a kind's own texts: an ordinary field has none ----------------------------------------------
 
 // (but for what the field's column writes, whatever the kind)
@@ -183,6 +195,12 @@ public:
         if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
         return f.lookupRadio ? "radio" : "lookup";
     }
+    // the key of the parent record that the imported caption (or key) names
+    std::optional<std::string> importReading(const MyField& f, const DataFormats&, const std::string& value) const override {
+        if (auto reading = columnImportReading(f, value)) return reading;
+        const std::string table = f.Owner ? f.Owner->name : std::string();
+        return "CSVImportUI::lookup(" + value + ", " + phpSingleQuoted(table) + ", " + phpSingleQuoted(f.name) + ")";
+    }
 };
 
 // A parent record's field shown beside the lookup it follows, filled as the lookup changes.
@@ -199,6 +217,10 @@ public:
     std::string_view formNewCombo(const MyField&) const override { return "NONE_YET"; }
     DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::Empty; }
     std::string_view requiredCheck(const MyField& f) const override { return columnRequiredCheck(f); }
+    // the import fills it from the lookup it follows (import-csv.php), or reads it as an ordinary field
+    std::optional<std::string> importReading(const MyField& f, const DataFormats& formats, const std::string& value) const override {
+        return FieldKind::importReading(f, formats, value);
+    }
 };
 
 // A choice among the options the designer listed: drop-down, radio list or several choices.

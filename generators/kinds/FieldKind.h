@@ -103,8 +103,14 @@ public:
     virtual std::vector<std::string> columnErrors(const MyField&, const std::string& /*qualifiedName*/) const { return {}; }
 
     // ---- the CSV import (import-csv.php) ----
-    // Whether the imported value is ticked or not: 1, Yes, 0 or No, any other value refused.
-    virtual bool importsYesOrNo() const { return false; }
+    // The PHP expression that reads the imported text `value` (a PHP expression) of field `f` back
+    // as the value stored: the kind's runtime reading of what the export writes. None when the
+    // import reads the field by its data format, or takes the text as it is. The base class gives
+    // the column's reading, then a check box's for a field its format shows as Yes or No.
+    virtual std::optional<std::string> importReading(const MyField& f, const DataFormats& formats, const std::string& value) const;
+    // The reading that the field's column brings to the import whatever the kind (a lookup that
+    // stores a date reads a date), none for a column without one.
+    virtual std::optional<std::string> columnImportReading(const MyField& f, const std::string& value) const;
 
     // ---- a kind's own texts, step by step ----
     // A kind with a folder of its own writes its part of a step from a whole template of that folder.

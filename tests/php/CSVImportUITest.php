@@ -65,7 +65,17 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['838:59:59', '838:59:59'], ['-838:59:59', '-838:59:59'], ['24:00:00', '24:00:00'], ['-00:30:00', '-00:30:00'],
 			['839:00:00', false], ['100:00', false], ['-5:00', false],
 		];
-		foreach($cases as list($in, $out)) $this->assertSame($out, CSVImportUI::timeOfDay($in), $in);
+		foreach($cases as list($in, $out)) {
+			$this->assertSame($out, DateTimeValue::importedTime($in), $in);
+			// the name that hooks may call reads the same
+			$this->assertSame($out, CSVImportUI::timeOfDay($in), $in);
+		}
+		// one reading of a time of day: a date's time reads as the time field's
+		if(!function_exists('guessMySQLDateTime')) require_once dirname(__DIR__, 2) . '/generators/server/text/snippets/guessMySQLDateTime.php';
+		foreach(['23:59', '7:05:09', '11:59 PM', '12:00 am', '1:05 p.m.', '24:00', '13:99', '13:00 pm', '10:00:60'] as $time) {
+			$clock = DateTimeValue::clockTime($time);
+			$this->assertSame($clock === false ? false : "2024-12-31 {$clock}", guessMySQLDateTime("2024-12-31 {$time}"), $time);
+		}
 	}
 
 	public function testUnreadableDatesAreFalseNeverTheStartOfTime() {
@@ -203,7 +213,10 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 	public function testCheckBoxesReadOneZeroYesOrNoAndNothingElse() {
 		$cases = [['1', '1'], ['Yes', '1'], [' yes ', '1'], ['TRUE', '1'], ['0', '0'], ['No', '0'], ['off', '0'], ['', ''], ['  ', ''],
 			['2', false], ['-1', false], ['Maybe', false], ['10', false]];
-		foreach($cases as list($in, $out)) $this->assertSame($out, CSVImportUI::yesNo($in), "'$in'");
+		foreach($cases as list($in, $out)) {
+			$this->assertSame($out, CheckBoxValue::imported($in), "'$in'");
+			$this->assertSame($out, CSVImportUI::yesNo($in), "'$in'");
+		}
 	}
 
 	public function testARefusalNamesTheFieldByItsCaption() {

@@ -88,8 +88,8 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     };
     const std::string set = "\t\t\tif(isset($data['price'])) $data['price'] = ";
 
-    EXPECT_EQ(importConversion(*orders, *day, formats), "\t\t\tif(isset($data['day'])) $data['day'] = CSVImportUI::dateValue($data['day']);\n");
-    EXPECT_EQ(importConversion(*orders, *lookupDate, formats), "\t\t\tif(isset($data['due'])) $data['due'] = CSVImportUI::dateValue($data['due']);\n");
+    EXPECT_EQ(importConversion(*orders, *day, formats), "\t\t\tif(isset($data['day'])) $data['day'] = DateTimeValue::imported($data['day']);\n");
+    EXPECT_EQ(importConversion(*orders, *lookupDate, formats), "\t\t\tif(isset($data['due'])) $data['due'] = DateTimeValue::imported($data['due']);\n");
     EXPECT_EQ(importConversion(*orders, *formattedLookup, formats),
               "\t\t\tif(isset($data['payer'])) $data['payer'] = CSVImportUI::lookup($data['payer'], 'orders', 'payer');\n");
     EXPECT_EQ(importConversion(*orders, *note, formats), "");
@@ -100,13 +100,13 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     EXPECT_EQ(withFormat(5), set + "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price']);\n");
     EXPECT_EQ(withFormat(6), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
     EXPECT_EQ(withFormat(13), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
-    EXPECT_EQ(withFormat(7), set + "CSVImportUI::timeOfDay($data['price']);\n");
+    EXPECT_EQ(withFormat(7), set + "DateTimeValue::importedTime($data['price']);\n");
     EXPECT_EQ(withFormat(15), set + "CSVImportUI::number($data['price'], ',', '.');\n");
     for (int format : {0, 14, 16, 23}) EXPECT_EQ(withFormat(format), "") << format;
     // Yes or No (its own export's values) reads back as 1 or 0
-    EXPECT_EQ(withFormat(17), set + "CSVImportUI::yesNo($data['price']);\n");
+    EXPECT_EQ(withFormat(17), set + "CheckBoxValue::imported($data['price']);\n");
     EXPECT_EQ(withFormat(18), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
-    EXPECT_EQ(withFormat(20), set + "CSVImportUI::timeOfDay($data['price']);\n");
+    EXPECT_EQ(withFormat(20), set + "DateTimeValue::importedTime($data['price']);\n");
 
     // the separators of each number field shown formatted, for the page and the refusals; none for a lookup
     const auto separators = [&](int format) {
@@ -129,14 +129,14 @@ TEST_F(EndpointGenerators, AFormatIsUndoneByWhatItShowsWhereverItStandsInTheCata
         std::string expression;
         std::string conversion;
     } cases[] = {
-        {"IF(%%FIELD%%, 'Yes', 'No')", "CSVImportUI::yesNo($data['price'])"},
+        {"IF(%%FIELD%%, 'Yes', 'No')", "CheckBoxValue::imported($data['price'])"},
         {"FORMAT(%%FIELD%%, 2, 'de_DE')", "CSVImportUI::number($data['price'], ',', '.')"},
         {"CONCAT('$', FORMAT(%%FIELD%%, 2))", "CSVImportUI::number($data['price'])"},
         {"CONCAT(FORMAT(%%FIELD%%, 2), '%')", "CSVImportUI::number($data['price'])"},
         {"DATE_FORMAT(%%FIELD%%, '%d/%m/%Y %h:%i %p')", "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price'])"},
         {"DATE_FORMAT(%%FIELD%%, '%m/%d/%Y %h:%i %p')", "CSVImportUI::readable(mysql_datetime($data['price'], 'm/d/Y', 'h:i:s a'), $data['price'])"},
         {"DATE_FORMAT(%%FIELD%%, '%Y-%m-%d %H:%i')", "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s')"},
-        {"TIME_FORMAT(%%FIELD%%, '%h:%i %p')", "CSVImportUI::timeOfDay($data['price'])"},
+        {"TIME_FORMAT(%%FIELD%%, '%h:%i %p')", "DateTimeValue::importedTime($data['price'])"},
         {"CONCAT_WS('-', SUBSTRING(%%FIELD%%, 1, 3), SUBSTRING(%%FIELD%%, 4))", "str_replace('-', '', $data['price'])"},
         {"UPPER(%%FIELD%%)", ""},
         {"ROUND(%%FIELD%%, 1)", ""},
@@ -155,7 +155,7 @@ TEST_F(EndpointGenerators, AFormatIsUndoneByWhatItShowsWhereverItStandsInTheCata
     DataFormats none;
     price->dataFormat = 0;
     price->pCheckBox = true;
-    EXPECT_EQ(importConversion(*orders, *price, none), set + "CSVImportUI::yesNo($data['price']);\n");
+    EXPECT_EQ(importConversion(*orders, *price, none), set + "CheckBoxValue::imported($data['price']);\n");
     const std::string text = importCsvText(*db, none);
     EXPECT_NE(text.find("$yesNoFields = [\n\t\t'orders' => [\n\t\t\t'price',\n\t\t],\n\t];"), std::string::npos) << text;
 }
@@ -170,7 +170,7 @@ TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass)
                                "pkGivenLookupText($data['customer_name'], 'orders', 'customer_name'));";
     ASSERT_NE(at(follow), std::string::npos) << text;
     EXPECT_GT(at(follow), at("$data['customer'] = CSVImportUI::lookup($data['customer'], 'orders', 'customer');"));
-    EXPECT_NE(at("$data['customer_since'] = CSVImportUI::dateValue("), std::string::npos);
+    EXPECT_NE(at("$data['customer_since'] = DateTimeValue::imported("), std::string::npos);
     EXPECT_EQ(at("$data['customer_since'] = thisOr("), std::string::npos);
     // one transform and one filter per table
     for (const char* table : {"customers", "contacts", "orders"})

@@ -1,8 +1,13 @@
 #include "generators/kinds/checkbox/CheckBoxKind.h"
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "base/Escape.h"
 #include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
+#include "generators/kinds/datetime/DateTimeKinds.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -19,6 +24,9 @@ std::string phpLines(CheckBoxText name, const TemplateValues& values) {
 }
 
 TemplateValues forField(const MyField& f) { return TemplateValues{{"FIELD", ident(f.name)}}; }
+
+// The runtime's reading of a box's imported text `value` (a PHP expression) as stored.
+std::string boxImportReading(const std::string& value) { return "CheckBoxValue::imported(" + value + ")"; }
 
 // The column of the detail view that holds the box: beside the labels of the other fields, as the
 // box carries its caption.
@@ -80,7 +88,23 @@ public:
         return "checkbox";
     }
     bool checksTypedValue() const override { return false; }
-    bool importsYesOrNo() const override { return true; }
+
+    // ---- the project check: a box stores 1 or 0, which a date or time column cannot hold (the run
+    // drops the box of a lookup, a list of options, an image, an upload or a link: those are not
+    // checked) ----
+    std::vector<std::string> columnErrors(const MyField& f, const std::string& qualifiedName) const override {
+        if (!f.pCheckBox || !f.ParentTable.empty() || !f.CSValueList.empty()) return {};
+        if (f.pTableImage || f.pAllowImageUpload || f.pDetailImage || f.pDetailLink || f.pTableLink) return {};
+        if (!dateTimeKind(f)) return {};
+        return {"The field '" + qualifiedName + "' is a check box, but its date or time data type can't hold the box's values 1 and 0.",
+                "Please choose an integer data type (such as TinyInt) for this field, or clear its check box option."};
+    }
+
+    // ---- the CSV import: 1, Yes, 0 or No, as the export writes the stored 1 or 0 ----
+    std::optional<std::string> importReading(const MyField& f, const DataFormats&, const std::string& value) const override {
+        if (auto reading = columnImportReading(f, value)) return reading;
+        return boxImportReading(value);
+    }
 
     std::string sharedPiece(SharedPlace place, const MyDB&) const override {
         switch (place) {
@@ -106,12 +130,27 @@ public:
 
 const CheckBoxKind kCheckBox;
 
+
+
 }  // namespace
 
 const FieldKind& checkBoxKind() { return kCheckBox; }
 
 bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
     return &fieldKind(f) == &kCheckBox && kCheckBox.iconShown(f, formats);
+}
+
+bool showsYesOrNo(const MyField& f, const DataFormats& formats) {
+    const std::string expression = formats.dataFormatExpression(f.dataFormat);
+    if (expression.find('(') == std::string::npos) return false;
+    static const std::regex yesNo(R"(^\s*IF\s*\(\s*%%FIELD%%\s*,\s*'Yes'\s*,\s*'No'\s*\)\s*$)", std::regex::icase);
+    return std::regex_search(expression, yesNo);
+}
+
+bool importsAsCheckBox(const MyField& f, const DataFormats& formats) {
+    if (!f.ParentTable.empty()) return false;
+    const std::string value = "$value";
+    return fieldKind(f).importReading(f, formats, value) == boxImportReading(value);
 }
 
 }  // namespace dravona

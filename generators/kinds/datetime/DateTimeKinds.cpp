@@ -143,6 +143,18 @@ protected:
         if (reads(f, update)) return kOwnPiece;
         return std::nullopt;
     }
+
+public:
+    // A date, a date and time or a timestamp is read back from what the export writes (the
+    // application's date format, a wall time with its offset), whatever the field's kind; a time of
+    // day is checked as the column's type when it is stored.
+    std::optional<std::string> columnImportReading(const MyField&, const std::string& value) const override {
+        if (!readsImportedDates()) return std::nullopt;
+        return "DateTimeValue::imported(" + value + ")";
+    }
+
+protected:
+    virtual bool readsImportedDates() const { return true; }
 };
 
 class DateKind : public DateTimeFamily {
@@ -261,6 +273,7 @@ protected:
     std::string ownFormPiece(KindStep step, const MyField& f) const override {
         return step == KindStep::FormPicker ? pickerPiece(f, "TIME") : std::string();
     }
+    bool readsImportedDates() const override { return false; }
 };
 
 // A moment typed as the application's wall time, kept in UTC (the connection's zone).
@@ -293,6 +306,8 @@ const TimeKind kTime;
 const TimestampKind kTimestamp;
 
 }  // namespace
+
+std::string timeOfDayImportReading(const std::string& value) { return "DateTimeValue::importedTime(" + value + ")"; }
 
 const FieldKind* dateTimeKind(const MyField& f) {
     switch (f.pDataType) {

@@ -1,2 +1,2 @@
 <?php
-		'{{FIELD}}' => Request::checkBox('{{FIELD}}', ''),
+		'{{FIELD}}' => CheckBoxValue::requested('{{FIELD}}', ''),

@@ -17,12 +17,6 @@
 
 		// a time of day, in 12 or 24 hours; a time given that is none (13:99, 25:61, 24:00, abc) makes the whole value unreadable
 		if($time === '') return $date;
-		if(preg_match('/^([01]?[0-9]|2[0-3]):([0-5][0-9])(:([0-5][0-9]))?$/', $time, $m))
-			$hours = (int) $m[1];
-		elseif(preg_match('/^(0?[1-9]|1[0-2]):([0-5][0-9])(:([0-5][0-9]))?\s*([ap])\.?(m\.?)?$/i', $time, $m))
-			$hours = ((int) $m[1]) % 12 + (strtolower($m[5]) === 'p' ? 12 : 0);
-		else
-			return false;
-
-		return $date . ' ' . sprintf('%02d:%02d:%02d', $hours, (int) $m[2], (int) ($m[4] ?? 0));
+		$time = DateTimeValue::clockTime($time);
+		return $time === false ? false : $date . ' ' . $time;
 	}

@@ -34,7 +34,7 @@ class CSVImportUI {
 	 * $numberFormats names, per table and field, the decimal and thousands separators of the numbers
 	 * that the field shows formatted ([decimal, thousands]); other number fields read the database's
 	 * form, a point before the decimals and no thousands separators. $yesNoFields lists, per table,
-	 * the check boxes and the fields shown as Yes or No, which read 1, Yes, 0 or No (see yesNo()).
+	 * the check boxes and the fields shown as Yes or No, which read 1, Yes, 0 or No (CheckBoxValue).
 	 */
 	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true, $numberFormats = [], $yesNoFields = []) {
 		$this->transformFunctions = is_array($transformFunctions) ? $transformFunctions : [];
@@ -81,24 +81,9 @@ class CSVImportUI {
 			($thousands === '' ? 'no thousands separators' : ($names[$thousands] ?? $thousands) . ' between thousands') . ')';
 	}
 
-	/**
-	 * A time of day in 24 hours (23:59, 23:59:59) or 12 hours (11:59 pm) as H:i:s, or a TIME that the
-	 * column holds beyond a day or before its start (-838:59:59 to 838:59:59, with its seconds); ''
-	 * for an empty value, else false.
-	 */
+	/** A time of day, or a TIME beyond a day, as stored: the time field's reading (DateTimeValue), for the hooks that call it by this name. */
 	public static function timeOfDay($value) {
-		$value = trim((string) $value);
-		if($value === '') return '';
-		// a TIME beyond a day, or before its start, as the export writes what the column holds: with its seconds
-		if(preg_match('/^(-?)(\d{1,3}):([0-5][0-9]):([0-5][0-9])$/', $value, $m) && ($m[1] === '-' || (int) $m[2] > 23) && (int) $m[2] <= 838)
-			return sprintf('%s%02d:%02d:%02d', $m[1], (int) $m[2], (int) $m[3], (int) $m[4]);
-		if(preg_match('/^([01]?[0-9]|2[0-3]):([0-5][0-9])(:([0-5][0-9]))?$/', $value, $m))
-			$hours = (int) $m[1];
-		elseif(preg_match('/^(0?[1-9]|1[0-2]):([0-5][0-9])(:([0-5][0-9]))?\s*([ap])\.?(m\.?)?$/i', $value, $m))
-			$hours = ((int) $m[1]) % 12 + (strtolower($m[5]) === 'p' ? 12 : 0);
-		else
-			return false;
-		return sprintf('%02d:%02d:%02d', $hours, (int) $m[2], (int) ($m[4] ?? 0));
+		return DateTimeValue::importedTime($value);
 	}
 
 	/**
@@ -151,20 +136,9 @@ class CSVImportUI {
 		return ($row && $row[0] > 0) ? $value : false;
 	}
 
-	/**
-	 * A date, or a date and time, of a file as guessMySQLDateTime() reads it (the application's date
-	 * format or the database's); the zero date as the database writes it (0000-00-00, also in the
-	 * application's format: 00/00/0000); a TIMESTAMP's wall time with the zone's offset after it
-	 * (as the export writes an hour that the zone shows twice) keeps that offset. '' for an empty
-	 * value, false when unreadable.
-	 */
+	/** A date, or a date and time, as stored: the date fields' reading (DateTimeValue), for the hooks that call it by this name. */
 	public static function dateValue($value) {
-		$value = trim((string) $value);
-		if($value === '') return '';
-		if(preg_match('/^0+([\/.-]0+){2}(\s+0+(:0+){1,2})?$/', $value, $m)) return '0000-00-00' . (isset($m[2]) ? ' 00:00:00' : '');
-		if(preg_match('/^(.*\d)\s*([-+]\d{2}:\d{2})$/', $value, $o) && ($wall = guessMySQLDateTime($o[1])) !== false && strlen($wall) > 10)
-			return "{$wall} {$o[2]}";
-		return guessMySQLDateTime($value);
+		return DateTimeValue::imported($value);
 	}
 
 	/** A date and/or time that PHP reads, in $format; '' for an empty value, false when unreadable. */
@@ -237,16 +211,9 @@ class CSVImportUI {
 		return $bare !== '' && strpos("=+-@\t\r\n", $bare[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $bare);
 	}
 
-	/**
-	 * A check box or a Yes/No value as stored: '1' for 1, Yes, Y, True or On, '0' for 0, No, N, False
-	 * or Off (in any case); '' for an empty value, false for anything else (a 2 is no box's value).
-	 */
+	/** A check box or a Yes/No value as stored: the check box's reading (CheckBoxValue), for the hooks that call it by this name. */
 	public static function yesNo($value) {
-		$value = strtolower(trim((string) $value));
-		if($value === '') return '';
-		if(in_array($value, ['1', 'yes', 'y', 'true', 'on'], true)) return '1';
-		if(in_array($value, ['0', 'no', 'n', 'false', 'off'], true)) return '0';
-		return false;
+		return CheckBoxValue::imported($value);
 	}
 
 	/** $converted, or false when it came out empty from a value that was not. */
@@ -718,7 +685,7 @@ class CSVImportUI {
 		}
 
 		if(preg_match('/^time\b/', $type)) {
-			$v = self::timeOfDay($value);
+			$v = DateTimeValue::importedTime($value);
 			if($v === false) {
 				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a time of day');
 				return false;
@@ -1713,7 +1680,7 @@ HTML, [
 			if(function_exists('lookupQuery') && lookupQuery($table, $name))
 				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";
 			elseif(in_array($name, $this->yesNoFields[$table] ?? [], true))
-				$reads[$name] = 'a check box: write 1 or Yes for ticked, 0 or No for not ticked';
+				$reads[$name] = CheckBoxValue::IMPORT_READING;
 			elseif(preg_match('/^(date|datetime|timestamp)\b/', $type))
 				$reads[$name] = "a date: write it as {$example}" . ($type === 'date' ? '' : ", with a time after it such as {$times}");
 			elseif(preg_match('/^time\b/', $type))

@@ -126,15 +126,9 @@ class Request {
 		return $value === $empty ? '' : $value;
 	}
 
-	/**
-	 * 1 for a ticked box, 0 for an empty one; $default (0 for '') when the box is absent. A form
-	 * sends nothing for a box left unticked, so the record scripts read boxes without a default.
-	 */
+	/** A check box's value as the record scripts store it (CheckBoxValue), for the hooks that read a box by this name. */
 	public static function checkBox($name, $default = '') {
-		$value = self::val($name, null);
-		if($value === null) return ($default === '' || $default === null) ? 0 : $default;
-		if(is_array($value)) return 1;
-		return ($value === '' || $value === '0' || strtolower($value) === 'off') ? 0 : 1;
+		return CheckBoxValue::requested($name, $default);
 	}
 
 	/**
