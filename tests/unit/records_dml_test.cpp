@@ -68,7 +68,7 @@ TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
         {"plain", dtVarChar, "x", true, nullptr, nullptr},
         {"when", dtDate, "", false, "Request::dateComponents('when', ''),", "Request::dateComponents('when', ''),"},
         // a check box's default is the form's first state: one left out of the request is unticked
-        {"flag", dtTinyInt, "1", false, "CheckBoxValue::requested('flag', ''),", "CheckBoxValue::requested('flag', ''),"},
+        {"flag", dtTinyInt, "1", false, "Request::checkBox('flag', ''),", "Request::checkBox('flag', ''),"},
         // a date's default (days from today, or a date) becomes a date, used when the request lacks the field
         {"since", dtDate, "31", false, "Request::dateComponents('since', parseMySQLDate('31', '31')),",
          "Request::dateComponents('since', ''),"},

@@ -1,2 +1,2 @@
 <?php
-		'{{FIELD}}' => CheckBoxValue::requested('{{FIELD}}', ''),
+		'{{FIELD}}' => Request::checkBox('{{FIELD}}', ''),

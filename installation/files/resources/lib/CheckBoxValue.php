@@ -2,9 +2,10 @@
 /**
  * What a check box stores, and how its value comes in: the one place of the application that
  * says so. A box stores 1 when ticked and 0 when not; the record scripts read it from the form's
- * request (requested()), the CSV import from a file (imported()), and the export writes the
- * stored value as it is, 1 or 0, which imported() reads back as the same value. The import reads
- * a field that its data format shows as Yes or No the same way.
+ * request (requested(), which Request::checkBox() answers with), the CSV import from a file
+ * (imported()), and the export writes the stored value as it is, 1 or 0, which imported() reads
+ * back as the same value. The import reads a field that its data format shows as Yes or No the
+ * same way.
  */
 class CheckBoxValue {
 	/** How the import's page and its refusals say what a box's cell holds. */

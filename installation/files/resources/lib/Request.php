@@ -126,7 +126,7 @@ class Request {
 		return $value === $empty ? '' : $value;
 	}
 
-	/** A check box's value as the record scripts store it (CheckBoxValue), for the hooks that read a box by this name. */
+	/** The value to store for the check box $name, $default when it is absent: the check box's own rule (CheckBoxValue). */
 	public static function checkBox($name, $default = '') {
 		return CheckBoxValue::requested($name, $default);
 	}
