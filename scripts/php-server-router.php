@@ -5,7 +5,7 @@
  *   php -S 127.0.0.1:8080 -t <application folder> scripts/php-server-router.php
  * - files and folders whose names start with a dot (.htaccess, .user.ini, .git/) are refused,
  *   .well-known/ excepted;
- * - admin/backups/, admin/csv/ and tmp/ are refused;
+ * - admin/backups/, admin/csv/ and tmp/ are refused, and so is the debug log admin/breakpoint.csv;
  * - in the upload folder (images/, and the folder the admin settings name in config.php) nothing
  *   runs: script files are refused, every file but a plain picture is sent as a download, and every
  *   file goes with nosniff and the sandboxing Content-Security-Policy.
@@ -73,6 +73,8 @@ $below = function($folders) use ($root, $askedPath, $file) {
 };
 
 if($below(['admin/backups', 'admin/csv', 'tmp'])) $forbidden();
+// the debug log that breakpoint() writes, by its address or where it really lies
+if($askedPath === 'admin/breakpoint.csv' || $file === realpath($root . '/admin/breakpoint.csv')) $forbidden();
 
 // the upload folders that the application's configuration files name (one per tenant), read from
 // their text (written as PHP literals), not run

@@ -1299,6 +1299,99 @@ test('a browser remembered before its group asked for two-factor sign-in is aske
   assert.match(target(later.location), /^\/2fa\.php\?rid=/);
 });
 
+// Signs a fresh client in through the two-factor step with the mailed code.
+async function signedInWithCode(name, password = `${name}-pass-1`, email = `${name}@example.org`) {
+  const client = newClient();
+  const step = target((await signIn(client, name, password)).location);
+  assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/, name);
+  const code = /(\d{6})<\/b>/.exec(mailText(mailsTo(email).at(-1)))[1];
+  assert.equal((await client.post(step, { otp: code })).status, 302, name);
+  assert.equal(await signedInAs(client), name);
+  return client;
+}
+
+// A session whose member's group comes to ask for the code after it signed in without it: its script
+// requests go on as a guest's and mail nothing, its next page goes to the code step with a new code,
+// and once that is passed it stays signed in. Returns what the session went through.
+async function sentToCodeStep(client, name, email = `${name}@example.org`) {
+  const before = mailsTo(email).length;
+  const script = await client.get('/membership_profile.php', XHR);
+  const page = await client.get('/customers_view.php');
+  const step = page.status === 302 ? target(page.location) : `${page.status}`;
+  const mailed = mailsTo(email).length - before;
+  if (!/^\/2fa\.php\?rid=[0-9a-f]{32}/.test(step)) return { script: script.status, step, mailed };
+  const between = await signedInAs(client);
+  const code = /(\d{6})<\/b>/.exec(mailText(mailsTo(email).at(-1)))[1];
+  await client.post(step, { otp: code });
+  const after = await signedInAs(client);
+  const later = await client.get('/customers_view.php');
+  return { script: script.status, step: 'code step', mailed, between, after, later: later.status };
+}
+
+test('a signed-in member moved into a two-factor group is sent to the code step at the next page; sessions that passed the code, and other members\', go on', async () => {
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval, allow_2fa) VALUES ('Turning', 0, 0, 0)`);
+  q(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${groupOf('Turning')}, 'customers', 0, 3, 0, 0)`);
+  // mona is moved into a two-factor group; the group of tilda comes to ask for the code; otto is
+  // left as he is; sybil and rex passed the code, and sybil goes to another two-factor group, rex
+  // to a group without it
+  for (const [name, group] of [['mona', 'Readers'], ['tilda', 'Turning'], ['otto', 'Readers'], ['sybil', 'Secure'], ['rex', 'Secure']])
+    addMember(name, { group });
+  const mona = await signedIn('mona', 'mona-pass-1');
+  const tilda = await signedIn('tilda', 'tilda-pass-1');
+  const otto = await signedIn('otto', 'otto-pass-1');
+  const sybil = await signedInWithCode('sybil');
+  const rex = await signedInWithCode('rex');
+
+  for (const [name, group] of [['mona', 'Secure'], ['sybil', 'Turning'], ['rex', 'Readers']]) {
+    const r = await saveMember({ oldMemberID: name, memberID: name, password: '', email: `${name}@example.org`, groupID: groupOf(group) });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+  }
+  q(`UPDATE membership_groups SET allow_2fa=1 WHERE name='Turning'`);
+  const mailsBefore = ['otto', 'sybil', 'rex'].map((name) => mailsTo(`${name}@example.org`).length);
+
+  const stepped = { script: 302, step: 'code step', mailed: 1, between: 'guest', later: 200 };
+  assert.deepEqual(await sentToCodeStep(mona, 'mona'), { ...stepped, after: 'mona' });
+  assert.deepEqual(await sentToCodeStep(tilda, 'tilda'), { ...stepped, after: 'tilda' });
+  for (const [name, client] of [['otto', otto], ['sybil', sybil], ['rex', rex]]) {
+    assert.equal(await signedInAs(client), name);
+    assert.equal((await client.get('/customers_view.php')).status, 200, name);
+  }
+  assert.deepEqual(['otto', 'sybil', 'rex'].map((name) => mailsTo(`${name}@example.org`).length), mailsBefore, 'no code for them');
+});
+
+test('an administrator whose group comes to ask for the code takes the step once; the administrator who asked for it goes on', async () => {
+  const boss = await signedIn(admin.username, admin.password);
+  assert.equal((await boss.get('/admin/pageHome.php')).status, 200);
+  const flags = q('SELECT groupID, allow_2fa FROM membership_groups');
+  const token = await adminToken();
+  try {
+    // the administrator of app.http asks for the code of every group
+    const toggled = await app.http.post('/admin/ajax-toggle-2fa.php', { enable: '1', csrf_token: token });
+    assert.equal(toggled.status, 200, toggled.text);
+    assert.equal((await app.http.get('/admin/pageHome.php')).status, 200, 'who asked for it goes on');
+
+    // the admin area sends the other administrator's page to the code step, as the user area does
+    const before = mailsTo(admin.email).length;
+    const page = await boss.get('/admin/pageHome.php');
+    assert.equal(page.status, 302, page.text.slice(0, 2000));
+    const step = target(page.location);
+    assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/);
+    assert.equal(mailsTo(admin.email).length, before + 1);
+    assert.equal((await boss.get('/admin/pageHome.php')).status, 302, 'no admin area before the code');
+    const code = /(\d{6})<\/b>/.exec(mailText(mailsTo(admin.email).at(-1)))[1];
+    assert.equal((await boss.post(step, { otp: code })).status, 302);
+    assert.equal((await boss.get('/admin/pageHome.php')).status, 200);
+    assert.equal((await boss.get('/admin/pageViewMembers.php')).status, 200);
+    assert.equal((await app.http.get('/admin/pageViewMembers.php')).status, 200);
+    assert.equal(mailsTo(admin.email).length, before + 1, 'one code');
+  } finally {
+    for (const [id, flag] of flags) q(`UPDATE membership_groups SET allow_2fa=${flag} WHERE groupID=${id}`);
+  }
+  // the group asks no more: both go on
+  assert.equal((await boss.get('/admin/pageHome.php')).status, 200);
+  assert.equal((await app.http.get('/admin/pageHome.php')).status, 200);
+});
+
 test('a two-factor step says when its code expired or took too many wrong codes, and a member is sent three codes a quarter hour', async () => {
   addMember('tina', { group: 'Secure' });
   const mails = () => mailsTo('tina@example.org');

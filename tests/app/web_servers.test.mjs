@@ -383,6 +383,57 @@ test("files that getUploadedFile() keeps in admin/csv/ are refused by every serv
   assert.match(fs.readFileSync(path.join(csvDir, '.htaccess'), 'utf8'), /Require all denied/);
 });
 
+// The debug log that breakpoint() keeps in admin/ while the owner has DEBUG_MODE on holds the
+// addresses asked for and whatever the owner's code logs: no server hands it out, by any spelling of
+// its address, while the admin folder's pages stay served.
+test('the debug log in admin/ is refused by every server, and the admin pages are still served', async () => {
+  fs.copyFileSync(path.join(fixtures, 'pages/hook-breakpoint.php'), path.join(appDir, 'hook-breakpoint.php'));
+  const definitions = path.join(appDir, 'definitions.php');
+  const saved = fs.readFileSync(definitions, 'utf8');
+  assert.match(saved, /define\('DEBUG_MODE', false\)/);
+  fs.writeFileSync(definitions, saved.replace(/define\('DEBUG_MODE', false\)/, "define('DEBUG_MODE', true)"));
+  const log = path.join(appDir, 'admin/breakpoint.csv');
+  const readme = await startApache(appDir, {
+    allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', appDir),
+  });
+  const nginx = await startNginx(appDir, { locations: readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/') });
+  const servers = [
+    ['Apache with the .htaccess files', apache.appUrl],
+    ["Apache with the README's rules", readme.appUrl],
+    ["nginx with the README's rules", nginx.appUrl],
+    ["PHP's server through the router", php.url],
+  ];
+  const addresses = ['admin/breakpoint.csv', 'admin//breakpoint.csv', 'admin/./breakpoint.csv', 'admin/%62reakpoint.csv', 'admin/breakpoint.csv?x=1'];
+  const found = [];
+  try {
+    for (const [n, [what, base]] of servers.entries()) {
+      const secret = `card-4111111111111111-${n}`;
+      const r = await fetch(`${base}/hook-breakpoint.php?msg=${secret}`);
+      assert.equal(await r.text(), 'logged', what);
+      assert.ok(fs.readFileSync(log, 'utf8').includes(secret), `${what}: the log holds the message`);
+      for (const address of addresses) {
+        const asked = await fetch(`${base}/${address}`, { redirect: 'manual' });
+        const text = await asked.text();
+        found.push([what, address, asked.status, text.includes(secret) || text.includes('Requested script')]);
+      }
+      // the admin folder's pages are still there: its home sends a guest to sign in, not away
+      const home = await fetch(`${base}/admin/pageHome.php`, { redirect: 'manual' });
+      await home.text();
+      found.push([what, 'admin/pageHome.php', home.status, false]);
+    }
+  } finally {
+    fs.writeFileSync(definitions, saved);
+    fs.rmSync(log, { force: true });
+    await nginx.stop();
+    await readme.stop();
+  }
+  assert.deepEqual(found, servers.flatMap(([what]) => [
+    ...addresses.map((address) => [what, address, 403, false]),
+    [what, 'admin/pageHome.php', 302, false],
+  ]));
+  assert.match(fs.readFileSync(path.join(appDir, 'admin/.htaccess'), 'utf8'), /<Files "breakpoint\.csv">\s*<IfModule mod_authz_core\.c>\s*Require all denied/);
+});
+
 // A small copy of the application's folders that matter to the rules, served by its own server.
 function ruleSite(name) {
   const dir = path.join(work.dir, `site-${name}`, 'app');

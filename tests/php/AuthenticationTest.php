@@ -220,6 +220,33 @@ final class AuthenticationTest extends LibTestCase {
 		$this->assertSame($kept, csrf_token(false, true) === $token);
 	}
 
+	public function renamedAdministratorsOfATwoFactorGroup() {
+		return [
+			'a session that passed the code goes on' => [true, null],
+			'a session that did not is sent to the code step' => [false, '/^2fa\.php\?rid=[0-9a-f]{32}$/'],
+		];
+	}
+
+	/** @dataProvider renamedAdministratorsOfATwoFactorGroup */
+	public function testAnAdministratorWhoRenamesHimselfKeepsTheCodeStepHisSessionPassed($passedCode, $step) {
+		mysqli_query(TestDb::$link, "UPDATE membership_groups SET allow_2fa=1 WHERE name='Admins'");
+		Authentication::initSession();
+		Authentication::completeSignIn('admin', false, false, false, $passedCode);
+		mysqli_query(TestDb::$link, "UPDATE membership_users SET memberID='boss' WHERE memberID='admin'");
+		Authentication::clearCache();
+		$GLOBALS['testConfig']['adminUsername'] = 'boss';
+		try {
+			$this->assertTrue(Authentication::signInAsAdmin('admin'));
+			self::nextRequest(session_id());
+			Authentication::initSession();
+			$url = self::redirectOf(function() { Authentication::signIn(); });
+			$step === null ? $this->assertNull($url) : $this->assertMatchesRegularExpression($step, (string) $url);
+			$this->assertSame($passedCode ? 'boss' : false, Authentication::getAdmin());
+		} finally {
+			$GLOBALS['testConfig']['adminUsername'] = 'admin';
+		}
+	}
+
 	public function testSignInAsLastsForTheRequestOnly() {
 		Authentication::initSession();
 		$this->assertTrue(Authentication::signInAs('Alice'));

@@ -18,6 +18,8 @@
 	}
 
 	$eo = ['silentErrors' => true];
+	// the administrator who asks for the code of every group goes on signed in; the others take it
+	if($enable) Authentication::keepSessionPastCodeStep();
 	sql("UPDATE `membership_groups` SET `allow_2fa`='{$enable}'", $eo);
 
 	if(($enable && !TFA::enabledForAllGroups()) || (!$enable && !TFA::disabledForAllGroups())) {

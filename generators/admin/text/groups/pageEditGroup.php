@@ -149,6 +149,9 @@
 			include(__DIR__ . '/incFooter.php');
 		}
 
+		// the administrator who asks for the code of his own group goes on signed in; its other members take it
+		if($allow_2fa && $groupID == Authentication::getLoggedGroupId()) Authentication::keepSessionPastCodeStep();
+
 		redirect("admin/pageEditGroup.php?groupID={$groupID}&msg=" . ($new_group ? 'added' : 'saved'));
 	}
 

@@ -185,7 +185,10 @@
 	/*
 	 * Rules for the .htaccess files that the application keeps. 'application' is for the application's
 	 * own folder: hidden files and folders are refused (.well-known/ excepted), and a folder without an
-	 * index page is refused rather than listed. 'deny' refuses every request for the folder's files. 'no scripts' is for the upload folder, whose files come from members: files
+	 * index page is refused rather than listed. 'deny' refuses every request for the folder's files.
+	 * 'debug log' is for the admin folder: the debug log that breakpoint() writes there (requested
+	 * addresses and whatever the owner logs) is refused, the folder's pages are not. 'no scripts' is
+	 * for the upload folder, whose files come from members: files
 	 * that a server would run as scripts are refused, so that nothing put there ever runs, and no
 	 * file is shown as a page: every file but a plain picture is sent as a download (its type is
 	 * application/octet-stream and, with mod_headers, it comes as an attachment), no type is guessed
@@ -198,6 +201,8 @@
 		$deny = "<IfModule mod_authz_core.c>\n\tRequire all denied\n</IfModule>\n" .
 			"<IfModule !mod_authz_core.c>\n\tOrder allow,deny\n\tDeny from all\n</IfModule>\n";
 		if($kind === 'deny') return "# No file of this folder is served.\n" . $deny;
+		if($kind === 'debug log')
+			return "# The debug log is not served.\n<Files \"breakpoint.csv\">\n" . preg_replace('/^/m', "\t", $deny) . "</Files>\n";
 		if($kind === 'application')
 			return "# Hidden files and folders (.git/, .env, .user.ini) are refused, .well-known/ excepted, and no\n" .
 				"# folder without an index page is listed.\n" .

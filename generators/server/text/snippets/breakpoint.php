@@ -13,7 +13,9 @@
 		if($startTime === null) $startTime = microtime(true);
 
 		if($fp === null) {
+			// the log holds requested addresses and whatever is logged: the folder's .htaccess refuses it
 			$logFile = __DIR__ . '/breakpoint.csv';
+			keep_htaccess(__DIR__, htaccess_rules('debug log'));
 			$isNew = !is_file($logFile);
 			$fp = @fopen($logFile, 'a');
 			if(!$fp) return;

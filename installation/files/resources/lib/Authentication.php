@@ -75,6 +75,9 @@ class Authentication {
 	/** True when the last member lookup could not ask the database. */
 	private static $lookupFailed = false;
 
+	/** Whether the member's group asks for the two-factor step, by member ID, as read during this request. */
+	private static $codeRequired = [];
+
 	/**
 	 * Starts or resumes the application's session with safe cookie settings.
 	 * A script that defines RESUME_SESSION_ONLY as true before it includes the
@@ -192,8 +195,15 @@ class Authentication {
 		self::initSession();
 
 		if(!self::isSignInRequest()) {
+			if(session_status() != PHP_SESSION_ACTIVE) return;
+			// a member whose group came to ask for the code after this session signed in without it
+			$awaiting = self::sessionAwaitingCode();
+			if($awaiting !== null) {
+				self::resumeAtSecondStep($awaiting);
+				return;
+			}
 			// a remembered sign-in is resumed into a session; without one there is nothing to resume into
-			if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() === null) self::resumeRemembered();
+			if(self::sessionMember() === null) self::resumeRemembered();
 			return;
 		}
 
@@ -288,6 +298,28 @@ class Authentication {
 		$remembered = RememberMe::check(false);
 		if($remembered === false) return;
 		self::secondStep($remembered, true);
+	}
+
+	/**
+	 * Sends the session's member, whose group asks for the two-factor step that this session's
+	 * sign-in did not pass (the member was moved into the group, or the group came to ask for it,
+	 * while signed in), to that step as a fresh sign-in would be: the session's sign-in ends, and a
+	 * page request goes on to the code mailed to the member, with the browser remembered again after
+	 * it when it was. A request that cannot show that step (a script's request, a posted form) goes
+	 * on as a guest's and leaves the session to a page request.
+	 */
+	private static function resumeAtSecondStep($memberID) {
+		$method = strtoupper((string) ($_SERVER['REQUEST_METHOD'] ?? ''));
+		$pageRequest = ($method === 'GET') && !(function_exists('is_ajax') && is_ajax());
+		if(!$pageRequest) return;
+
+		self::forgetSessionMember();
+		if(!headers_sent()) @session_regenerate_id(true);
+		self::$requestMember = null;
+		// the browser's remembered sign-in of the member is used up here, or the step's own page
+		// would take it for another second step
+		$remembered = (RememberMe::cookieMember() === $memberID) && RememberMe::check(false) === $memberID;
+		self::secondStep($memberID, $remembered);
 	}
 
 	/**
@@ -634,12 +666,15 @@ class Authentication {
 	 * Makes the member the signed-in member of the session: a new session id, a new form token,
 	 * the member in the session, a remembered sign-in when asked for, and the
 	 * `login_ok` hook. Returns the address the hook asks for ('' for none). `$keepFormToken`
-	 * is for the one member who goes on under a new name only (see signInAsAdmin()).
+	 * is for the one member who goes on under a new name only (see signInAsAdmin()), who keeps
+	 * the two-factor step that the session passed too. `$passedCode` is for the sign-in that
+	 * the two-factor step completes: the session keeps that it passed the step.
 	 */
-	public static function completeSignIn($memberID, $remember = false, $callHook = true, $keepFormToken = false) {
+	public static function completeSignIn($memberID, $remember = false, $callHook = true, $keepFormToken = false, $passedCode = false) {
 		self::initSession();
 		$memberID = strtolower((string) $memberID);
 		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
+		$passedCode = $passedCode || ($keepFormToken && !empty($_SESSION['tfa_passed']));
 
 		// a sign-in over another member's sign-in (the form posted without signing out first)
 		// takes nothing of that member's over
@@ -658,6 +693,9 @@ class Authentication {
 		$_SESSION['memberKey'] = self::memberKey($memberID);
 		$_SESSION['memberGroupID'] = isset($info['groupID']) ? $info['groupID'] : null;
 		unset($_SESSION['tfa_tries']);
+		// a session that did not pass the two-factor step is sent to it once the member's group asks for it
+		if($passedCode) $_SESSION['tfa_passed'] = true;
+		else unset($_SESSION['tfa_passed']);
 		self::$requestMember = null;
 
 		if($remember) RememberMe::login($memberID);
@@ -666,6 +704,15 @@ class Authentication {
 		$args = [];
 		$url = login_ok($info, $args);
 		return is_string($url) ? $url : '';
+	}
+
+	/**
+	 * For the administrator who has just made his own group ask for the two-factor code: his
+	 * session goes on, as it is the one that asked for it (his next sign-in takes the code). The
+	 * sessions of the group's other members are sent to the code step at their next page.
+	 */
+	public static function keepSessionPastCodeStep() {
+		if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() !== null) $_SESSION['tfa_passed'] = true;
 	}
 
 	/** Ends the sign-in of the session; the visitor is the guest member afterwards. */
@@ -684,7 +731,7 @@ class Authentication {
 	 * who signs in there) finds none of them, nor the token of the forms the member was shown.
 	 */
 	private static function forgetSessionMember($renewFormToken = true) {
-		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
+		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey'], $_SESSION['tfa_passed']);
 		unset($_SESSION['typed_forms'], $_SESSION['save_errors']);
 		if($renewFormToken) self::renewFormToken();
 	}
@@ -829,10 +876,11 @@ class Authentication {
 		self::$cache = [];
 		self::$passwordMarks = [];
 		self::$memberKeys = [];
+		self::$codeRequired = [];
 	}
 
 	private static function forgetCachedMember($memberID) {
-		unset(self::$cache[$memberID], self::$passwordMarks[$memberID], self::$memberKeys[$memberID]);
+		unset(self::$cache[$memberID], self::$passwordMarks[$memberID], self::$memberKeys[$memberID], self::$codeRequired[$memberID]);
 	}
 
 	/**
@@ -970,13 +1018,34 @@ class Authentication {
 	}
 
 	/**
-	 * The member the session is signed in as, null for a guest. A member who no longer
+	 * The member the session is signed in as, null for a guest. A member whose group asks for the
+	 * two-factor step that the session's sign-in did not pass is none either, until that step is
+	 * passed (see sessionAwaitingCode()).
+	 */
+	private static function sessionMember() {
+		$memberID = self::sessionSignedIn();
+		if($memberID === null || !empty($_SESSION['tfa_passed']) || !self::groupRequires2fa($memberID)) return $memberID;
+		return null;
+	}
+
+	/**
+	 * The member the session signed in as without the two-factor step that the member's group asks
+	 * for now, or null.
+	 */
+	private static function sessionAwaitingCode() {
+		$memberID = self::sessionSignedIn();
+		if($memberID === null || !empty($_SESSION['tfa_passed']) || !self::groupRequires2fa($memberID)) return null;
+		return $memberID;
+	}
+
+	/**
+	 * The member the session signed in as, null for a guest. A member who no longer
 	 * exists, is banned or is no longer approved is no member of the session any more, nor is
 	 * one whose password changed since the session signed in (elsewhere than in this session),
 	 * nor a later member of the same name (the session's key is the record's it signed in as):
 	 * the session goes on as a guest's from this request.
 	 */
-	private static function sessionMember() {
+	private static function sessionSignedIn() {
 		if(empty($_SESSION['memberID'])) return null;
 		$memberID = strtolower((string) $_SESSION['memberID']);
 		if($memberID === self::anonymousMember()) return null;
@@ -1014,11 +1083,14 @@ class Authentication {
 	}
 
 	private static function groupRequires2fa($memberID) {
+		$memberID = strtolower((string) $memberID);
+		if(isset(self::$codeRequired[$memberID])) return self::$codeRequired[$memberID];
+
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT g.`allow_2fa` FROM `membership_users` u JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}'", $eo);
 		$row = $res ? db_fetch_assoc($res) : false;
-		return $row && !empty($row['allow_2fa']);
+		return self::$codeRequired[$memberID] = ($row && !empty($row['allow_2fa']));
 	}
 
 	private static function storeHash($memberID, $password) {

@@ -89,7 +89,7 @@ class TFA {
 		unset($_SESSION['tfa_rid'], $_SESSION['tfa_tries'], $_SESSION['tfa_mark']);
 		if($mark === '' || !is_string($firstStep) || !hash_equals($mark, $firstStep)) return 'expired';
 
-		Authentication::completeSignIn($req['memberID'], !empty($req['remember_me']));
+		Authentication::completeSignIn($req['memberID'], !empty($req['remember_me']), true, false, true);
 		return 'success';
 	}
 
