@@ -141,6 +141,17 @@ std::optional<std::string> FieldKind::importReading(const MyField& f, const Data
     return std::nullopt;
 }
 
+std::string_view FieldKind::exportRule(const MyField& f, const DataFormats& formats) const {
+    // the export writes a lookup's caption, and the text of a data format but for a number's (the
+    // number stored)
+    if (!f.ParentTable.empty()) return "";
+    const bool number = f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal;
+    if (!number && !formats.dataFormatExpression(f.dataFormat).empty()) return "";
+    if (const FieldKind* kind = columnKind(f)) return kind->exportedBy();
+    if (showsYesOrNo(f, formats)) return checkBoxKind().exportedBy();
+    return exportedBy();
+}
+
 // ---- a kind's own texts: an ordinary field has none ----------------------------------------------
 
 // (but for what the field's column writes, whatever the kind)

@@ -112,6 +112,14 @@ public:
     // stores a date reads a date), none for a column without one.
     virtual std::optional<std::string> columnImportReading(const MyField& f, const std::string& value) const;
 
+    // ---- the CSV export (the table page) ----
+    // The kind whose runtime rule writes the field's cell of the table page's export ("checkbox":
+    // CheckBoxValue::exported(); "date", "datetime", "time", "timestamp": DateTimeValue::exported()),
+    // the rule that the kind's import reading reads back; "" for a cell written as the export's query
+    // gives it (a lookup's caption, the text of a data format). A number shown as Yes or No is
+    // written as a check box, as the import reads it.
+    virtual std::string_view exportRule(const MyField& f, const DataFormats& formats) const;
+
     // ---- a kind's own texts, step by step ----
     // A kind with a folder of its own writes its part of a step from a whole template of that folder.
     // Each step asks the field's kind first; the base answers none, and the generator then writes the
@@ -223,6 +231,9 @@ public:
     virtual bool sortsByColumn(const MyField& f) const;
 
 protected:
+    // The name of the kind's runtime rule that writes a stored value of it in the export (see
+    // exportRule), "" for none.
+    virtual std::string_view exportedBy() const { return ""; }
     // The answers that follow from the column's type, whatever the kind: the base class asks the
     // kind of the column (columnKind), which overrides them.
     virtual std::optional<std::string_view> columnReading(const MyField& f, bool update) const;

@@ -137,7 +137,7 @@ std::string viewPageTextOf(MyTable& t, const DataFormats& formats, const std::ve
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
-    std::string pk, filterers, richText, floats, fileLinks;
+    std::string pk, filterers, richText, floats, fileLinks, csvKinds;
     int n = 0;
     for (MyField& f : t.Fields) {
         ++n;
@@ -145,6 +145,8 @@ std::string viewPageTextOf(MyTable& t, const DataFormats& formats, const std::ve
         if (shown == ValueDisplay::CleanedHtml) richText += phpSingleQuoted(f.name) + ", ";
         if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => " + std::to_string(f.columnDecimals()) + ", ";
         if (shown == ValueDisplay::FileLink) fileLinks += phpSingleQuoted(f.name) + ", ";
+        if (std::string_view rule = fieldKind(f).exportRule(f, formats); !rule.empty())
+            csvKinds += phpSingleQuoted(f.name) + " => " + phpSingleQuoted(std::string(rule)) + ", ";
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
         if (!f.pHidden) {
             widths.push_back(std::to_string(f.ColumnWidth));
@@ -178,6 +180,7 @@ std::string viewPageTextOf(MyTable& t, const DataFormats& formats, const std::ve
                       {"QUERY_FIELDS_TV", entryLines(tv)},
                       {"SORT_FIELDS", entryLines(sort)},
                       {"QUERY_FIELDS_CSV", entryLines(csv)},
+                      {"CSV_FIELD_KINDS", csvKinds.empty() ? csvKinds : csvKinds.substr(0, csvKinds.size() - 2)},
                       {"QUERY_FIELDS_FILTERS", entryLines(filters)},
                       {"QUERY_FIELDS_QS", entryLines(qs)},
                       {"FILTERERS", filterers},

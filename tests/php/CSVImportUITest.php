@@ -219,6 +219,38 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		}
 	}
 
+	public function testTheExportWritesBoxesAndTimesAsTheImportReadsThemBack() {
+		foreach(['1', '0', 1, 0] as $stored) {
+			$this->assertSame($stored, CheckBoxValue::exported($stored));
+			$this->assertSame((string) $stored, CheckBoxValue::imported(CheckBoxValue::exported($stored)));
+		}
+		$this->assertNull(CheckBoxValue::exported(null));
+		foreach(['00:00:00', '23:59:59', '838:59:59', '-838:59:59', '24:00:00', '-00:30:00'] as $stored) {
+			$this->assertSame($stored, DateTimeValue::exported($stored, 'time'));
+			$this->assertSame($stored, DateTimeValue::importedTime(DateTimeValue::exported($stored, 'time')), $stored);
+		}
+		// a date as the export's query wrote it in the application's format
+		$this->assertSame('12/31/2024', DateTimeValue::exported('12/31/2024', 'date'));
+		$this->assertSame('0000-00-00 00:00:00', DateTimeValue::exported('0000-00-00 00:00:00', 'datetime'));
+		foreach(['date', 'datetime', 'time', 'timestamp'] as $column) $this->assertNull(DateTimeValue::exported(null, $column));
+	}
+
+	public function testATimestampIsExportedAsTheWallTimeThatReadsBackAsTheSameMoment() {
+		$zone = date_default_timezone_get();
+		date_default_timezone_set('America/New_York');
+		try {
+			// the wall time 01:30 of 3 November 2024 happens twice in New York: its offset tells which
+			$cases = [['2024-11-03 05:30:00', '2024-11-03 01:30:00 -04:00'], ['2024-11-03 06:30:00', '2024-11-03 01:30:00 -05:00'],
+				['2024-07-01 16:00:00', '2024-07-01 12:00:00'], ['0000-00-00 00:00:00', '']];
+			foreach($cases as list($utc, $written)) {
+				$this->assertSame($written, DateTimeValue::exported($utc, 'timestamp'), $utc);
+				if($written !== '') $this->assertSame($utc, Request::utcTimestamp($written), $written);
+			}
+		} finally {
+			date_default_timezone_set($zone);
+		}
+	}
+
 	public function testARefusalNamesTheFieldByItsCaption() {
 		CSVImportUI::storedValue('x', 'x', self::column('int(11)') + ['caption' => 'Size in mm'], $error);
 		$this->assertSame('Size in mm: "x" is not a whole number', $error);

@@ -124,3 +124,51 @@ TEST(CheckBoxKind, AChildPanelDrawsTheStoredValueAsItsIcon) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, expected);
 }
+
+// The export writes a field's cell by the rule of the kind that reads it back on import: a check
+// box's, or a date's, a time's or a timestamp's by the column, whatever the field's kind; none for a
+// lookup's caption or the text of a data format, but a number's format (the number is written as
+// stored), so a number shown as Yes or No is written as a box, as the import reads it.
+TEST(CheckBoxKind, TheExportWritesACellByTheRuleOfTheKindThatReadsItBack) {
+    freshProject();
+    MyTable* t = addKeyedTable("t");
+    DataFormats catalogue = formats();
+    catalogue.dataFormatExpressions[1] = "IF(%%FIELD%%, 'Yes', 'No')";
+    catalogue.dataFormatExpressions[2] = "DATE_FORMAT(%%FIELD%%, '%d.%m.%Y')";
+    struct Case {
+        const char* name;
+        int type;
+        bool box;
+        int format;
+        bool lookup;
+        const char* options;
+        std::string rule;
+    };
+    const std::vector<Case> cases = {
+        {"box", dtTinyInt, true, 0, false, "", "checkbox"},
+        {"box_number_format", dtTinyInt, true, 1, false, "", "checkbox"},
+        {"box_as_text", dtVarChar, true, 1, false, "", ""},
+        {"yes_no", dtInt, false, 2, false, "", "checkbox"},
+        {"plain_int", dtInt, false, 0, false, "", ""},
+        {"day", dtDate, false, 0, false, "", "date"},
+        {"day_formatted", dtDate, false, 3, false, "", ""},
+        {"day_chosen", dtDate, false, 0, false, "2024-01-01;;2024-12-31", "date"},
+        {"day_of_parent", dtDate, false, 0, true, "", ""},
+        {"moment", dtDateTime, false, 0, false, "", "datetime"},
+        {"clock", dtTime, false, 0, false, "", "time"},
+        {"stamp", dtTimeStamp, false, 0, false, "", "timestamp"},
+    };
+    for (const Case& c : cases) {
+        MyField* f = addField(t, c.name, c.type, c.type == dtVarChar ? 10 : 0);
+        f->pCheckBox = c.box;
+        f->dataFormat = c.format;
+        f->CSValueList = c.options;
+        if (c.lookup) f->ParentTable = "t";
+        EXPECT_EQ(fieldKind(*f).exportRule(*f, catalogue), c.rule) << c.name;
+        // (the table page below has no parent table to join)
+        f->ParentTable.clear();
+    }
+    EXPECT_NE(viewPageText(*t, catalogue).find("$x->CSVFieldKinds = ['box' => 'checkbox', 'box_number_format' => 'checkbox', 'yes_no' => 'checkbox', "
+                                               "'day' => 'date', 'day_chosen' => 'date', 'day_of_parent' => 'date', 'moment' => 'datetime', 'clock' => 'time', 'stamp' => 'timestamp'];"),
+              std::string::npos);
+}

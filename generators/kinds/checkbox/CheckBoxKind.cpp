@@ -106,6 +106,10 @@ public:
         return boxImportReading(value);
     }
 
+protected:
+    std::string_view exportedBy() const override { return "checkbox"; }
+
+public:
     std::string sharedPiece(SharedPlace place, const MyDB&) const override {
         switch (place) {
             case SharedPlace::PrintScripts: return fixedText(CheckBoxText("print-script.html"), TextForm::Lines);

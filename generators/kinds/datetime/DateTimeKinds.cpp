@@ -175,6 +175,7 @@ public:
     DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Combo; }
 
 protected:
+    std::string_view exportedBy() const override { return "date"; }
     std::optional<std::string_view> reads(const MyField& f, bool update) const override {
         // A date's default is a date or a number of days from today ("1" is today): it is turned
         // into a date as the form of a new record shows it, and applies only when the request lacks
@@ -235,6 +236,7 @@ public:
     }
 
 protected:
+    std::string_view exportedBy() const override { return "datetime"; }
     std::optional<std::string_view> reads(const MyField& f, bool update) const override {
         if (!mainLookupFieldNameOf(f).empty()) return "DATETIME_AUTO_FILL";
         if (!f.ParentTable.empty()) return "DATETIME_LOOKUP";
@@ -263,6 +265,7 @@ public:
     }
 
 protected:
+    std::string_view exportedBy() const override { return "time"; }
     // a time of day as typed, or refused: never one that the typed text does not say
     std::optional<std::string_view> reads(const MyField& f, bool) const override {
         if (f.ParentTable.empty() && f.CSValueList.empty()) return "TIME";
@@ -291,6 +294,7 @@ public:
     }
 
 protected:
+    std::string_view exportedBy() const override { return "timestamp"; }
     std::optional<std::string_view> reads(const MyField& f, bool) const override {
         if (f.ParentTable.empty() && f.CSValueList.empty() && mainLookupFieldNameOf(f).empty()) return "TIMESTAMP";
         return std::nullopt;

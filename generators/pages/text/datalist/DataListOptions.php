@@ -65,9 +65,9 @@ abstract class DataListPartOptions {
 }
 
 // What the query builder reads: the statement's parts, the sort, the columns and how their values
-// are read, and the CSV export's columns and separator.
+// are read, and the CSV export's columns, separator and the kinds whose rules write their cells.
 class DataListQueryOptions extends DataListPartOptions {
-	public $TableName, $PrimaryKey, $QueryFields, $QueryFrom = '', $QueryWhere = '', $QueryOrder = '', $QuerySums = '', $QuerySearchableFields, $QueryFieldsQS = [], $QueryFieldsTV = [], $QueryFieldsIndexed = [], $SortFields = [], $AllowSorting, $DefaultSortField, $DefaultSortDirection, $FloatFields = [], $QueryFieldsCSV = [], $CSVSeparator;
+	public $TableName, $PrimaryKey, $QueryFields, $QueryFrom = '', $QueryWhere = '', $QueryOrder = '', $QuerySums = '', $QuerySearchableFields, $QueryFieldsQS = [], $QueryFieldsTV = [], $QueryFieldsIndexed = [], $SortFields = [], $AllowSorting, $DefaultSortField, $DefaultSortDirection, $FloatFields = [], $QueryFieldsCSV = [], $CSVSeparator, $CSVFieldKinds = [];
 }
 
 // What the command handler reads: the commands the page allows, the page's address and where an

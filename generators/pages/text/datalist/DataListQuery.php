@@ -458,22 +458,29 @@ class DataListQuery {
 
 	// How the values of $fields (SQL expression => field name) are shown, by position: a TIMESTAMP,
 	// which the connection reads in UTC, in the application's zone (also as a lookup's caption; in
-	// an export, with the zone's offset where the zone shows that wall time twice, so that the import
-	// reads back the moment it was); a FLOAT with the decimals that its number needs.
+	// an export, as the timestamp's kind writes it, so that the import reads back the moment it was);
+	// a FLOAT with the decimals that its number needs. In an export, the cells of the fields whose
+	// kinds have a rule of their own (CSVFieldKinds: a check box, a date, a time of day) are written
+	// by that rule, which the import's reading of the kind reads back.
 	public function columnReadings($fields, $export = false) {
 		$readings = [];
 		if(!is_array($fields)) return $readings;
 		$timestamps = timestamp_readings($this->options->TableName);
+		$kinds = ($export && is_array($this->options->CSVFieldKinds) ? $this->options->CSVFieldKinds : []);
 		foreach(array_values($fields) as $n => $name) {
 			$name = (string) $name;
 			if(isset($timestamps[$name])) {
 				$table = $this->options->TableName;
 				$readings[$n] = ($export && timestamp_readings($table)[$name] === true)
-					? function($value) { return ($value === null ? null : Request::typedTimestamp($value)); }
+					? function($value) { return DateTimeValue::exported($value, 'timestamp'); }
 					: function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
 			} elseif(is_array($this->options->FloatFields) && isset($this->options->FloatFields[$name])) {
 				$decimals = (int) $this->options->FloatFields[$name];
 				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
+			} elseif(($kind = $kinds[$name] ?? null) === 'checkbox') {
+				$readings[$n] = function($value) { return CheckBoxValue::exported($value); };
+			} elseif(in_array($kind, ['date', 'datetime', 'time', 'timestamp'], true)) {
+				$readings[$n] = function($value) use ($kind) { return DateTimeValue::exported($value, $kind); };
 			}
 		}
 		return $readings;

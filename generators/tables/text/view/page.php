@@ -39,6 +39,8 @@
 	$x->QueryFieldsCSV = [
 		// {{QUERY_FIELDS_CSV}}
 	];
+	// the kinds whose runtime rules write the csv file's cells of their fields, by field
+	$x->CSVFieldKinds = [{{CSV_FIELD_KINDS}}];
 	// Fields that can be filtered
 	$x->QueryFieldsFilters = [
 		// {{QUERY_FIELDS_FILTERS}}

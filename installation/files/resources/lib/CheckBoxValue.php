@@ -3,9 +3,9 @@
  * What a check box stores, and how its value comes in: the one place of the application that
  * says so. A box stores 1 when ticked and 0 when not; the record scripts read it from the form's
  * request (requested(), which Request::checkBox() answers with), the CSV import from a file
- * (imported()), and the export writes the stored value as it is, 1 or 0, which imported() reads
- * back as the same value. The import reads a field that its data format shows as Yes or No the
- * same way.
+ * (imported()), and the CSV export writes it (exported()) as the stored value it is, 1 or 0, which
+ * imported() reads back as the same value. The export and the import treat a field that its data
+ * format shows as Yes or No the same way.
  */
 class CheckBoxValue {
 	/** How the import's page and its refusals say what a box's cell holds. */
@@ -32,5 +32,13 @@ class CheckBoxValue {
 		if(in_array($value, ['1', 'yes', 'y', 'true', 'on'], true)) return '1';
 		if(in_array($value, ['0', 'no', 'n', 'false', 'off'], true)) return '0';
 		return false;
+	}
+
+	/**
+	 * A box's stored value as the CSV export writes it: as it is (1 or 0, which imported() reads
+	 * back as the same value); null, which the record does not hold, stays null.
+	 */
+	public static function exported($stored) {
+		return $stored;
 	}
 }

@@ -4,10 +4,10 @@
  * come in from a CSV file, and the one reading of a time of day that the application has: the
  * import and guessMySQLDateTime() both read times with clockTime().
  *
- * The export writes a date in the application's date format (or as the database writes it), a
- * timestamp's wall time with the zone's offset after it where the zone shows that hour twice, and
- * a time of day as the column holds it; imported() and importedTime() read each back as the same
- * stored value.
+ * The CSV export writes each through exported(): a date in the application's date format (or as
+ * the database writes it), a timestamp's wall time with the zone's offset after it where the zone
+ * shows that hour twice, and a time of day as the column holds it; imported() and importedTime()
+ * read each back as the same stored value.
  */
 class DateTimeValue {
 	/**
@@ -53,5 +53,20 @@ class DateTimeValue {
 		if(preg_match('/^(.*\d)\s*([-+]\d{2}:\d{2})$/', $value, $o) && ($wall = guessMySQLDateTime($o[1])) !== false && strlen($wall) > 10)
 			return "{$wall} {$o[2]}";
 		return guessMySQLDateTime($value);
+	}
+
+	/**
+	 * A value of a date and time field as the CSV export writes it, by the field's column: 'timestamp'
+	 * for a TIMESTAMP, whose $value is the moment in UTC as the connection reads it, gives its wall
+	 * time of the application's zone, with the zone's offset after it where the zone shows that wall
+	 * time twice (imported() keeps the offset, so the moment reads back as it was); a time of day
+	 * ('time') as the column holds it, even beyond a day (importedTime() reads it back); a date
+	 * ('date', 'datetime') as the export's query wrote it in the application's date format. Null,
+	 * which the record does not hold, stays null.
+	 */
+	public static function exported($value, $column) {
+		if($value === null) return null;
+		if($column === 'timestamp') return Request::typedTimestamp($value);
+		return $value;
 	}
 }
