@@ -337,25 +337,35 @@ test("the upload helpers that an owner's code calls store no script and nothing 
   assert.deepEqual(found, expected);
 });
 
+// Runs `probe` with every way the application is served: a list of [what, base address], with
+// Apache and nginx on the README's rules started for it and stopped after.
+async function onEveryServer(probe) {
+  const readme = await startApache(appDir, {
+    allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', appDir),
+  });
+  const nginx = await startNginx(appDir, { locations: readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/') });
+  try {
+    return await probe([
+      ['Apache with the .htaccess files', apache.appUrl],
+      ["Apache with the README's rules", readme.appUrl],
+      ["nginx with the README's rules", nginx.appUrl],
+      ["PHP's server through the router", php.url],
+    ]);
+  } finally {
+    await nginx.stop();
+    await readme.stop();
+  }
+}
+
 // What a page of the owner's receives with getUploadedFile() lies in admin/csv/ for that page's own
 // code: a list of customers kept under the name it was sent with is no download for whoever guesses
 // the name, and a page kept there runs no script on the application's address, under every server.
 test("files that getUploadedFile() keeps in admin/csv/ are refused by every server", async () => {
   fs.copyFileSync(path.join(fixtures, 'pages/hook-csv-upload.php'), path.join(appDir, 'hook-csv-upload.php'));
   const csvDir = path.join(appDir, 'admin/csv');
-  const readme = await startApache(appDir, {
-    allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', appDir),
-  });
-  const nginx = await startNginx(appDir, { locations: readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/') });
-  const servers = [
-    ['Apache with the .htaccess files', apache.appUrl],
-    ["Apache with the README's rules", readme.appUrl],
-    ["nginx with the README's rules", nginx.appUrl],
-    ["PHP's server through the router", php.url],
-  ];
   const secret = 'alice,4111111111111111';
   const found = [];
-  try {
+  await onEveryServer(async (servers) => {
     for (const [n, [what, base]] of servers.entries()) {
       const stored = [];
       for (const [name, body, keep] of [[`customers-${n}.csv`, `name,card\n${secret}\n`, true], [`list-${n}.csv`, `name,card\n${secret}\n`, false],
@@ -374,10 +384,7 @@ test("files that getUploadedFile() keeps in admin/csv/ are refused by every serv
         found.push([what, name, r.status, text.includes(secret)]);
       }
     }
-  } finally {
-    await nginx.stop();
-    await readme.stop();
-  }
+  });
   assert.deepEqual(found.map(([what, name, status, leaked]) => [what, name, status === 403 || (name === '' && status === 404), leaked]),
     found.map(([what, name]) => [what, name, true, false]));
   assert.match(fs.readFileSync(path.join(csvDir, '.htaccess'), 'utf8'), /Require all denied/);
@@ -393,44 +400,34 @@ test('the debug log in admin/ is refused by every server, and the admin pages ar
   assert.match(saved, /define\('DEBUG_MODE', false\)/);
   fs.writeFileSync(definitions, saved.replace(/define\('DEBUG_MODE', false\)/, "define('DEBUG_MODE', true)"));
   const log = path.join(appDir, 'admin/breakpoint.csv');
-  const readme = await startApache(appDir, {
-    allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', appDir),
-  });
-  const nginx = await startNginx(appDir, { locations: readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/') });
-  const servers = [
-    ['Apache with the .htaccess files', apache.appUrl],
-    ["Apache with the README's rules", readme.appUrl],
-    ["nginx with the README's rules", nginx.appUrl],
-    ["PHP's server through the router", php.url],
-  ];
   const addresses = ['admin/breakpoint.csv', 'admin//breakpoint.csv', 'admin/./breakpoint.csv', 'admin/%62reakpoint.csv', 'admin/breakpoint.csv?x=1'];
   const found = [];
+  const expected = [];
   try {
-    for (const [n, [what, base]] of servers.entries()) {
-      const secret = `card-4111111111111111-${n}`;
-      const r = await fetch(`${base}/hook-breakpoint.php?msg=${secret}`);
-      assert.equal(await r.text(), 'logged', what);
-      assert.ok(fs.readFileSync(log, 'utf8').includes(secret), `${what}: the log holds the message`);
-      for (const address of addresses) {
-        const asked = await fetch(`${base}/${address}`, { redirect: 'manual' });
-        const text = await asked.text();
-        found.push([what, address, asked.status, text.includes(secret) || text.includes('Requested script')]);
+    await onEveryServer(async (servers) => {
+      for (const [n, [what, base]] of servers.entries()) {
+        const secret = `card-4111111111111111-${n}`;
+        const r = await fetch(`${base}/hook-breakpoint.php?msg=${secret}`);
+        assert.equal(await r.text(), 'logged', what);
+        assert.ok(fs.readFileSync(log, 'utf8').includes(secret), `${what}: the log holds the message`);
+        for (const address of addresses) {
+          const asked = await fetch(`${base}/${address}`, { redirect: 'manual' });
+          const text = await asked.text();
+          found.push([what, address, asked.status, text.includes(secret) || text.includes('Requested script')]);
+          expected.push([what, address, 403, false]);
+        }
+        // the admin folder's pages are still there: its home sends a guest to sign in, not away
+        const home = await fetch(`${base}/admin/pageHome.php`, { redirect: 'manual' });
+        await home.text();
+        found.push([what, 'admin/pageHome.php', home.status, false]);
+        expected.push([what, 'admin/pageHome.php', 302, false]);
       }
-      // the admin folder's pages are still there: its home sends a guest to sign in, not away
-      const home = await fetch(`${base}/admin/pageHome.php`, { redirect: 'manual' });
-      await home.text();
-      found.push([what, 'admin/pageHome.php', home.status, false]);
-    }
+    });
   } finally {
     fs.writeFileSync(definitions, saved);
     fs.rmSync(log, { force: true });
-    await nginx.stop();
-    await readme.stop();
   }
-  assert.deepEqual(found, servers.flatMap(([what]) => [
-    ...addresses.map((address) => [what, address, 403, false]),
-    [what, 'admin/pageHome.php', 302, false],
-  ]));
+  assert.deepEqual(found, expected);
   assert.match(fs.readFileSync(path.join(appDir, 'admin/.htaccess'), 'utf8'), /<Files "breakpoint\.csv">\s*<IfModule mod_authz_core\.c>\s*Require all denied/);
 });
 
