@@ -109,7 +109,9 @@ const cases = [
     probe: () => String(fs.existsSync(path.join(app.dir, 'admin/.maintenance'))), changed: 'true',
     cleanUp: () => fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true }) },
   { what: 'two-factor sign-in of every group', who: 'admin', address: '/admin/ajax-toggle-2fa.php', fields: { enable: '0' }, headers: { 'x-requested-with': 'XMLHttpRequest' },
-    prepare: () => rows('UPDATE membership_groups SET allow_2fa=1'),
+    // (the administrators' group left out: a session whose group comes to ask for the code is sent to
+    // its step, and the administrator of these requests has none)
+    prepare: () => rows("UPDATE membership_groups SET allow_2fa=1 WHERE name <> 'Admins'"),
     probe: () => value('SELECT SUM(allow_2fa) FROM membership_groups'), changed: '0' },
 ];
 
