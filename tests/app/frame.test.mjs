@@ -14,24 +14,27 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   HttpClient, completeSetup, fixtures, generateApp, launchBrowser, shareCookies, sql, startPhpServer,
-  switchOffSetupCaptcha,
+  switchOffSetupCaptcha, waitUntil,
 } from './support/app.mjs';
 
 const ownerPage = path.join(fixtures, 'pages/owner-page.php');
 
 // A generated fixture project with the owner page copied in, served by PHP. `setUp()` completes the
 // setup wizard over HTTP once and returns the signed-in HttpClient; `dbName` is then its database.
-async function serveFixture(name) {
+// `serverEnv` adds to the server's environment (e.g. PHP_CLI_SERVER_WORKERS).
+async function serveFixture(name, serverEnv = {}) {
   const app = await generateApp(name);
   fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
   switchOffSetupCaptcha(app.dir);
-  const server = await startPhpServer(app.dir);
+  const server = await startPhpServer(app.dir, { env: serverEnv });
   const http = new HttpClient(server.url);
   let setup = null;
   return {
     dir: app.dir, url: server.url, http,
     href: (p) => `${server.url}/${p}`,
     get dbName() { return setup?.dbName; },
+    // the administrator's name and password, once set up
+    get account() { return setup; },
     async setUp() {
       if (!setup) setup = await completeSetup(http);
       return http;
@@ -314,6 +317,50 @@ function pngSize(buffer) {
   assert.equal(buffer.toString('latin1', 1, 4), 'PNG');
   return [buffer.readUInt32BE(16), buffer.readUInt32BE(20)];
 }
+
+// A person's first visit: the sign-in page registers the service worker, which pre-caches its files
+// beside the pages, and the person signs in meanwhile. An answer to the pre-cache that handed the
+// browser a session cookie (here: a new session for the guest's session that the sign-in replaced)
+// would replace the sign-in's, and the member would find himself signed out at his next page.
+test('a member who signs in while the service worker is still pre-caching its files stays signed in', async (t) => {
+  // several workers: the held request of the worker leaves the others to be served
+  const app = await serveFixture('frame-app', { PHP_CLI_SERVER_WORKERS: '4' });
+  t.after(() => app.close());
+  await app.setUp();
+  // the owner's bootstrap holds the worker's request for the offline page while the test says so
+  const hold = path.join(app.dir, 'hooks/hold-offline-page');
+  const asked = path.join(app.dir, 'hooks/offline-page-asked');
+  fs.appendFileSync(path.join(app.dir, 'hooks/__bootstrap.php'), `
+	if(basename($_SERVER['SCRIPT_NAME'] ?? '') === 'pwa-offline.php' && is_file(${JSON.stringify(hold)})) {
+		file_put_contents(${JSON.stringify(asked)}, json_encode(array_keys($_COOKIE)));
+		for($i = 0; $i < 30000 && is_file(${JSON.stringify(hold)}); $i++) { usleep(20000); clearstatcache(); }
+	}
+`);
+  fs.writeFileSync(hold, '');
+  t.after(() => fs.rmSync(hold, { force: true }));
+
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const page = await browser.context.newPage();
+  const errors = watch(page);
+  await page.goto(app.href('index.php?signIn=1'));
+  await waitUntil(() => fs.existsSync(asked), 'the service worker to ask for the offline page');
+
+  await page.fill('#username', app.account.username);
+  await page.fill('#password', app.account.password);
+  await Promise.all([page.waitForURL((u) => !u.search.includes('signIn')), page.click('#submit')]);
+  assert.equal(await page.locator('.users-area nav .username').first().textContent(), app.account.username);
+
+  // the worker's answer comes after the sign-in; the worker then finishes its installation
+  fs.rmSync(hold);
+  await workerActivated(page);
+  await page.goto(app.href('owner-page.php'));
+  assert.equal(await page.locator('#member').textContent(), app.account.username);
+  assert.deepEqual(JSON.parse(fs.readFileSync(asked, 'utf8')), [], 'the pre-cache asks without the browser\'s cookies');
+  const cached = await page.evaluate(async () => !!(await caches.match('pwa-offline.php')));
+  assert.ok(cached, 'the offline page is pre-cached');
+  assert.deepEqual(errors, []);
+});
 
 test('an application that does not allow the web app answers [] for its manifest and registers no service worker', async (t) => {
   const app = await serveFixture('frame-app-no-pwa');

@@ -518,7 +518,7 @@ catch(LogicException $e) { echo $e->getMessage(), "\n"; }
 }
 
 // The worker run in Node with stand-ins for the browser: it pre-caches its list (a missing file
-// fails alone), answers an offline navigation with the offline page, leaves other origins alone,
+// fails alone) without the browser's cookies, answers an offline navigation with the offline page, leaves other origins alone,
 // and on activation deletes the older caches of its own application only.
 TEST_F(FrameFiles, ServiceWorkerKeepsOtherApplicationsCaches) {
     std::tm t{};
@@ -542,4 +542,6 @@ TEST_F(FrameFiles, ServiceWorkerKeepsOtherApplicationsCaches) {
     EXPECT_NE(r.output.find("\"offline\":\"cached pwa-offline.php\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"foreign\":true"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Pre-cache miss: Error: 404 nicEditorIcons.gif"), std::string::npos) << r.output;
+    // an answer to the pre-cache sets no cookie of the browser's: it would replace the session of a sign-in
+    EXPECT_NE(r.output.find("\"precacheCredentials\":[\"omit\"]"), std::string::npos) << r.output;
 }

@@ -102,7 +102,12 @@ self.addEventListener('install', (event) => {
 	self.skipWaiting();
 	event.waitUntil((async () => {
 		const cache = await caches.open(CACHE_NAME);
-		const results = await Promise.allSettled(urlsToCache.map(u => cache.add(u)));
+		// What is cached here is the same for everybody, so it is asked for without the browser's
+		// cookies. The installation runs beside the pages, while someone may be signing in or out: an
+		// answer that handed the browser a session cookie (a new session for a request that came
+		// with none, or with one that a sign-in had just replaced) would replace the cookie of that
+		// sign-in, and sign the member out.
+		const results = await Promise.allSettled(urlsToCache.map(u => cache.add(new Request(u, { credentials: 'omit' }))));
 		results.forEach(r => {
 			if (r.status === 'rejected') {
 				console.warn('[Service Worker] Pre-cache miss:', r.reason);
