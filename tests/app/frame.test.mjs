@@ -327,16 +327,17 @@ test('a member who signs in while the service worker is still pre-caching its fi
   const app = await serveFixture('frame-app', { PHP_CLI_SERVER_WORKERS: '4' });
   t.after(() => app.close());
   await app.setUp();
-  // the owner's bootstrap holds the worker's request for the offline page while the test says so
+  // the owner's bootstrap holds the worker's request for the offline page until the test writes to
+  // a pipe: the request reads the pipe, which gives it an end once the test has written and closed it
   const hold = path.join(app.dir, 'hooks/hold-offline-page');
   const asked = path.join(app.dir, 'hooks/offline-page-asked');
   fs.appendFileSync(path.join(app.dir, 'hooks/__bootstrap.php'), `
-	if(basename($_SERVER['SCRIPT_NAME'] ?? '') === 'pwa-offline.php' && is_file(${JSON.stringify(hold)})) {
+	if(basename($_SERVER['SCRIPT_NAME'] ?? '') === 'pwa-offline.php' && @filetype(${JSON.stringify(hold)}) === 'fifo') {
 		file_put_contents(${JSON.stringify(asked)}, json_encode(array_keys($_COOKIE)));
-		for($i = 0; $i < 30000 && is_file(${JSON.stringify(hold)}); $i++) { usleep(20000); clearstatcache(); }
+		file_get_contents(${JSON.stringify(hold)});
 	}
 `);
-  fs.writeFileSync(hold, '');
+  execFileSync('mkfifo', [hold]);
   t.after(() => fs.rmSync(hold, { force: true }));
 
   const browser = await launchBrowser();
@@ -352,6 +353,7 @@ test('a member who signs in while the service worker is still pre-caching its fi
   assert.equal(await page.locator('.users-area nav .username').first().textContent(), app.account.username);
 
   // the worker's answer comes after the sign-in; the worker then finishes its installation
+  fs.writeFileSync(hold, 'answer');
   fs.rmSync(hold);
   await workerActivated(page);
   await page.goto(app.href('owner-page.php'));
