@@ -192,7 +192,19 @@ test('on the demo\'s own server a copy with children tells what it copied; a dem
   await running.ended;
   running = undefined;
   fs.writeFileSync(path.join(db, 'demo-php'), `${stranger.pid}\n`);
-  const later = await freePort();
+  // the port after the demo's is held here from the start, for the second demo below; a pair
+  // whose second port another test holds already is passed over
+  const taken = net.createServer();
+  taken.unref();
+  let later;
+  for (;;) {
+    later = await freePort();
+    const held = await new Promise((resolve) => {
+      taken.once('error', () => resolve(false));
+      taken.listen(later + 1, '127.0.0.1', () => resolve(true));
+    });
+    if (held) break;
+  }
   running = await startDemo(later);
   assert.equal(running.state, 'serving', running.output());
   assert.doesNotMatch(running.output(), /PHP server \(process/);
@@ -200,8 +212,6 @@ test('on the demo\'s own server a copy with children tells what it copied; a dem
   stranger.kill();
 
   // a second demo is told a port that is free: the next one is taken here
-  const taken = net.createServer();
-  await new Promise((resolve) => taken.listen(later + 1, '127.0.0.1', resolve));
   try {
     const second = await startDemo(later);
     assert.equal(second.state, 'ended', second.output());
