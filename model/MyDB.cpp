@@ -86,15 +86,13 @@ std::string MyDB::MySQLCharEncoding() const {
     return "";
 }
 
+std::string MyDB::dateSeparatorText(int code, const std::string& otherwise) {
+    static const char* const separators[] = {"-", " ", ".", "/", ","};
+    return code >= 1 && code <= 5 ? separators[code - 1] : otherwise;
+}
+
 std::string MyDB::mysqlDateFormat() const {
-    std::string sep;
-    switch (DateSeparator) {
-        case 1: sep = "-"; break;
-        case 2: sep = " "; break;
-        case 3: sep = "."; break;
-        case 5: sep = ","; break;
-        default: sep = "/"; break;
-    }
+    const std::string sep = dateSeparatorText(DateSeparator);
     switch (DateFormat) {
         case 1: return "%Y" + sep + "%m" + sep + "%d";
         case 2: return "%d" + sep + "%m" + sep + "%Y";

@@ -78,6 +78,9 @@ public:
     // The project's date, and date and time, in MySQL's date_format() notation, from DateFormat,
     // DateSeparator and TimeFormat: "%m/%d/%Y" and "%m/%d/%Y %h:%i %p" for a new project.
     std::string mysqlDateFormat() const;
+    // The text between a date's parts for a DateSeparator code: 1 "-", 2 " ", 3 ".", 4 "/", 5 ",";
+    // `otherwise` for any other code (the PHP formats join such a date with nothing, the rest with "/").
+    static std::string dateSeparatorText(int code, const std::string& otherwise = "/");
     std::string mysqlDateTimeFormat() const;
     void SchemaWasAltered();
     // `defaultFileUploadLimit` (kilobytes, as the program setting stores it) goes to image upload

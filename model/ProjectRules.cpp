@@ -142,15 +142,7 @@ void MyDB::swap_table_groups(int index1, int index2) {
 // ---- date and time formats --------------------------------------------------------------------
 
 std::string phpDateFormat(const MyDB& project, bool leadingZeros) {
-    std::string sep;
-    switch (project.DateSeparator) {
-        case 1: sep = "-"; break;
-        case 2: sep = " "; break;
-        case 3: sep = "."; break;
-        case 4: sep = "/"; break;
-        case 5: sep = ","; break;
-        default: break;
-    }
+    const std::string sep = MyDB::dateSeparatorText(project.DateSeparator, "");
     const std::string d = leadingZeros ? "d" : "j";
     const std::string m = leadingZeros ? "m" : "n";
     switch (project.DateFormat) {

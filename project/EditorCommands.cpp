@@ -1043,8 +1043,7 @@ std::string tableToMarkdown(MyTable& table) {
 
 DateSettings dateSettings(int dateFormat, int dateSeparator, int timeFormat) {
     DateSettings d;
-    static const char separators[] = {'-', ' ', '.', '/', ','};
-    d.separator = dateSeparator >= 1 && dateSeparator <= 5 ? separators[dateSeparator - 1] : '/';
+    d.separator = MyDB::dateSeparatorText(dateSeparator)[0];
     const std::string s(1, d.separator);
     std::string date = dateFormat == 1 ? "2022" + s + "12" + s + "31"
                        : dateFormat == 2 ? "31" + s + "12" + s + "2022"

@@ -143,14 +143,7 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     }
 
     std::string dateOrder = in.dateFormat == 1 ? "Ymd" : in.dateFormat == 2 ? "dmY" : "mdY";
-    std::string separator;
-    switch (in.dateSeparator) {
-        case 1: separator = "-"; break;
-        case 2: separator = " "; break;
-        case 3: separator = "."; break;
-        case 5: separator = ","; break;
-        default: separator = "/"; break;
-    }
+    const std::string separator = MyDB::dateSeparatorText(in.dateSeparator);
 
     return fillSlots(fixedText(SetupText("definitions.php")),
                      {{"SESSION_NAME", phpSingleQuoted(toProperCaption(in.dbName, true))},
