@@ -63,7 +63,32 @@ std::vector<fs::path> filesOf(const fs::path& folder, bool recursive) {
     return found;
 }
 
+// Text without control characters, cut at 170 characters.
+std::string shortened(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+               text.end());
+    text = trimWhitespace(text);
+    if (text.size() > 170) text = text.substr(0, 170) + " ...";
+    return text;
+}
+
 }  // namespace
+
+// The first line of a server's answer as the script writes it (plain text). An HTML page says
+// nothing in its first line ("<html>"): it is named by its title, or as a page without one.
+std::string answerLine(const std::string& body) {
+    const std::string start = asciiLower(trimWhitespace(body.substr(0, 512)));
+    if (start.rfind("<!doctype html", 0) == 0 || start.rfind("<html", 0) == 0 || start.rfind("<head", 0) == 0 ||
+        start.rfind("<body", 0) == 0) {
+        const std::string lower = asciiLower(body);
+        const size_t open = lower.find("<title");
+        const size_t from = open == std::string::npos ? open : lower.find('>', open);
+        const size_t to = from == std::string::npos ? from : lower.find("</title", from);
+        const std::string title = to == std::string::npos ? "" : shortened(body.substr(from + 1, to - from - 1));
+        return title.empty() ? "an HTML page" : "an HTML page titled \"" + title + "\"";
+    }
+    return shortened(body.substr(0, body.find_first_of("\r\n")));
+}
 
 std::string uploadLogTime() {
     std::time_t now = std::time(nullptr);
@@ -299,8 +324,18 @@ bool FilesList::sendFile(AppFile& file) {
     request.workFolder = appFolder;
     request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
-    if (!result.ok) file.ErrorMessage = result.body;
-    return result.ok;
+    // The script answers a stored file with "OK" and nothing else. A success status with any other
+    // answer (a host's page for a suspended account, a script that is not the uploader) stored nothing.
+    const bool stored = result.ok && trimWhitespace(result.body) == "OK";
+    if (!stored && result.ok) {
+        const std::string line = answerLine(result.body);
+        file.ErrorMessage = "Not stored: the server answered HTTP " + std::to_string(result.status) +
+                            (line.empty() ? std::string(" with nothing") : " with " + line) +
+                            ", not with the \"OK\" of 'file-uploader.php'";
+    } else if (!stored) {
+        file.ErrorMessage = result.body;
+    }
+    return stored;
 }
 
 void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {

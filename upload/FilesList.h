@@ -132,6 +132,9 @@ private:
 bool settingReadsFalse(const std::string& value);
 // Percent of `settled` of `count` as FilesList::ProgressPercent shows it.
 std::string progressText(int settled, int count);
+// The first line of a server's answer, without control characters and cut at 170 characters; an
+// HTML page is named by its title ("an HTML page titled \"...\"") or as "an HTML page".
+std::string answerLine(const std::string& body);
 // Current date and time as the upload log writes them.
 std::string uploadLogTime();
 

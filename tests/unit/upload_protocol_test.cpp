@@ -581,6 +581,50 @@ TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
               std::string::npos);
 }
 
+// A success status alone does not make a file sent: only the script's "OK" does. A host that answers
+// every request with a page of its own (an account suspended, a login in front of the site) stores
+// nothing, and the pass says so instead of counting its files as uploaded.
+TEST_F(FilesListPasses, AFileIsSentOnlyWhenTheScriptAnswersOK) {
+    const std::string notOK = "Not stored: the server answered HTTP 200 with ";
+    const std::string tail = ", not with the \"OK\" of 'file-uploader.php'";
+    const struct {
+        const char* what;
+        std::string answer;
+        std::string error;  // "" for a file that counts as sent
+    } cases[] = {
+        {"a host's page", "<!DOCTYPE html>\n<html><head><title>Account suspended</title></head><body>Call us</body></html>",
+         notOK + "an HTML page titled \"Account suspended\"" + tail},
+        {"an empty answer", "", notOK + "nothing" + tail},
+        {"another text", "Saved", notOK + "Saved" + tail},
+        {"the script's answer, with a line end", "OK\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The script itself answers everything but the transfer of a file.
+        writeFile(root / "answers.php", "<?php\n\tif(!empty($_FILES)) { echo " + phpSingleQuoted(c.answer) +
+                                             "; exit; }\n\trequire __DIR__ . '/file-uploader.php';\n");
+        FilesList files;
+        files.appFolder = app;
+        files.logFolder = local.path;
+        files.uploaderUrl = server->url("/answers.php");
+        files.uploadKey = kKey;
+        files.EntryAdded = [](const std::string&, EntryKind) {};
+        ASSERT_TRUE(files.GetLocalMd5Sums());
+        files.UpdateFromRemote(post({}).body);
+        ASSERT_EQ(files.Changed(), 2);
+        files.Upload(settings, false);
+        for (const size_t i : {0u, 1u}) {
+            EXPECT_EQ(files.items()[i]->UploadStatus, c.error.empty() ? "OK" : "Failed") << files.items()[i]->FilePath();
+            EXPECT_EQ(files.items()[i]->ErrorMessage, c.error);
+        }
+        EXPECT_EQ(files.numFailed, c.error.empty() ? 0 : 2);
+        EXPECT_EQ(files.numUploaded, c.error.empty() ? 2 : 0);
+        // Maintenance mode stays on while the files are not in place.
+        EXPECT_EQ(fs::exists(root / "admin/.maintenance"), !c.error.empty());
+        fs::remove(root / "admin/.maintenance");
+    }
+}
+
 // A pass whose file fails leaves maintenance mode on and says so; the retry that sends it turns it off.
 TEST_F(FilesListPasses, MaintenanceStaysOnUntilEveryFileIsSent) {
     fs::create_directories(root / "b.php");  // the server cannot write the file where a folder is
