@@ -204,12 +204,22 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
     }
 
     logUpload(logFolder, "\r\nListing local files ...\r\n", true);
+    serverHooks_.clear();
+    if (const std::string note = hooksNote(); !note.empty()) {
+        std::ifstream in(note, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (const size_t blank = line.find(' '); blank != std::string::npos)
+                serverHooks_[line.substr(blank + 1)] = line.substr(0, blank);
+    }
     Walk walk(*this);
     for (size_t i = 0; i < items_.size() && !cleared_; ++i) {
         auto& item = items_[i];
         AppFile& f = *item;
         auto it = remote.find(asciiLower(f.FilePath()));
         if (it != remote.end() && it->second != "dir") f.RemoteMd5Sum = it->second;
+        // A hook that the server has as it is here: the owner's edits are in both places.
+        if (ownersHook(f) && !f.RemoteMd5Sum.empty() && f.RemoteMd5Sum == f.LocalMd5Sum)
+            serverHooks_[f.FilePath()] = f.RemoteMd5Sum;
         std::string folder, reason;
         const bool excludedFolder = isExcludedFolder(f, folder);
         const bool excluded = IsExcluded(f, reason);
@@ -224,6 +234,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
                   true);
         pumpEvents(eventPump);
     }
+    if (!cleared_) saveServerHooks();
 }
 
 bool FilesList::isExcludedFolder(const AppFile& file, std::string& folder) const {
@@ -272,6 +283,38 @@ bool FilesList::MaintenanceLeftOn() const {
     const std::string note = maintenanceNote();
     std::error_code ec;
     return !note.empty() && fs::is_regular_file(note, ec);
+}
+
+std::string FilesList::hooksNote() const {
+    const std::string note = maintenanceNote();
+    return note.empty() ? "" : note + ".hooks";
+}
+
+// The hooks are the owner's: generation writes a stub only where none is, and never touches it
+// again. Its own README and index page it writes every time.
+bool FilesList::ownersHook(const AppFile& file) const {
+    if (file.FolderName.rfind("hooks/", 0) != 0) return false;
+    return file.FolderName != "hooks/" || (file.FileName != "README.html" && file.FileName != "index.html");
+}
+
+bool FilesList::ChangedOnServer(const AppFile& file) const {
+    if (!ownersHook(file) || file.RemoteMd5Sum.empty() || file.RemoteMd5Sum == file.LocalMd5Sum) return false;
+    const auto known = serverHooks_.find(file.FilePath());
+    return known == serverHooks_.end() || known->second != file.RemoteMd5Sum;
+}
+
+// Written whole under another name and renamed, so that a killed upload leaves the old notes.
+void FilesList::saveServerHooks() {
+    const std::string note = hooksNote();
+    if (note.empty() || !makePrivateFolder(maintenanceNotes)) return;
+    const std::string temp = note + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const auto& [path, md5] : serverHooks_) out << md5 << " " << path << "\n";
+        if (!out) return;
+    }
+    std::error_code ec;
+    fs::rename(temp, note, ec);
 }
 
 bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
@@ -368,9 +411,17 @@ void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
             f.UploadStatus = "Skipped";
             f.StatusInfo = "unchanged";
             ++numSkipped;
+        } else if (ChangedOnServer(f)) {
+            // Sending it would lose the owner's work on the server without a word.
+            f.StatusInfo = "changed on the server";
+            f.ErrorMessage = "Kept the server's copy: it was changed there since the last upload. Copy it here to keep "
+                             "it, or delete it on the server to send this one; then upload again.";
+            f.UploadStatus = "Failed";
+            ++numFailed;
         } else {
             f.StatusInfo = f.RemoteMd5Sum.empty() ? "new" : "updated";
             const bool sent = sendFile(f);
+            if (sent && ownersHook(f)) serverHooks_[f.FilePath()] = f.LocalMd5Sum;
             if (uploadAborted) break;
             if (sent) {
                 f.UploadStatus = "OK";
@@ -383,6 +434,7 @@ void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
         if (!uploadAborted && FileProcessed) FileProcessed(f);
         pumpEvents(eventPump);
     }
+    saveServerHooks();
     // The application leaves maintenance mode only with every file in place: a pass that failed
     // or was stopped leaves old and new files side by side, which the site must not serve.
     const bool allSent = !uploadAborted && !cleared_ && numFailed == 0 &&

@@ -625,6 +625,70 @@ TEST_F(FilesListPasses, AFileIsSentOnlyWhenTheScriptAnswersOK) {
     }
 }
 
+// The hooks are the owner's: a hook changed on the server since the last upload is kept there, and
+// the pass says so, while a hook changed here only goes up. The hooks folder's README and index
+// page, which generation writes every time, go up as any other generated file.
+TEST_F(FilesListPasses, AHookChangedOnTheServerIsKept) {
+    TempDir notes;
+    fs::create_directories(app + "/hooks");
+    fs::create_directories(root / "hooks");
+    const auto both = [&](const std::string& rel, const std::string& here, const std::string& there) {
+        writeFile(app + "/" + rel, here);
+        writeFile(root / rel, there);
+    };
+    both("hooks/orders.php", "stub", "stub");
+    both("hooks/customers.php", "stub", "edited on the server before any upload");
+    both("hooks/README.html", "readme, new", "readme, old");
+    both("a.php", "a.php", "a.php");
+    both("b.php", "b.php", "b.php");
+    // One upload: the outcome of each file that it sent or kept.
+    const auto upload = [&] {
+        FilesList files;
+        files.appFolder = app;
+        files.logFolder = local.path;
+        files.maintenanceNotes = notes.path;
+        files.uploaderUrl = server->url("/file-uploader.php");
+        files.uploadKey = kKey;
+        files.EntryAdded = [](const std::string&, EntryKind) {};
+        std::map<std::string, std::string> outcome;
+        files.FileProcessed = [&](AppFile& f) {
+            if (f.UploadStatus != "Skipped") outcome[f.FilePath()] = f.UploadStatus + " " + f.ErrorMessage;
+        };
+        EXPECT_TRUE(files.GetLocalMd5Sums());
+        files.UpdateFromRemote(post({}).body);
+        files.Upload(settings, false);
+        return outcome;
+    };
+    const std::string kept = "Failed Kept the server's copy: it was changed there since the last upload. Copy it here to keep "
+                             "it, or delete it on the server to send this one; then upload again.";
+
+    // No upload has seen customers.php on that server: its copy there may be the owner's work.
+    EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/README.html", "OK "}, {"hooks/customers.php", kept}}));
+    EXPECT_EQ(readFile(root / "hooks/customers.php"), "edited on the server before any upload");
+    EXPECT_EQ(readFile(root / "hooks/README.html"), "readme, new");
+    EXPECT_TRUE(fs::exists(root / "admin/.maintenance"));
+
+    // The owner takes the server's copy: nothing to send, and maintenance mode goes off. Then a
+    // hook edited here goes up, since the server's copy is the one the last upload found there.
+    writeFile(app + "/hooks/customers.php", "edited on the server before any upload");
+    writeFile(app + "/hooks/orders.php", "edited here");
+    EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", "OK "}}));
+    EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited here");
+    EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
+
+    // Edited on the server after the upload that sent it: kept, also in the next upload.
+    writeFile(root / "hooks/orders.php", "edited on the server");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", kept}}));
+        EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited on the server");
+    }
+    // Deleted on the server by its owner: this one goes up again.
+    fs::remove(root / "hooks/orders.php");
+    EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", "OK "}}));
+    EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited here");
+}
+
 // A pass whose file fails leaves maintenance mode on and says so; the retry that sends it turns it off.
 TEST_F(FilesListPasses, MaintenanceStaysOnUntilEveryFileIsSent) {
     fs::create_directories(root / "b.php");  // the server cannot write the file where a folder is
