@@ -63,7 +63,32 @@ std::vector<fs::path> filesOf(const fs::path& folder, bool recursive) {
     return found;
 }
 
+// Text without control characters, cut at 170 characters.
+std::string shortened(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+               text.end());
+    text = trimWhitespace(text);
+    if (text.size() > 170) text = text.substr(0, 170) + " ...";
+    return text;
+}
+
 }  // namespace
+
+// The first line of a server's answer as the script writes it (plain text). An HTML page says
+// nothing in its first line ("<html>"): it is named by its title, or as a page without one.
+std::string answerLine(const std::string& body) {
+    const std::string start = asciiLower(trimWhitespace(body.substr(0, 512)));
+    if (start.rfind("<!doctype html", 0) == 0 || start.rfind("<html", 0) == 0 || start.rfind("<head", 0) == 0 ||
+        start.rfind("<body", 0) == 0) {
+        const std::string lower = asciiLower(body);
+        const size_t open = lower.find("<title");
+        const size_t from = open == std::string::npos ? open : lower.find('>', open);
+        const size_t to = from == std::string::npos ? from : lower.find("</title", from);
+        const std::string title = to == std::string::npos ? "" : shortened(body.substr(from + 1, to - from - 1));
+        return title.empty() ? "an HTML page" : "an HTML page titled \"" + title + "\"";
+    }
+    return shortened(body.substr(0, body.find_first_of("\r\n")));
+}
 
 std::string uploadLogTime() {
     std::time_t now = std::time(nullptr);
@@ -179,12 +204,22 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
     }
 
     logUpload(logFolder, "\r\nListing local files ...\r\n", true);
+    serverHooks_.clear();
+    if (const std::string note = hooksNote(); !note.empty()) {
+        std::ifstream in(note, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (const size_t blank = line.find(' '); blank != std::string::npos)
+                serverHooks_[line.substr(blank + 1)] = line.substr(0, blank);
+    }
     Walk walk(*this);
     for (size_t i = 0; i < items_.size() && !cleared_; ++i) {
         auto& item = items_[i];
         AppFile& f = *item;
         auto it = remote.find(asciiLower(f.FilePath()));
         if (it != remote.end() && it->second != "dir") f.RemoteMd5Sum = it->second;
+        // A hook that the server has as it is here: the owner's edits are in both places.
+        if (ownersHook(f) && !f.RemoteMd5Sum.empty() && f.RemoteMd5Sum == f.LocalMd5Sum)
+            serverHooks_[f.FilePath()] = f.RemoteMd5Sum;
         std::string folder, reason;
         const bool excludedFolder = isExcludedFolder(f, folder);
         const bool excluded = IsExcluded(f, reason);
@@ -199,6 +234,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
                   true);
         pumpEvents(eventPump);
     }
+    if (!cleared_) saveServerHooks();
 }
 
 bool FilesList::isExcludedFolder(const AppFile& file, std::string& folder) const {
@@ -247,6 +283,38 @@ bool FilesList::MaintenanceLeftOn() const {
     const std::string note = maintenanceNote();
     std::error_code ec;
     return !note.empty() && fs::is_regular_file(note, ec);
+}
+
+std::string FilesList::hooksNote() const {
+    const std::string note = maintenanceNote();
+    return note.empty() ? "" : note + ".hooks";
+}
+
+// The hooks are the owner's: generation writes a stub only where none is, and never touches it
+// again. Its own README and index page it writes every time.
+bool FilesList::ownersHook(const AppFile& file) const {
+    if (file.FolderName.rfind("hooks/", 0) != 0) return false;
+    return file.FolderName != "hooks/" || (file.FileName != "README.html" && file.FileName != "index.html");
+}
+
+bool FilesList::ChangedOnServer(const AppFile& file) const {
+    if (!ownersHook(file) || file.RemoteMd5Sum.empty() || file.RemoteMd5Sum == file.LocalMd5Sum) return false;
+    const auto known = serverHooks_.find(file.FilePath());
+    return known == serverHooks_.end() || known->second != file.RemoteMd5Sum;
+}
+
+// Written whole under another name and renamed, so that a killed upload leaves the old notes.
+void FilesList::saveServerHooks() {
+    const std::string note = hooksNote();
+    if (note.empty() || !makePrivateFolder(maintenanceNotes)) return;
+    const std::string temp = note + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const auto& [path, md5] : serverHooks_) out << md5 << " " << path << "\n";
+        if (!out) return;
+    }
+    std::error_code ec;
+    fs::rename(temp, note, ec);
 }
 
 bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
@@ -299,8 +367,18 @@ bool FilesList::sendFile(AppFile& file) {
     request.workFolder = appFolder;
     request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
-    if (!result.ok) file.ErrorMessage = result.body;
-    return result.ok;
+    // The script answers a stored file with "OK" and nothing else. A success status with any other
+    // answer (a host's page for a suspended account, a script that is not the uploader) stored nothing.
+    const bool stored = result.ok && trimWhitespace(result.body) == "OK";
+    if (!stored && result.ok) {
+        const std::string line = answerLine(result.body);
+        file.ErrorMessage = "Not stored: the server answered HTTP " + std::to_string(result.status) +
+                            (line.empty() ? std::string(" with nothing") : " with " + line) +
+                            ", not with the \"OK\" of 'file-uploader.php'";
+    } else if (!stored) {
+        file.ErrorMessage = result.body;
+    }
+    return stored;
 }
 
 void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
@@ -333,9 +411,17 @@ void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
             f.UploadStatus = "Skipped";
             f.StatusInfo = "unchanged";
             ++numSkipped;
+        } else if (ChangedOnServer(f)) {
+            // Sending it would lose the owner's work on the server without a word.
+            f.StatusInfo = "changed on the server";
+            f.ErrorMessage = "Kept the server's copy: it was changed there since the last upload. Copy it here to keep "
+                             "it, or delete it on the server to send this one; then upload again.";
+            f.UploadStatus = "Failed";
+            ++numFailed;
         } else {
             f.StatusInfo = f.RemoteMd5Sum.empty() ? "new" : "updated";
             const bool sent = sendFile(f);
+            if (sent && ownersHook(f)) serverHooks_[f.FilePath()] = f.LocalMd5Sum;
             if (uploadAborted) break;
             if (sent) {
                 f.UploadStatus = "OK";
@@ -348,6 +434,7 @@ void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
         if (!uploadAborted && FileProcessed) FileProcessed(f);
         pumpEvents(eventPump);
     }
+    saveServerHooks();
     // The application leaves maintenance mode only with every file in place: a pass that failed
     // or was stopped leaves old and new files side by side, which the site must not serve.
     const bool allSent = !uploadAborted && !cleared_ && numFailed == 0 &&

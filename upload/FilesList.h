@@ -4,6 +4,7 @@
 // to the application's file-uploader.php, one request per file, with the application switched
 // into maintenance mode meanwhile. It writes the course of its work to upload.log.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ public:
     std::string appFolder;
     // The folder of upload.log, the project's output folder ("": no log).
     std::string logFolder;
-    // Where an upload notes, per server, that it switched maintenance mode on and has not switched
-    // it off yet ("": no notes; the upload window's list keeps them in the user's cache folder).
+    // Where an upload keeps its notes per server ("": no notes; the upload window's list keeps them
+    // in the user's cache folder): that it switched maintenance mode on and has not switched it off
+    // yet, and the checksums of the server's hooks as the last upload left or found them.
     std::string maintenanceNotes;
     // Where and with which key the requests go.
     std::string uploaderUrl;
@@ -94,6 +96,10 @@ public:
     // off (a pass that failed, was stopped or was killed): the next upload that finds every file in
     // place switches it off.
     bool MaintenanceLeftOn() const;
+    // Whether the file is one of the owner's hooks (a file of the hooks folder that generation writes
+    // only when it is missing) and the server's copy differs from the one that the last upload to
+    // that server left or found there: the owner changed it on the server, and a pass keeps it.
+    bool ChangedOnServer(const AppFile& file) const;
     // One transfer pass over the pending files (with failedOnly, over the failed ones). Maintenance
     // mode goes on before the first file and off only once every file has been sent: after a pass
     // that failed or was stopped it stays on, and the pass says so.
@@ -112,6 +118,9 @@ private:
     bool isFolder(const AppFile& file) const;
     bool sendFile(AppFile& file);
     std::string maintenanceNote() const;
+    std::string hooksNote() const;
+    bool ownersHook(const AppFile& file) const;
+    void saveServerHooks();
 
     // Keeps the items alive while a routine that lets window events run walks them: a Clear from
     // the window then takes effect when the routine ends.
@@ -124,6 +133,9 @@ private:
     };
 
     std::vector<std::unique_ptr<AppFile>> items_;
+    // Path of each of the owner's hooks on the server, and its checksum there as the last upload
+    // left or found it.
+    std::map<std::string, std::string> serverHooks_;
     bool cleared_ = false;
     int walking_ = 0;
 };
@@ -132,6 +144,9 @@ private:
 bool settingReadsFalse(const std::string& value);
 // Percent of `settled` of `count` as FilesList::ProgressPercent shows it.
 std::string progressText(int settled, int count);
+// The first line of a server's answer, without control characters and cut at 170 characters; an
+// HTML page is named by its title ("an HTML page titled \"...\"") or as "an HTML page".
+std::string answerLine(const std::string& body);
 // Current date and time as the upload log writes them.
 std::string uploadLogTime();
 

@@ -75,31 +75,6 @@ const char* const keyRefusal = "Access denied! Invalid or missing UPLOAD_KEY";
 // How every refusal of file-uploader.php begins: an answer without it is not the script's.
 const char* const scriptRefusal = "Access denied! ";
 
-// Text without control characters, cut at 170 characters.
-std::string shortened(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
-               text.end());
-    text = trimWhitespace(text);
-    if (text.size() > 170) text = text.substr(0, 170) + " ...";
-    return text;
-}
-
-// The first line of a server's answer as the script writes it (plain text). An HTML page says
-// nothing in its first line ("<html>"): it is named by its title, or as a page without one.
-std::string answerLine(const std::string& body) {
-    const std::string start = asciiLower(trimWhitespace(body.substr(0, 512)));
-    if (start.rfind("<!doctype html", 0) == 0 || start.rfind("<html", 0) == 0 || start.rfind("<head", 0) == 0 ||
-        start.rfind("<body", 0) == 0) {
-        const std::string lower = asciiLower(body);
-        const size_t open = lower.find("<title");
-        const size_t from = open == std::string::npos ? open : lower.find('>', open);
-        const size_t to = from == std::string::npos ? from : lower.find("</title", from);
-        const std::string title = to == std::string::npos ? "" : shortened(body.substr(from + 1, to - from - 1));
-        return title.empty() ? "an HTML page" : "an HTML page titled \"" + title + "\"";
-    }
-    return shortened(body.substr(0, body.find_first_of("\r\n")));
-}
-
 // Whether an answer is file-uploader.php's refusal of a request without a key.
 bool isScriptRefusal(const HttpResult& answer) {
     return answer.status == 403 && answerLine(answer.body).rfind(scriptRefusal, 0) == 0;

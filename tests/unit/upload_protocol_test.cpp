@@ -581,6 +581,114 @@ TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
               std::string::npos);
 }
 
+// A success status alone does not make a file sent: only the script's "OK" does. A host that answers
+// every request with a page of its own (an account suspended, a login in front of the site) stores
+// nothing, and the pass says so instead of counting its files as uploaded.
+TEST_F(FilesListPasses, AFileIsSentOnlyWhenTheScriptAnswersOK) {
+    const std::string notOK = "Not stored: the server answered HTTP 200 with ";
+    const std::string tail = ", not with the \"OK\" of 'file-uploader.php'";
+    const struct {
+        const char* what;
+        std::string answer;
+        std::string error;  // "" for a file that counts as sent
+    } cases[] = {
+        {"a host's page", "<!DOCTYPE html>\n<html><head><title>Account suspended</title></head><body>Call us</body></html>",
+         notOK + "an HTML page titled \"Account suspended\"" + tail},
+        {"an empty answer", "", notOK + "nothing" + tail},
+        {"another text", "Saved", notOK + "Saved" + tail},
+        {"the script's answer, with a line end", "OK\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The script itself answers everything but the transfer of a file.
+        writeFile(root / "answers.php", "<?php\n\tif(!empty($_FILES)) { echo " + phpSingleQuoted(c.answer) +
+                                             "; exit; }\n\trequire __DIR__ . '/file-uploader.php';\n");
+        FilesList files;
+        files.appFolder = app;
+        files.logFolder = local.path;
+        files.uploaderUrl = server->url("/answers.php");
+        files.uploadKey = kKey;
+        files.EntryAdded = [](const std::string&, EntryKind) {};
+        ASSERT_TRUE(files.GetLocalMd5Sums());
+        files.UpdateFromRemote(post({}).body);
+        ASSERT_EQ(files.Changed(), 2);
+        files.Upload(settings, false);
+        for (const size_t i : {0u, 1u}) {
+            EXPECT_EQ(files.items()[i]->UploadStatus, c.error.empty() ? "OK" : "Failed") << files.items()[i]->FilePath();
+            EXPECT_EQ(files.items()[i]->ErrorMessage, c.error);
+        }
+        EXPECT_EQ(files.numFailed, c.error.empty() ? 0 : 2);
+        EXPECT_EQ(files.numUploaded, c.error.empty() ? 2 : 0);
+        // Maintenance mode stays on while the files are not in place.
+        EXPECT_EQ(fs::exists(root / "admin/.maintenance"), !c.error.empty());
+        fs::remove(root / "admin/.maintenance");
+    }
+}
+
+// The hooks are the owner's: a hook changed on the server since the last upload is kept there, and
+// the pass says so, while a hook changed here only goes up. The hooks folder's README and index
+// page, which generation writes every time, go up as any other generated file.
+TEST_F(FilesListPasses, AHookChangedOnTheServerIsKept) {
+    TempDir notes;
+    fs::create_directories(app + "/hooks");
+    fs::create_directories(root / "hooks");
+    const auto both = [&](const std::string& rel, const std::string& here, const std::string& there) {
+        writeFile(app + "/" + rel, here);
+        writeFile(root / rel, there);
+    };
+    both("hooks/orders.php", "stub", "stub");
+    both("hooks/customers.php", "stub", "edited on the server before any upload");
+    both("hooks/README.html", "readme, new", "readme, old");
+    both("a.php", "a.php", "a.php");
+    both("b.php", "b.php", "b.php");
+    // One upload: the outcome of each file that it sent or kept.
+    const auto upload = [&] {
+        FilesList files;
+        files.appFolder = app;
+        files.logFolder = local.path;
+        files.maintenanceNotes = notes.path;
+        files.uploaderUrl = server->url("/file-uploader.php");
+        files.uploadKey = kKey;
+        files.EntryAdded = [](const std::string&, EntryKind) {};
+        std::map<std::string, std::string> outcome;
+        files.FileProcessed = [&](AppFile& f) {
+            if (f.UploadStatus != "Skipped") outcome[f.FilePath()] = f.UploadStatus + " " + f.ErrorMessage;
+        };
+        EXPECT_TRUE(files.GetLocalMd5Sums());
+        files.UpdateFromRemote(post({}).body);
+        files.Upload(settings, false);
+        return outcome;
+    };
+    const std::string kept = "Failed Kept the server's copy: it was changed there since the last upload. Copy it here to keep "
+                             "it, or delete it on the server to send this one; then upload again.";
+
+    // No upload has seen customers.php on that server: its copy there may be the owner's work.
+    EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/README.html", "OK "}, {"hooks/customers.php", kept}}));
+    EXPECT_EQ(readFile(root / "hooks/customers.php"), "edited on the server before any upload");
+    EXPECT_EQ(readFile(root / "hooks/README.html"), "readme, new");
+    EXPECT_TRUE(fs::exists(root / "admin/.maintenance"));
+
+    // The owner takes the server's copy: nothing to send, and maintenance mode goes off. Then a
+    // hook edited here goes up, since the server's copy is the one the last upload found there.
+    writeFile(app + "/hooks/customers.php", "edited on the server before any upload");
+    writeFile(app + "/hooks/orders.php", "edited here");
+    EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", "OK "}}));
+    EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited here");
+    EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
+
+    // Edited on the server after the upload that sent it: kept, also in the next upload.
+    writeFile(root / "hooks/orders.php", "edited on the server");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", kept}}));
+        EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited on the server");
+    }
+    // Deleted on the server by its owner: this one goes up again.
+    fs::remove(root / "hooks/orders.php");
+    EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", "OK "}}));
+    EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited here");
+}
+
 // A pass whose file fails leaves maintenance mode on and says so; the retry that sends it turns it off.
 TEST_F(FilesListPasses, MaintenanceStaysOnUntilEveryFileIsSent) {
     fs::create_directories(root / "b.php");  // the server cannot write the file where a folder is
