@@ -512,7 +512,10 @@ HTML
 			} finally {
 				@unlink($input);
 			}
-			if($status === 0) @unlink(restore_state_file());
+			if($status === 0) {
+				@unlink(restore_state_file());
+				$this->update_restored_schema();
+			}
 			maintenance_mode($was_on);
 			maintenance_job_unlock($lock);
 
@@ -527,6 +530,20 @@ HTML
 			@unlink("{$this->curr_dir}/backups/{$safety['name']}" . self::BACKUP_EXTENSION);
 			$this->backup_log = $this->signed_out_notice($was_on);
 			return true;
+		}
+
+		/*
+		 * The restored tables are as they were when the backup was made, which may be before the
+		 * application's design last changed (a field renamed or added). The guard file of
+		 * updateDB.php speaks of the tables it set up, not of these: it goes, and the schema set-up
+		 * runs on them at once, while maintenance mode still keeps members out, so that they come
+		 * out in this design, a renamed column with its restored values. The changes that the
+		 * backup's own record of schema changes says ran are not made again; one that the database
+		 * refuses is named on the admin area's home page.
+		 */
+		protected function update_restored_schema() {
+			@unlink(APP_DIR . '/setup' . Authentication::tenantIdPadded() . '.md5');
+			@include_once(APP_DIR . '/updateDB.php');
 		}
 
 		/*

@@ -1,0 +1,79 @@
+// A backup restored after the design changed: the application held rows, a backup was made, the
+// design was changed (a field renamed, a field added) and generated again over the installed
+// application, and then the earlier backup was restored. The restored tables come out in the
+// current design, the renamed column with its restored values, and the table's pages show them.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { sql } from './support/app.mjs';
+import { send, signIn } from './support/datalist-app.mjs';
+import { admin, editProject, generateProject, installedApp, regenerateWithEdits } from './support/server-library.mjs';
+
+let app;
+const q = (statement) => sql(statement, app.dbName);
+const columns = (table) => q(`SHOW COLUMNS FROM \`${table}\``).map((r) => r[0]);
+
+// an action of the backup page, sent as its script sends it, with the token of the page
+async function backupAction(client, pairs) {
+  const page = await client.get('/admin/pageBackupRestore.php');
+  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(page.text);
+  assert.ok(m, `the backup page carries no token (${page.status}): ${page.text.slice(0, 500)}`);
+  return send(client, 'POST', '/admin/pageBackupRestore.php', [...pairs, ['csrf_token', m[1]]], { 'X-Requested-With': 'XMLHttpRequest' });
+}
+
+before(async () => {
+  app = await installedApp('editor-app');
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+});
+after(async () => { await app?.close(); });
+
+test('a backup made before a field was renamed and another added is restored in the current design, the renamed field keeping its values', async () => {
+  q("INSERT INTO clients (id, name, phone) VALUES (1, 'Ada', '555-0101'), (2, 'Bea', '555-0102')");
+  q('INSERT INTO orders (id, client) VALUES (5, 1)');
+
+  const listed = async () => JSON.parse((await backupAction(app.http, [['action', 'get_backup_files']])).text).map((b) => b.md5_hash);
+  const made = await backupAction(app.http, [['action', 'create_backup']]);
+  assert.equal(made.status, 200, made.text);
+  const [backup] = await listed();
+  assert.ok(backup, 'the backup is listed');
+
+  // the designer's generation over the installed application, then the changed design generated
+  // from the command line; the next page runs the new updateDB.php
+  const designed = path.join(app.work, 'designed.vnx');
+  await regenerateWithEdits(app.project, app.dir, designed, []);
+  const edited = path.join(app.work, 'edited.vnx');
+  await editProject(designed, edited, [{ renameField: ['clients', 'phone', 'telephone'] }, { newField: ['clients', 'email'] }]);
+  await generateProject(edited, app.dir);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  const designColumns = columns('clients');
+  assert.ok(designColumns.includes('telephone') && designColumns.includes('email') && !designColumns.includes('phone'), designColumns.join(' '));
+
+  // changed since the backup
+  q("UPDATE clients SET telephone = '555-9999' WHERE id = 1");
+  q("INSERT INTO clients (id, name, telephone) VALUES (3, 'Cid', '555-0103')");
+
+  const restored = await backupAction(app.http, [['action', 'restore'], ['md5_hash', backup]]);
+  assert.equal(restored.status, 200, restored.text);
+
+  assert.deepEqual(columns('clients'), designColumns, 'the restored table has the columns of the current design');
+  assert.deepEqual(q('SELECT id, name, telephone, email FROM clients ORDER BY id'),
+    [['1', 'Ada', '555-0101', 'NULL'], ['2', 'Bea', '555-0102', 'NULL']], 'the backup\'s rows, the renamed field with its values');
+  assert.deepEqual(q('SELECT id, client FROM orders'), [['5', '1']]);
+  assert.deepEqual(q('SELECT statement, error FROM dravona_schema_refusals'), [], 'no change was refused');
+
+  // the administrator's table page and detail view read the restored rows under the current names
+  const owner = await signIn(app.server.url, admin.username, admin.password, '/clients_view.php');
+  for (const page of ['/clients_view.php', '/clients_view.php?SelectedID=1']) {
+    const r = await owner.get(page);
+    assert.equal(r.status, 200, page);
+    assert.ok(r.text.includes('555-0101'), `${page} shows the restored telephone`);
+    assert.doesNotMatch(r.text, /Unknown column/, page);
+  }
+
+  // the restore changed nothing more: the same backup restored once more gives the same tables
+  const again = await backupAction(owner, [['action', 'restore'], ['md5_hash', backup]]);
+  assert.equal(again.status, 200, again.text);
+  assert.deepEqual(columns('clients'), designColumns);
+  assert.deepEqual(q('SELECT id, name, telephone FROM clients ORDER BY id'), [['1', 'Ada', '555-0101'], ['2', 'Bea', '555-0102']]);
+});
