@@ -308,6 +308,45 @@ test('a scripted install is complete when the wizard answers: the administrator 
   assert.equal(admin.status, 200, 'the administrator reaches the administration area');
 });
 
+test('a database user that may not create tables: the wizard says so, and once the right is given the next page of its session makes every table', async (t) => {
+  const { dir, server, dbName } = await servedWizardCopy(t, WIZARD_NEEDS);
+  const q = (statement) => sql(statement, dbName);
+  sql(`CREATE DATABASE \`${dbName}\``);
+  const user = `nocreate${process.pid}`;
+  const password = 'No create pw!4';
+  t.after(() => sql(`DROP USER IF EXISTS '${user}'@'%'`));
+  sql(`CREATE USER '${user}'@'%' IDENTIFIED BY '${password}'`);
+  sql(`GRANT SELECT, INSERT, UPDATE, DELETE ON \`${dbName}\`.* TO '${user}'@'%'`);
+
+  const client = new HttpClient(server.url);
+  const r = await client.post('/setup.php', {
+    ...goodDb(), db_username: user, db_password: password, db_name: dbName, username: 'admin',
+    email: 'admin@example.com', password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x',
+    submit: 'submit', csrf_token: await setupFormToken(client),
+  });
+  assert.match(r.text, /id="membership-setup-failed"/, r.text.slice(0, 2000));
+  assert.deepEqual(q('SHOW TABLES'), []);
+  // no table stands, so the schema is not taken for set up
+  const guard = path.join(dir, 'setup.md5');
+  assert.equal(fs.existsSync(guard), false, 'no guard file while tables are missing');
+  await client.get('/index.php');
+  assert.equal(fs.existsSync(guard), false, 'a page that could not make them leaves it missing too');
+
+  // the owner gives the right: the next page of the wizard's session makes the membership and the
+  // project's tables, and only then notes the schema as set up
+  sql(`GRANT ALL PRIVILEGES ON \`${dbName}\`.* TO '${user}'@'%'`);
+  await client.get('/index.php');
+  const tables = q('SHOW TABLES').map((row) => row[0]);
+  for (const table of ['contacts', 'membership_users', 'dravona_schema_changes']) assert.ok(tables.includes(table), `${table} in ${tables}`);
+  assert.deepEqual(q("SELECT p.allowView FROM membership_grouppermissions p JOIN membership_groups g USING (groupID) WHERE g.name = 'Admins' AND p.tableName = 'contacts'"), [['3']]);
+  assert.equal(fs.existsSync(guard), true, 'the guard file once every table stands');
+
+  const visitor = new HttpClient(server.url);
+  const signIn = await postSignIn(visitor, 'admin', 'S3cret pass!x');
+  assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+  assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+});
+
 test('the wizard run again on a database that holds members makes one the administrator only with their own password', async (t) => {
   const { dir, server, dbName } = await servedWizardCopy(t, WIZARD_NEEDS);
   const q = (statement) => sql(statement, dbName);

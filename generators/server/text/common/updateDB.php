@@ -29,8 +29,9 @@
 		setupTable('dravona_query_log', []);
 		setupTable('dravona_csv_import_jobs', []);
 
-		// save MD5
-		@file_put_contents($setupHash, $thisMD5);
+		// save MD5, once every table stands: a table the database would not create (a user without the
+		// right to create tables) is tried again by the next page, not taken for made
+		if(empty($GLOBALS['schemaTablesMissing'])) @file_put_contents($setupHash, $thisMD5);
 	}
 
 
@@ -233,6 +234,8 @@
 		}
 
 		echo '</div>';
+
+		if(!@db_query("SELECT 1 FROM `$tableName` LIMIT 0")) $GLOBALS['schemaTablesMissing'][] = $tableName;
 
 		$out = ob_get_clean();
 		if(defined('DRAVONA_SETUP') && DRAVONA_SETUP) echo $out;
