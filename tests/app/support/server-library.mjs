@@ -107,8 +107,9 @@ export function tableNames(dbName) {
 // { dir, dbName, http (signed in as the administrator), server, close }. Options: `projectFile`, a
 // project file to generate instead of the fixture; `prepare(dir)`, run on the generated folder
 // before it is served; `serverEnv`, added to the server's environment (e.g. PHP_CLI_SERVER_WORKERS
-// for pages that make requests to the application itself).
-export async function installedApp(fixtureName, { projectFile = path.join(fixtures, `${fixtureName}.vnx`), prepare, serverEnv = {} } = {}) {
+// for pages that make requests to the application itself); `opcache`, served with PHP's opcode cache
+// (for a test that sends many requests and changes no file of the application once it is served).
+export async function installedApp(fixtureName, { projectFile = path.join(fixtures, `${fixtureName}.vnx`), prepare, serverEnv = {}, opcache = false } = {}) {
   const work = tempFolder('dravona-server-library-');
   const dir = path.join(work.dir, 'app');
   const project = path.join(work.dir, path.basename(projectFile));
@@ -124,7 +125,7 @@ export async function installedApp(fixtureName, { projectFile = path.join(fixtur
     await generateProject(project, dir);
     disableSetupCaptcha(dir);
     if (prepare) prepare(dir);
-    server = await startPhpServer(dir, { env: serverEnv });
+    server = await startPhpServer(dir, { env: serverEnv, opcache });
     const http = new HttpClient(server.url);
     dbName = newDatabaseName();
     await completeSetup(http, dbName);

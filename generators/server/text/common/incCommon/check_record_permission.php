@@ -9,12 +9,14 @@
 		$safe_id = makeSafe((string) $id, false);
 		$safe_table = makeSafe($table);
 
+		// a record without an ownership row, or whose row names no owner (NULL or empty), is nobody's
+		// own and no group's
 		if($perms[$perm] == 1) { // own records only
-			$owner = sqlValue("select memberID from membership_userrecords where tableName='{$safe_table}' and pkValue='{$safe_id}'");
-			return $owner !== false && strtolower($owner) === strtolower((string) getLoggedMemberID());
+			$owner = (string) sqlValue("select memberID from membership_userrecords where tableName='{$safe_table}' and pkValue='{$safe_id}'");
+			return $owner !== '' && strtolower($owner) === strtolower((string) getLoggedMemberID());
 		} elseif($perms[$perm] == 2) { // group records
-			$group_id = sqlValue("select groupID from membership_userrecords where tableName='{$safe_table}' and pkValue='{$safe_id}'");
-			return $group_id !== false && (string) $group_id === (string) getLoggedGroupID();
+			$group_id = (string) sqlValue("select groupID from membership_userrecords where tableName='{$safe_table}' and pkValue='{$safe_id}'");
+			return $group_id !== '' && $group_id === (string) getLoggedGroupID();
 		} elseif($perms[$perm] == 3) { // all records
 			return true;
 		}
