@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -99,6 +100,34 @@ async function postForm(client, page, fields, files = {}) {
   const response = await fetch(client.baseUrl + page, { method: 'POST', body: form, headers: { cookie: client.cookieHeader() }, redirect: 'manual' });
   client.keepCookies(response);
   return { status: response.status, location: response.headers.get('location') ?? '', text: await response.text() };
+}
+
+// The same post on a connection of its own, opened now: PHP's server serves a connection in the
+// worker that took it, so a post that must not queue behind a worker held up elsewhere (as by a
+// save waiting at a gate) goes on a connection that only a free worker can take.
+async function postOnOwnConnection(client, page, fields, csrf) {
+  const form = new FormData();
+  form.append('csrf_token', csrf);
+  for (const [k, v] of Object.entries(fields)) form.append(k, v);
+  const encoded = new Request(client.baseUrl + page, { method: 'POST', body: form });
+  const body = Buffer.from(await encoded.arrayBuffer());
+  const answer = await new Promise((resolve, reject) => {
+    const request = http.request(client.baseUrl + page, {
+      method: 'POST', agent: false,
+      headers: { cookie: client.cookieHeader(), 'content-type': encoded.headers.get('content-type'), 'content-length': body.length },
+    }, (response) => {
+      let text = '';
+      response.setEncoding('utf8');
+      response.on('data', (d) => { text += d; });
+      response.on('end', () => resolve({ response, text }));
+    });
+    request.on('error', reject);
+    request.end(body);
+  });
+  const headers = new Headers();
+  for (const cookie of answer.response.headers['set-cookie'] ?? []) headers.append('set-cookie', cookie);
+  client.keepCookies({ headers });
+  return { status: answer.response.statusCode, location: answer.response.headers.location ?? '', text: answer.text };
 }
 
 const insert = (client, fields, files, page = '/projects_view.php') => postForm(client, page, { insert_x: '1', ...fields }, files);
@@ -500,14 +529,22 @@ test('two saves of one field at the same moment, both past the check of what ano
   try {
     await holder.run(`SELECT CONCAT('gate:', GET_LOCK(${lockName}, 0))`);
     assert.match(holder.output(), /^gate:1$/m, 'the test holds the gate');
+    // each form's token is taken before the saves: a page asked for while a save waits could queue
+    // behind it in the same worker of PHP's server
+    const tokens = [];
+    for (const [client] of saves) tokens.push(await token(client));
     fs.writeFileSync(gate, '');
     let settled = 0;
-    const posted = saves.map(([client, title]) => update(client, 'RACE 1', { code: 'RACE 1', title, dv_changed: '["title"]', dv_fingerprints: drawn })
-      .finally(() => { settled++; }));
     const waiting = () => rows(`SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '${app.dbName}' AND STATE = 'User lock' AND INFO LIKE '%GET_LOCK%'`)[0][0];
-    // (a save that ends before it waits would keep the other waiting: that ends the wait too)
-    await waitUntil(() => settled > 0 || Number(waiting()) >= 2, () => `both saves waiting at the gate (${waiting()} waiting)`);
-    assert.equal(settled, 0, 'no save ends before the gate opens');
+    // one save, then the other once the first waits at the gate, each on a connection of its own
+    const posted = [];
+    for (const [i, [client, title]] of saves.entries()) {
+      posted.push(postOnOwnConnection(client, '/projects_view.php', { update_x: '1', SelectedID: 'RACE 1', code: 'RACE 1', title, dv_changed: '["title"]', dv_fingerprints: drawn }, tokens[i])
+        .finally(() => { settled++; }));
+      // (a save that ends before it waits would keep the other waiting: that ends the wait too)
+      await waitUntil(() => settled > 0 || Number(waiting()) >= i + 1, () => `${i + 1} save(s) waiting at the gate (${waiting()} waiting)`);
+      assert.equal(settled, 0, 'no save ends before the gate opens');
+    }
     await holder.run(`SELECT RELEASE_LOCK(${lockName})`);
     answers = (await Promise.all(posted)).map((r) => query(r.location));
   } finally {
