@@ -12,6 +12,7 @@ import { after, before, test } from 'node:test';
 import { HttpClient, dbConfig, dbSession, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage, waitUntil } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
+import { importCsvOverHttp } from './support/csv-import.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -741,4 +742,58 @@ test('an order line keeps the price it was sold at: a later change of the produc
   const view = await app.http.get('/order_details_view.php?SelectedID=' + row('SELECT id FROM order_details WHERE order_id = 800')[0]);
   assert.match(view.text, /name="unit_price" id="unit_price" value="17\.50"/);
   rows('DELETE FROM order_details WHERE order_id = 800');
+});
+
+test('a file that records of other tables name too stays until no record names it, however a record lets it go', async () => {
+  const r = await insert(members.mia, { code: 'F1', title: 'Shared cover' }, { cover: ['shared.png', png()] });
+  assert.ok(query(r.location).has('record-added-ok'), r.location);
+  const { cover } = project('F1');
+  const [tv, dv] = thumbs(cover);
+  const coverStays = (after) => { for (const f of [cover, tv, dv]) assert.ok(fs.existsSync(image(f)), `${f} stays after ${after}`); };
+
+  // a task of another project that names the same file, brought in by a CSV import: the only task
+  // that names it
+  rows("INSERT INTO projects (code, title) VALUES ('F0', 'holds the tasks')");
+  const importedTask = async (name) => {
+    const { answer } = await importCsvOverHttp(app.http, 'tasks', `project,name,sketch\nF0,${name},${cover}\n`, { 0: 'project', 1: 'name', 2: 'sketch' });
+    assert.deepEqual(answer.counts, { rows: 1, imported: 1, updated: 0, skipped: 0, failed: 0 });
+    return row(`SELECT id FROM tasks WHERE project='F0' AND name='${name}'`)[0];
+  };
+  const sketch = (id) => row(`SELECT id, IFNULL(sketch, '') FROM tasks WHERE id=${id}`)?.[1];
+
+  let id = await importedTask('deleted');
+  let done = await postForm(members.mia, '/tasks_view.php', { delete_x: '1', SelectedID: id });
+  assert.equal(done.status, 200, done.text.slice(0, 500));
+  assert.equal(sketch(id), undefined);
+  coverStays('a task that named it was deleted');
+
+  id = await importedTask('replaced');
+  done = await update(members.mia, id, { project: 'F0', name: 'replaced' }, { sketch: ['own.png', png()] }, '/tasks_view.php');
+  assert.ok(query(done.location).has('record-updated-ok'), done.location);
+  assert.match(sketch(id), /^own_[0-9a-f]{16}\.png$/);
+  coverStays('a task that named it got a file of its own');
+
+  id = await importedTask('cleared');
+  done = await update(members.mia, id, { project: 'F0', name: 'cleared', sketch_remove: '1' }, {}, '/tasks_view.php');
+  assert.ok(query(done.location).has('record-updated-ok'), done.location);
+  assert.equal(sketch(id), '');
+  coverStays('a task that named it was cleared');
+
+  id = await importedTask('deleted by the administrator');
+  const recID = row(`SELECT recID FROM membership_userrecords WHERE tableName='tasks' AND pkValue='${id}'`)[0];
+  done = await app.http.post('/admin/pageDeleteRecord.php', { recID, csrf_token: await token(app.http) });
+  assert.equal(done.status, 302, done.text.slice(0, 500));
+  assert.equal(sketch(id), undefined);
+  coverStays('the administrator deleted a task that named it');
+
+  // the project's own delete: its picture goes, but not a thumbnail that a step names as its own file
+  rows(`INSERT INTO steps (project, name, location, sketch) VALUES ('F0', 'names a thumbnail', 'here', '${tv}')`);
+  done = await postForm(members.mia, '/projects_view.php', { delete_x: '1', SelectedID: 'F1' });
+  assert.equal(project('F1'), undefined, done.text.slice(0, 500));
+  for (const f of [cover, dv]) assert.ok(!fs.existsSync(image(f)), `${f} is removed with the last record that named it`);
+  assert.ok(fs.existsSync(image(tv)), 'the file that a step names stays');
+  rows("DELETE FROM steps WHERE project='F0'");
+  rows("DELETE FROM tasks WHERE project='F0'");
+  rows("DELETE FROM projects WHERE code='F0'");
+  takeHookLog();
 });
