@@ -797,3 +797,56 @@ test('a file that records of other tables name too stays until no record names i
   rows("DELETE FROM projects WHERE code='F0'");
   takeHookLog();
 });
+
+// The record script of tasks generated from the example with the sketch field keeping the sent file
+// names, generated once.
+let keptNames;
+async function keptNamesScript() {
+  if (keptNames !== undefined) return keptNames;
+  const work = tempFolder('dravona-records-');
+  try {
+    const vnx = fs.readFileSync(exampleProject, 'utf8');
+    const sketch = vnx.indexOf('<name>sketch</name>', vnx.indexOf('<name>tasks</name>'));
+    const rename = vnx.indexOf('<noFileRename>False</noFileRename>', sketch);
+    assert.ok(sketch > 0 && rename > sketch);
+    const project2 = path.join(work.dir, 'orders.vnx');
+    fs.writeFileSync(project2, vnx.slice(0, rename) + '<noFileRename>True</noFileRename>' + vnx.slice(rename + '<noFileRename>False</noFileRename>'.length));
+    await generateProject(project2, path.join(work.dir, 'app'));
+    keptNames = fs.readFileSync(path.join(work.dir, 'app/tasks_dml.php'), 'utf8');
+  } finally {
+    work.remove();
+  }
+  return keptNames;
+}
+
+test('a picture that keeps its sent name neither takes the name of another file\'s thumbnail nor has its thumbnails written over another file', async () => {
+  const script = path.join(app.dir, 'tasks_dml.php');
+  const saved = fs.readFileSync(script);
+  try {
+    const kept = await keptNamesScript();
+    assert.match(kept, /'noRename' => true,/);
+    fs.writeFileSync(script, kept);
+    rows("INSERT INTO projects (code, title) VALUES ('K0', 'kept names')");
+    const add = async (name, file, bytes) => {
+      const r = await insert(members.mia, { project: 'K0', name }, { sketch: [file, bytes] }, '/tasks_view.php');
+      assert.ok(query(r.location).has('record-added-ok'), r.location);
+      return row(`SELECT sketch FROM tasks WHERE project='K0' AND name='${name}'`)[0];
+    };
+
+    // first, second: sent names; the second's name as stored; the first's file as uploaded afterwards
+    for (const [first, second, stored] of [['leaf_tv.png', 'leaf.png', /^leaf_1\.png$/], ['bud.png', 'bud_dv.png', /^bud_dv_1\.png$/]]) {
+      const bytes = png(300, 200);
+      const a = await add(`${first} first`, first, bytes);
+      assert.equal(a, first, 'a free name is kept');
+      const b = await add(`${second} second`, second, png(100, 100));
+      assert.match(b, stored);
+      assert.ok(fs.readFileSync(image(a)).equals(bytes), `${a} is as it was uploaded`);
+      for (const f of [b, ...thumbs(b)]) assert.ok(fs.existsSync(image(f)), f);
+    }
+  } finally {
+    fs.writeFileSync(script, saved);
+    rows("DELETE FROM tasks WHERE project='K0'");
+    rows("DELETE FROM projects WHERE code='K0'");
+  }
+  takeHookLog();
+});
