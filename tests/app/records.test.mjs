@@ -850,3 +850,25 @@ test('a picture that keeps its sent name neither takes the name of another file\
   }
   takeHookLog();
 });
+
+test('a record that names one of the upload folder\'s own files takes it with it neither when deleted nor when cleared', async () => {
+  const own = ['index.html', 'blank.gif'];
+  const bytes = Object.fromEntries(own.map((f) => [f, fs.readFileSync(image(f))]));
+  rows("INSERT INTO projects (code, title) VALUES ('O0', 'own files')");
+  const csv = `project,name,sketch\n${own.map((f) => `O0,${f} deleted,${f}\nO0,${f} cleared,${f}`).join('\n')}\n`;
+  const { answer } = await importCsvOverHttp(app.http, 'tasks', csv, { 0: 'project', 1: 'name', 2: 'sketch' });
+  assert.equal(answer.counts.imported, 4);
+  for (const f of own) {
+    const id = (name) => row(`SELECT id FROM tasks WHERE project='O0' AND name='${f} ${name}'`)[0];
+    const cleared = id('cleared');
+    let r = await update(members.mia, cleared, { project: 'O0', name: `${f} cleared`, sketch_remove: '1' }, {}, '/tasks_view.php');
+    assert.ok(query(r.location).has('record-updated-ok'), r.location);
+    const deleted = id('deleted');
+    r = await postForm(members.mia, '/tasks_view.php', { delete_x: '1', SelectedID: deleted });
+    assert.equal(row(`SELECT COUNT(*) FROM tasks WHERE id IN (${cleared}, ${deleted}) AND sketch IS NULL`)[0], '1', r.text.slice(0, 300));
+    assert.ok(fs.readFileSync(image(f)).equals(bytes[f]), `${f} stays as it was`);
+  }
+  rows("DELETE FROM tasks WHERE project='O0'");
+  rows("DELETE FROM projects WHERE code='O0'");
+  takeHookLog();
+});

@@ -12,6 +12,13 @@ class UploadedFile {
 	/** Thumbnail identifiers of image fields. */
 	const THUMBNAILS = ['_tv', '_dv'];
 
+	/**
+	 * Files that the application itself keeps in its upload folder (the guard against listing the
+	 * folder, the empty picture): never an upload, since an upload never takes a name that is there
+	 * already, so no record that names one lets it go.
+	 */
+	const FOLDER_FILES = ['index.html', 'blank.gif'];
+
 	/** Files written during this request (full paths), for discardWritten(). */
 	private static $written = [];
 
@@ -114,12 +121,15 @@ class UploadedFile {
 		return false;
 	}
 
-	/** Removes the file $name of the upload folder $dir, and its thumbnails with $thumbnails. */
+	/**
+	 * Removes the file $name of the upload folder $dir, and its thumbnails with $thumbnails; the
+	 * folder's own files (FOLDER_FILES) stay.
+	 */
 	public static function remove($name, $dir = '', $thumbnails = false) {
 		$file = self::path($name, $dir);
 		if($file === false) return false;
 
-		$removed = is_file($file) && @unlink($file);
+		$removed = is_file($file) && !in_array(strtolower(basename($file)), self::FOLDER_FILES, true) && @unlink($file);
 		if($thumbnails) {
 			foreach(self::THUMBNAILS as $id) {
 				$thumb = self::thumbnailName(basename($file), $id);
