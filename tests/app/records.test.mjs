@@ -872,3 +872,17 @@ test('a record that names one of the upload folder\'s own files takes it with it
   rows("DELETE FROM projects WHERE code='O0'");
   takeHookLog();
 });
+
+test('rebuilding a thumbnail never writes over a file that a record holds as its own', async () => {
+  rows("INSERT INTO projects (code, title) VALUES ('M0', 'thumbnail names')");
+  const own = png(200, 100);
+  fs.writeFileSync(image('moss.png'), png(300, 300));
+  fs.writeFileSync(image('moss_tv.png'), own);
+  rows("INSERT INTO tasks (project, name, sketch) VALUES ('M0', 'picture', 'moss.png'), ('M0', 'names its thumbnail', 'moss_tv.png')");
+  // the administrator's every request builds the thumbnail anew
+  for (const v of ['tv', 'dv']) assert.equal((await app.http.get(`/thumbnail.php?i=moss.png&t=tasks&f=sketch&v=${v}`)).status, 200);
+  assert.ok(fs.readFileSync(image('moss_tv.png')).equals(own), 'the file that a task names is as it was');
+  assert.ok(fs.existsSync(image('moss_dv.png')), 'the other thumbnail is built');
+  rows("DELETE FROM tasks WHERE project='M0'");
+  rows("DELETE FROM projects WHERE code='M0'");
+});

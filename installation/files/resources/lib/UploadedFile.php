@@ -87,11 +87,19 @@ class UploadedFile {
 	}
 
 	/**
+	 * Whether a record names the file $name as its own in an upload field of the application (true
+	 * also when that cannot be told): a file that must stay as it is.
+	 */
+	public static function namedByRecord($name) {
+		return self::named((string) $name, self::uploadFields('', ''));
+	}
+
+	/**
 	 * The fields that may name a stored file, as [table, field] pairs: $field of $table, and every
 	 * upload field of the application's tables (when the application's schema is at hand).
 	 */
 	private static function uploadFields($table, $field) {
-		$fields = [[(string) $table, (string) $field]];
+		$fields = (string) $table === '' ? [] : [[(string) $table, (string) $field]];
 		if(!function_exists('get_table_fields')) return $fields;
 
 		$schema = get_table_fields();
