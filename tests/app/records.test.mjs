@@ -13,6 +13,7 @@ import { after, before, test } from 'node:test';
 import { HttpClient, dbConfig, dbSession, launchBrowser, phpLintAll, postSignIn, shareCookies, tempFolder, requireEnvironment, signedInPage, waitUntil } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
+import { importCsvOverHttp } from './support/csv-import.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -778,4 +779,147 @@ test('an order line keeps the price it was sold at: a later change of the produc
   const view = await app.http.get('/order_details_view.php?SelectedID=' + row('SELECT id FROM order_details WHERE order_id = 800')[0]);
   assert.match(view.text, /name="unit_price" id="unit_price" value="17\.50"/);
   rows('DELETE FROM order_details WHERE order_id = 800');
+});
+
+test('a file that records of other tables name too stays until no record names it, however a record lets it go', async () => {
+  const r = await insert(members.mia, { code: 'F1', title: 'Shared cover' }, { cover: ['shared.png', png()] });
+  assert.ok(query(r.location).has('record-added-ok'), r.location);
+  const { cover } = project('F1');
+  const [tv, dv] = thumbs(cover);
+  const coverStays = (after) => { for (const f of [cover, tv, dv]) assert.ok(fs.existsSync(image(f)), `${f} stays after ${after}`); };
+
+  // a task of another project that names the same file, brought in by a CSV import: the only task
+  // that names it
+  rows("INSERT INTO projects (code, title) VALUES ('F0', 'holds the tasks')");
+  const importedTask = async (name) => {
+    const { answer } = await importCsvOverHttp(app.http, 'tasks', `project,name,sketch\nF0,${name},${cover}\n`, { 0: 'project', 1: 'name', 2: 'sketch' });
+    assert.deepEqual(answer.counts, { rows: 1, imported: 1, updated: 0, skipped: 0, failed: 0 });
+    return row(`SELECT id FROM tasks WHERE project='F0' AND name='${name}'`)[0];
+  };
+  const sketch = (id) => row(`SELECT id, IFNULL(sketch, '') FROM tasks WHERE id=${id}`)?.[1];
+
+  let id = await importedTask('deleted');
+  let done = await postForm(members.mia, '/tasks_view.php', { delete_x: '1', SelectedID: id });
+  assert.equal(done.status, 200, done.text.slice(0, 500));
+  assert.equal(sketch(id), undefined);
+  coverStays('a task that named it was deleted');
+
+  id = await importedTask('replaced');
+  done = await update(members.mia, id, { project: 'F0', name: 'replaced' }, { sketch: ['own.png', png()] }, '/tasks_view.php');
+  assert.ok(query(done.location).has('record-updated-ok'), done.location);
+  assert.match(sketch(id), /^own_[0-9a-f]{16}\.png$/);
+  coverStays('a task that named it got a file of its own');
+
+  id = await importedTask('cleared');
+  done = await update(members.mia, id, { project: 'F0', name: 'cleared', sketch_remove: '1' }, {}, '/tasks_view.php');
+  assert.ok(query(done.location).has('record-updated-ok'), done.location);
+  assert.equal(sketch(id), '');
+  coverStays('a task that named it was cleared');
+
+  id = await importedTask('deleted by the administrator');
+  const recID = row(`SELECT recID FROM membership_userrecords WHERE tableName='tasks' AND pkValue='${id}'`)[0];
+  done = await app.http.post('/admin/pageDeleteRecord.php', { recID, csrf_token: await token(app.http) });
+  assert.equal(done.status, 302, done.text.slice(0, 500));
+  assert.equal(sketch(id), undefined);
+  coverStays('the administrator deleted a task that named it');
+
+  // the project's own delete: its picture goes, but not a thumbnail that a step names as its own file
+  rows(`INSERT INTO steps (project, name, location, sketch) VALUES ('F0', 'names a thumbnail', 'here', '${tv}')`);
+  done = await postForm(members.mia, '/projects_view.php', { delete_x: '1', SelectedID: 'F1' });
+  assert.equal(project('F1'), undefined, done.text.slice(0, 500));
+  for (const f of [cover, dv]) assert.ok(!fs.existsSync(image(f)), `${f} is removed with the last record that named it`);
+  assert.ok(fs.existsSync(image(tv)), 'the file that a step names stays');
+  rows("DELETE FROM steps WHERE project='F0'");
+  rows("DELETE FROM tasks WHERE project='F0'");
+  rows("DELETE FROM projects WHERE code='F0'");
+  takeHookLog();
+});
+
+// The record script of tasks generated from the example with the sketch field keeping the sent file
+// names, generated once.
+let keptNames;
+async function keptNamesScript() {
+  if (keptNames !== undefined) return keptNames;
+  const work = tempFolder('dravona-records-');
+  try {
+    const vnx = fs.readFileSync(exampleProject, 'utf8');
+    const sketch = vnx.indexOf('<name>sketch</name>', vnx.indexOf('<name>tasks</name>'));
+    const rename = vnx.indexOf('<noFileRename>False</noFileRename>', sketch);
+    assert.ok(sketch > 0 && rename > sketch);
+    const project2 = path.join(work.dir, 'orders.vnx');
+    fs.writeFileSync(project2, vnx.slice(0, rename) + '<noFileRename>True</noFileRename>' + vnx.slice(rename + '<noFileRename>False</noFileRename>'.length));
+    await generateProject(project2, path.join(work.dir, 'app'));
+    keptNames = fs.readFileSync(path.join(work.dir, 'app/tasks_dml.php'), 'utf8');
+  } finally {
+    work.remove();
+  }
+  return keptNames;
+}
+
+test('a picture that keeps its sent name neither takes the name of another file\'s thumbnail nor has its thumbnails written over another file', async () => {
+  const script = path.join(app.dir, 'tasks_dml.php');
+  const saved = fs.readFileSync(script);
+  try {
+    const kept = await keptNamesScript();
+    assert.match(kept, /'noRename' => true,/);
+    fs.writeFileSync(script, kept);
+    rows("INSERT INTO projects (code, title) VALUES ('K0', 'kept names')");
+    const add = async (name, file, bytes) => {
+      const r = await insert(members.mia, { project: 'K0', name }, { sketch: [file, bytes] }, '/tasks_view.php');
+      assert.ok(query(r.location).has('record-added-ok'), r.location);
+      return row(`SELECT sketch FROM tasks WHERE project='K0' AND name='${name}'`)[0];
+    };
+
+    // first, second: sent names; the second's name as stored; the first's file as uploaded afterwards
+    for (const [first, second, stored] of [['leaf_tv.png', 'leaf.png', /^leaf_1\.png$/], ['bud.png', 'bud_dv.png', /^bud_dv_1\.png$/]]) {
+      const bytes = png(300, 200);
+      const a = await add(`${first} first`, first, bytes);
+      assert.equal(a, first, 'a free name is kept');
+      const b = await add(`${second} second`, second, png(100, 100));
+      assert.match(b, stored);
+      assert.ok(fs.readFileSync(image(a)).equals(bytes), `${a} is as it was uploaded`);
+      for (const f of [b, ...thumbs(b)]) assert.ok(fs.existsSync(image(f)), f);
+    }
+  } finally {
+    fs.writeFileSync(script, saved);
+    rows("DELETE FROM tasks WHERE project='K0'");
+    rows("DELETE FROM projects WHERE code='K0'");
+  }
+  takeHookLog();
+});
+
+test('a record that names one of the upload folder\'s own files takes it with it neither when deleted nor when cleared', async () => {
+  const own = ['index.html', 'blank.gif'];
+  const bytes = Object.fromEntries(own.map((f) => [f, fs.readFileSync(image(f))]));
+  rows("INSERT INTO projects (code, title) VALUES ('O0', 'own files')");
+  const csv = `project,name,sketch\n${own.map((f) => `O0,${f} deleted,${f}\nO0,${f} cleared,${f}`).join('\n')}\n`;
+  const { answer } = await importCsvOverHttp(app.http, 'tasks', csv, { 0: 'project', 1: 'name', 2: 'sketch' });
+  assert.equal(answer.counts.imported, 4);
+  for (const f of own) {
+    const id = (name) => row(`SELECT id FROM tasks WHERE project='O0' AND name='${f} ${name}'`)[0];
+    const cleared = id('cleared');
+    let r = await update(members.mia, cleared, { project: 'O0', name: `${f} cleared`, sketch_remove: '1' }, {}, '/tasks_view.php');
+    assert.ok(query(r.location).has('record-updated-ok'), r.location);
+    const deleted = id('deleted');
+    r = await postForm(members.mia, '/tasks_view.php', { delete_x: '1', SelectedID: deleted });
+    assert.equal(row(`SELECT COUNT(*) FROM tasks WHERE id IN (${cleared}, ${deleted}) AND sketch IS NULL`)[0], '1', r.text.slice(0, 300));
+    assert.ok(fs.readFileSync(image(f)).equals(bytes[f]), `${f} stays as it was`);
+  }
+  rows("DELETE FROM tasks WHERE project='O0'");
+  rows("DELETE FROM projects WHERE code='O0'");
+  takeHookLog();
+});
+
+test('rebuilding a thumbnail never writes over a file that a record holds as its own', async () => {
+  rows("INSERT INTO projects (code, title) VALUES ('M0', 'thumbnail names')");
+  const own = png(200, 100);
+  fs.writeFileSync(image('moss.png'), png(300, 300));
+  fs.writeFileSync(image('moss_tv.png'), own);
+  rows("INSERT INTO tasks (project, name, sketch) VALUES ('M0', 'picture', 'moss.png'), ('M0', 'names its thumbnail', 'moss_tv.png')");
+  // the administrator's every request builds the thumbnail anew
+  for (const v of ['tv', 'dv']) assert.equal((await app.http.get(`/thumbnail.php?i=moss.png&t=tasks&f=sketch&v=${v}`)).status, 200);
+  assert.ok(fs.readFileSync(image('moss_tv.png')).equals(own), 'the file that a task names is as it was');
+  assert.ok(fs.existsSync(image('moss_dv.png')), 'the other thumbnail is built');
+  rows("DELETE FROM tasks WHERE project='M0'");
+  rows("DELETE FROM projects WHERE code='M0'");
 });

@@ -33,6 +33,8 @@
 	// otherwise, try to create the thumbnail and output it: only of a picture that a record holds in
 	// this field, so never of a thumbnail (whose thumbnail could be asked for in turn, without end)
 	if(!isStoredPicture($t, $f, $i))  getImage();
+	// a file of the thumbnail's name that a record holds as its own is never written over
+	if(UploadedFile::namedByRecord(basename($thumb)))  getImage();
 	if(!Thumbnail::create($img, getThumbnailSpecs($t, $f, $v)))  getImage();
 	if(!getImage($thumb))  getImage();
 

@@ -443,8 +443,16 @@ class Request {
 			return false;
 		}
 
+		// a name is taken by a file of the folder, and by the files its thumbnails would be written
+		// over (a kept name "leaf.png" beside another record's "leaf_tv.png")
 		$name = self::storedName($stem, $ext, $o['noRename'], (int) $o['maxLength'], function($name) use ($realDir) {
-			return file_exists($realDir . DIRECTORY_SEPARATOR . $name);
+			if(file_exists($realDir . DIRECTORY_SEPARATOR . $name)) return true;
+			if(!class_exists('UploadedFile')) return false;
+			foreach(UploadedFile::THUMBNAILS as $id) {
+				$thumb = UploadedFile::thumbnailName($name, $id);
+				if($thumb !== false && file_exists($realDir . DIRECTORY_SEPARATOR . $thumb)) return true;
+			}
+			return false;
 		});
 		if($name === false) {
 			$error = "$label could not be stored: the field is too short for the name of a .$ext file.";

@@ -12,6 +12,13 @@ class UploadedFile {
 	/** Thumbnail identifiers of image fields. */
 	const THUMBNAILS = ['_tv', '_dv'];
 
+	/**
+	 * Files that the application itself keeps in its upload folder (the guard against listing the
+	 * folder, the empty picture): never an upload, since an upload never takes a name that is there
+	 * already, so no record that names one lets it go.
+	 */
+	const FOLDER_FILES = ['index.html', 'blank.gif'];
+
 	/** Files written during this request (full paths), for discardWritten(). */
 	private static $written = [];
 
@@ -55,30 +62,82 @@ class UploadedFile {
 
 	/**
 	 * Removes the file $name of the upload folder $dir (and its thumbnails with $thumbnails) unless
-	 * a record of $table still names it in $field. Returns true when the file was removed.
+	 * a record still names it: in $field of $table, or in any upload field of the application (a
+	 * record of another table may name the same file, imported or written so). A thumbnail that a
+	 * record names as its own file stays too. Returns true when the file was removed.
 	 */
 	public static function release($table, $field, $name, $dir = '', $thumbnails = false) {
 		$file = self::path($name, $dir);
 		if($file === false) return false;
 
-		if(function_exists('sqlValue') && function_exists('makeSafe')) {
-			$base = basename($file);
-			$sqlTable = '`' . str_replace('`', '``', (string) $table) . '`';
-			$sqlField = '`' . str_replace('`', '``', (string) $field) . '`';
-			$users = sqlValue("SELECT COUNT(1) FROM {$sqlTable} WHERE {$sqlField}='" . makeSafe($base) . "'");
-			// unknown (a failed query) or still in use: the file stays
-			if($users === false || (int) $users > 0) return false;
-		}
+		$fields = self::uploadFields($table, $field);
+		// unknown (a failed query) or still in use: the file stays
+		if(self::named(basename($file), $fields)) return false;
 
-		return self::remove($name, $dir, $thumbnails);
+		$removed = self::remove($name, $dir, false);
+		if($thumbnails) {
+			foreach(self::THUMBNAILS as $id) {
+				$thumb = self::thumbnailName(basename($file), $id);
+				if($thumb === false || self::named($thumb, $fields)) continue;
+				$thumbPath = self::path($thumb, $dir);
+				if($thumbPath !== false && is_file($thumbPath)) @unlink($thumbPath);
+			}
+		}
+		return $removed;
 	}
 
-	/** Removes the file $name of the upload folder $dir, and its thumbnails with $thumbnails. */
+	/**
+	 * Whether a record names the file $name as its own in an upload field of the application (true
+	 * also when that cannot be told): a file that must stay as it is.
+	 */
+	public static function namedByRecord($name) {
+		return self::named((string) $name, self::uploadFields('', ''));
+	}
+
+	/**
+	 * The fields that may name a stored file, as [table, field] pairs: $field of $table, and every
+	 * upload field of the application's tables (when the application's schema is at hand).
+	 */
+	private static function uploadFields($table, $field) {
+		$fields = (string) $table === '' ? [] : [[(string) $table, (string) $field]];
+		if(!function_exists('get_table_fields')) return $fields;
+
+		$schema = get_table_fields();
+		if(!is_array($schema)) return $fields;
+		foreach($schema as $t => $columns) {
+			if(!is_array($columns)) continue;
+			foreach($columns as $f => $column) {
+				if(empty($column['info']['upload'])) continue;
+				$pair = [(string) $t, (string) $f];
+				if(!in_array($pair, $fields, true)) $fields[] = $pair;
+			}
+		}
+		return $fields;
+	}
+
+	/** Whether a record names the file $base in one of $fields; true when that cannot be told. */
+	private static function named($base, $fields) {
+		if(!function_exists('sqlValue') || !function_exists('makeSafe')) return false;
+
+		$value = makeSafe($base);
+		foreach($fields as list($table, $field)) {
+			$sqlTable = '`' . str_replace('`', '``', $table) . '`';
+			$sqlField = '`' . str_replace('`', '``', $field) . '`';
+			$users = sqlValue("SELECT COUNT(1) FROM {$sqlTable} WHERE {$sqlField}='{$value}'");
+			if($users === false || (int) $users > 0) return true;
+		}
+		return false;
+	}
+
+	/**
+	 * Removes the file $name of the upload folder $dir, and its thumbnails with $thumbnails; the
+	 * folder's own files (FOLDER_FILES) stay.
+	 */
 	public static function remove($name, $dir = '', $thumbnails = false) {
 		$file = self::path($name, $dir);
 		if($file === false) return false;
 
-		$removed = is_file($file) && @unlink($file);
+		$removed = is_file($file) && !in_array(strtolower(basename($file)), self::FOLDER_FILES, true) && @unlink($file);
 		if($thumbnails) {
 			foreach(self::THUMBNAILS as $id) {
 				$thumb = self::thumbnailName(basename($file), $id);
