@@ -162,11 +162,13 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
         f.overWrite = before ? before->overWrite : false;
         if (tableListChanged && isTableListFile(name.fname)) f.overWrite = true;
         if (name.fname == "file-uploader.php") f.overWrite = true;
+        f.lookedAt = true;
         struct stat st{};
         const std::string full = folder + "/" + name.fname;
         if (mayExist(name.fname) && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             f.fileSize = static_cast<int64_t>(st.st_size);
             f.fileDate = st.st_mtime;
+            f.fileModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
         } else {
             f.overWrite = true;
         }

@@ -16,6 +16,8 @@ struct GenFile {
     bool overWrite = false;              // replace the existing file (a file not there yet is always written)
     int64_t fileSize = 0;                // size of the file found when the list was built, 0 when none
     std::optional<std::time_t> fileDate; // its modification time; none when there was no file
+    int64_t fileModifiedNs = 0;          // the same in nanoseconds since the epoch (0 when none)
+    bool lookedAt = false;               // built from the output folder: the three above tell what stood there
     bool isCode = false;                 // a code file (else an appearance file)
     bool editedByHand = false;           // changed since the run that wrote it: kept unless ticked
     bool asWritten = false;              // as the run that wrote it left it: written again unless unticked

@@ -399,7 +399,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
             written.recordRun(state.genFiles, flushedFolder, [&ctx](const std::string& path) -> std::optional<WrittenFile> {
                 const StagedFiles::Published* p = ctx.published(path);
                 if (!p) return std::nullopt;
-                return WrittenFile{p->size, p->modifiedNs};
+                return WrittenFile{p->size, p->modifiedNs, p->digest};
             });
         });
         result.counts = ctx.results.counts();

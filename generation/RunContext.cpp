@@ -163,6 +163,28 @@ bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace repla
     return ctx.mayReplace(rel);
 }
 
+// An existing file that the list of generated files saw otherwise when the choice was made (its
+// size or time changed, or it was not there): the owner changed it while the overwrite dialog was
+// open or the run was going on, and the choice does not cover that change. The file is kept, as
+// one edited by hand, and nothing records it as written by the run.
+bool changedSinceChosen(RunContext& ctx, const std::string& rel) {
+    GenFile* file = ctx.files.find(rel);
+    if (!file || !file->lookedAt) return false;
+    struct stat st{};
+    if (::stat(ctx.path(rel).c_str(), &st) != 0) return false;
+    const int64_t modifiedNs =
+        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+    if (file->fileDate && file->fileSize == static_cast<int64_t>(st.st_size) && file->fileModifiedNs == modifiedNs)
+        return false;
+    file->overWrite = false;
+    file->editedByHand = true;
+    file->asWritten = false;
+    file->fileSize = static_cast<int64_t>(st.st_size);
+    file->fileDate = st.st_mtime;
+    file->fileModifiedNs = modifiedNs;
+    return true;
+}
+
 // The bytes of a file, or nothing when it cannot be read.
 std::optional<std::string> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -249,7 +271,9 @@ SaveOutcome RunContext::place(const std::string& rel, SaveOptions opts, const St
     // look for a folder in the file's place.
     const std::string full = path(rel);
     const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
-    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
+    const bool chosen = opts.replace == Replace::ByChoice && overwriteMode != 1 && overwriteMode != 2 &&
+                        found == OnDisk::File && !staged_.staged(full);
+    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File) && !(chosen && changedSinceChosen(*this, rel))) {
         try {
             r = stage(full, found == OnDisk::Nothing, opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
         } catch (const std::system_error& e) {

@@ -24,6 +24,26 @@ WrittenFile writtenFileState(const std::string& path) {
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
+std::string writtenFileDigest(const std::string& path) {
+    try {
+        return MD5Class().DigestFileToHexStr(path);
+    } catch (...) {
+        return {};
+    }
+}
+
+namespace {
+
+// A digest as the record holds it: 32 upper-case hexadecimal digits.
+bool isDigest(const std::string& text) {
+    if (text.size() != 32) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+}  // namespace
+
 WrittenFiles::WrittenFiles(std::string recordFolder, const std::string& outputFolder) : folder_(outputFolder) {
     if (recordFolder.empty()) return;
     std::error_code ec;
@@ -37,23 +57,42 @@ void WrittenFiles::load() {
     if (path_.empty()) return;
     std::ifstream in(path_, std::ios::binary);
     std::string line;
-    // Each line: size, a tab, the time, a tab, the path relative to the output folder.
+    // Each line: size, a tab, the time, a tab, the digest, a tab, the path relative to the output
+    // folder. A line of a record kept before digests were has no digest: the path follows the time.
     while (std::getline(in, line)) {
         const size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
         if (b == std::string::npos) continue;
+        WrittenFile state;
         try {
-            files_[line.substr(b + 1)] = {std::stoll(line.substr(0, a)), std::stoll(line.substr(a + 1, b - a - 1))};
+            state.size = std::stoll(line.substr(0, a));
+            state.modifiedNs = std::stoll(line.substr(a + 1, b - a - 1));
         } catch (...) {
+            continue;
         }
+        std::string rel = line.substr(b + 1);
+        const size_t c = rel.find('\t');
+        if (c != std::string::npos && isDigest(rel.substr(0, c))) {
+            state.digest = rel.substr(0, c);
+            rel = rel.substr(c + 1);
+        }
+        files_[rel] = std::move(state);
     }
 }
 
 WrittenFiles::Since WrittenFiles::stateOf(const std::string& rel) const {
     const auto it = files_.find(rel);
     if (it == files_.end()) return Since::Unknown;
-    const WrittenFile now = writtenFileState(folder_ + "/" + rel);
+    const std::string path = folder_ + "/" + rel;
+    const WrittenFile now = writtenFileState(path);
     if (now.modifiedNs == 0) return Since::Unknown;
-    return now == it->second ? Since::AsWritten : Since::Edited;
+    const WrittenFile& recorded = it->second;
+    if (now.size != recorded.size || now.modifiedNs != recorded.modifiedNs) return Since::Edited;
+    // The size and time are easily kept through an edit (a copy that keeps times, a time set back):
+    // the content decides.
+    if (recorded.digest.empty()) return Since::AsWritten;
+    const std::string digest = writtenFileDigest(path);
+    if (digest.empty()) return Since::Unknown;
+    return digest == recorded.digest ? Since::AsWritten : Since::Edited;
 }
 
 bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder,
@@ -63,12 +102,19 @@ bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushe
         if (f.fname.empty() || !(f.overWrite || !f.fileDate)) continue;
         const std::string path = folder_ + "/" + f.fname;
         std::optional<WrittenFile> told = known ? known(path) : std::nullopt;
-        const WrittenFile now = told ? *told : writtenFileState(path);
-        if (now.modifiedNs == 0) files_.erase(f.fname);
-        else files_[f.fname] = now;
+        WrittenFile now = told ? *told : writtenFileState(path);
+        if (now.modifiedNs != 0 && now.digest.empty()) now.digest = writtenFileDigest(path);
+        // A file that is gone, or that cannot be read to tell its content, is not recorded: a later
+        // run keeps what it finds there.
+        if (now.modifiedNs == 0 || now.digest.empty()) files_.erase(f.fname);
+        else files_[f.fname] = std::move(now);
     }
     std::ostringstream out;
-    for (const auto& [rel, state] : files_) out << state.size << '\t' << state.modifiedNs << '\t' << rel << '\n';
+    for (const auto& [rel, state] : files_) {
+        out << state.size << '\t' << state.modifiedNs << '\t';
+        if (!state.digest.empty()) out << state.digest << '\t';
+        out << rel << '\n';
+    }
     const std::string recordFolder = fs::path(path_).parent_path().string();
     if (!makePrivateFolder(recordFolder)) return false;
     struct stat flushed {}, record {};

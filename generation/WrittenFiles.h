@@ -1,8 +1,10 @@
 #pragma once
-// What a run left in an output folder: for each file it wrote, the size and modification time the
-// file had when the run ended. A later run of the same folder (from the window or the command line)
-// tells a file edited by hand since from one that is as generated. The record lives in the user's
-// cache folder, one file per output folder, never in the output folder itself.
+// What a run left in an output folder: for each file it wrote, the size, modification time and MD5
+// digest the file had when the run ended. A later run of the same folder (from the window or the
+// command line) tells a file edited by hand since from one that is as generated: only a file whose
+// size, time and content are all as recorded is as generated, so an edit that kept the size and
+// put the time back is an edit all the same. The record lives in the user's cache folder, one file
+// per output folder, never in the output folder itself.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,7 +18,7 @@ class GenFileList;
 struct WrittenFile {
     int64_t size = 0;
     int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
-    bool operator==(const WrittenFile&) const = default;
+    std::string digest;      // MD5 of the content, upper-case hexadecimal; empty when not known
 };
 
 class WrittenFiles {
@@ -36,7 +38,8 @@ public:
     // (ticked, or new). The others keep what an earlier run recorded. Writes the record (atomically);
     // false when it could not be written. When `flushedFolder` lies on the record's file system,
     // whose flush comes next, the record goes to the disk with it instead of with a flush of its own.
-    // `known` tells the state of a file (full path) without looking at it, where it can.
+    // `known` tells the state of a file (full path) without looking at it, where it can; a digest
+    // it leaves empty is taken from the file.
     bool recordRun(const GenFileList& files, const std::string& flushedFolder = "",
                    const std::function<std::optional<WrittenFile>(const std::string& path)>& known = {});
 
@@ -51,7 +54,10 @@ private:
 // The folder of the records: "written-files" in the user's cache folder.
 std::string writtenFilesFolder();
 
-// The state of a file now (size 0 and time 0 when it is missing).
+// The size and time of a file now (size 0 and time 0 when it is missing), without its digest.
 WrittenFile writtenFileState(const std::string& path);
+
+// The MD5 digest of a file's content, or "" when it cannot be read.
+std::string writtenFileDigest(const std::string& path);
 
 }  // namespace dravona

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "project/MD5.h"
+
 namespace dravona {
 
 namespace {
@@ -157,7 +159,8 @@ AtomicWriteResult writeContent(const std::string& folder, mode_t mode, const std
     struct stat st{};
     if (err == 0 && ::fstat(fd, &st) == 0)
         state = {static_cast<int64_t>(st.st_size),
-                 static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
+                 static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec),
+                 bytes ? md5Hex(*bytes) : std::string()};
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
         result.error = err;

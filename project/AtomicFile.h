@@ -101,10 +101,12 @@ public:
     void setFlush(Flush flush) { flush_ = std::move(flush); }
 
     // A file the last commit published, as a look at it then finds it: its size and modification
-    // time (nanoseconds since the epoch), taken when its content was written.
+    // time (nanoseconds since the epoch), taken when its content was written, and the MD5 digest
+    // of a content that was handed over as bytes (empty for a copy, whose bytes the kernel moves).
     struct Published {
         int64_t size = 0;
         int64_t modifiedNs = 0;
+        std::string digest;
     };
     // nullptr for a path the last commit did not publish.
     const Published* published(const std::string& path) const;

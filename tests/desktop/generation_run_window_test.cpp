@@ -540,5 +540,66 @@ TEST_F(GenerationRunWindowTest, AfterADesignChangeTheDialogTicksEveryFileNotEdit
     for (const std::string& rel : edited) EXPECT_NE(readAll((out / rel).string()).find(edit), std::string::npos) << rel;
 }
 
+// The owner may go back to a page while the overwrite dialog waits (to look at what it says was
+// edited, or to put a saved copy back). A file changed after the dialog looked at it, ticked as it
+// was, and a file put where the dialog found none, are kept by the run and named at its end: the
+// tick covered the file the dialog showed, not the change made since.
+TEST_F(GenerationRunWindowTest, AFileChangedWhileTheDialogWaitsIsKept) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main, writeProject("waiting", 2)));
+    main.toolbarButtonClick("Generate", true);  // into the empty folder: no dialog
+    const std::string edited = "table1_view.php", putBack = "table2_view.php";
+    ASSERT_TRUE(fs::exists(out / edited));
+    ASSERT_TRUE(fs::remove(out / putBack));
+    const std::string edit = "\n<!-- edited while the dialog was open -->\n", mine = "<?php // my own page\n";
+
+    bool ticked = false, proposedNew = false;
+    int dialogs = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
+            folder->Text1->setText(QString::fromStdString(out.string()));
+            folder->cmdOk->click();
+            return;
+        }
+        auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
+        if (!list) return;
+        ++dialogs;
+        for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
+            for (int i = 0; i < files->count(); ++i) {
+                const std::string name = files->item(i)->data(Qt::UserRole).toString().toStdString();
+                if (name == edited) ticked = files->item(i)->checkState() == Qt::Checked;
+                if (name == putBack) proposedNew = files->item(i)->checkState() == Qt::Checked;
+            }
+        if (dialogs == 1) {
+            std::ofstream(out / edited, std::ios::app) << edit;
+            std::ofstream(out / putBack, std::ios::binary) << mine;
+        }
+        list->findChild<QPushButton*>("cmdOk")->click();
+    });
+    answer.start(0);
+    main.toolbarButtonClick("Generate", false);
+    answer.stop();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_TRUE(ticked) << "a file as the run left it is proposed for writing";
+    EXPECT_TRUE(proposedNew) << "a file not there is written";
+    EXPECT_NE(readAll((out / edited).string()).find(edit), std::string::npos);
+    EXPECT_EQ(readAll((out / putBack).string()), mine);
+    const std::vector<std::string> windowLog = logged();
+    ASSERT_FALSE(windowLog.empty());
+    EXPECT_EQ(windowLog.back(), differingFilesNote({{edited, KeptFile::Why::EditedByHand}, {putBack, KeptFile::Why::EditedByHand}}));
+    EXPECT_NE(std::find(windowLog.begin(), windowLog.end(), "Generating " + edited + " ... Skipped."), windowLog.end());
+
+    // The next run proposes neither: nothing recorded them as written.
+    answer.start(0);
+    main.toolbarButtonClick("Generate", false);
+    answer.stop();
+    ASSERT_EQ(dialogs, 2);
+    EXPECT_FALSE(ticked);
+    EXPECT_FALSE(proposedNew);
+    EXPECT_NE(readAll((out / edited).string()).find(edit), std::string::npos);
+    EXPECT_EQ(readAll((out / putBack).string()), mine);
+}
+
 }  // namespace
 }  // namespace dravona
