@@ -888,6 +888,36 @@ test('a picture that keeps its sent name neither takes the name of another file\
   takeHookLog();
 });
 
+test('the upload helper of an owner\'s own code keeps a sent name only where it replaces no file and no thumbnail of one', async (t) => {
+  const page = path.join(app.dir, 'hook-upload.php');
+  fs.copyFileSync(path.join(import.meta.dirname, '../fixtures/app/pages/hook-upload.php'), page);
+  const made = [];
+  t.after(() => {
+    fs.rmSync(page, { force: true });
+    for (const f of made) fs.rmSync(image(f), { force: true });
+  });
+  const send = async (name, bytes) => {
+    const form = new FormData();
+    form.append('f', new Blob([bytes]), name);
+    const r = await fetch(`${app.http.baseUrl}/hook-upload.php?helper=common`, { method: 'POST', body: form });
+    const stored = /result: (\S+)/.exec(await r.text())?.[1];
+    made.push(stored);
+    return stored;
+  };
+  const first = png(50, 50);
+  // [sent name, stored name]: a free name is kept; a name taken by a file, or by the thumbnail that
+  // the sent picture would have, gets the next free one
+  // (hkleaf_tv.png is another record's file)
+  const cases = [['hk.png', 'hk.png'], ['hk.png', 'hk_1.png'], ['hk.png', 'hk_2.png'], ['hkleaf.png', 'hkleaf_1.png']];
+  fs.writeFileSync(image('hkleaf_tv.png'), first);
+  made.push('hkleaf_tv.png');
+  const found = [];
+  for (const [sent] of cases) found.push([sent, await send(sent, found.length ? png(20, 20) : first)]);
+  assert.deepEqual(found, cases);
+  assert.ok(fs.readFileSync(image('hk.png')).equals(first), 'the first file is as it was sent');
+  assert.ok(fs.readFileSync(image('hkleaf_tv.png')).equals(first), 'the thumbnail-named file is as it was');
+});
+
 test('a record that names one of the upload folder\'s own files takes it with it neither when deleted nor when cleared', async () => {
   const own = ['index.html', 'blank.gif'];
   const bytes = Object.fromEntries(own.map((f) => [f, fs.readFileSync(image(f))]));

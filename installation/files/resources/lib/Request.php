@@ -443,16 +443,8 @@ class Request {
 			return false;
 		}
 
-		// a name is taken by a file of the folder, and by the files its thumbnails would be written
-		// over (a kept name "leaf.png" beside another record's "leaf_tv.png")
 		$name = self::storedName($stem, $ext, $o['noRename'], (int) $o['maxLength'], function($name) use ($realDir) {
-			if(file_exists($realDir . DIRECTORY_SEPARATOR . $name)) return true;
-			if(!class_exists('UploadedFile')) return false;
-			foreach(UploadedFile::THUMBNAILS as $id) {
-				$thumb = UploadedFile::thumbnailName($name, $id);
-				if($thumb !== false && file_exists($realDir . DIRECTORY_SEPARATOR . $thumb)) return true;
-			}
-			return false;
+			return self::uploadNameTaken($realDir, $name);
 		});
 		if($name === false) {
 			$error = "$label could not be stored: the field is too short for the name of a .$ext file.";
@@ -501,6 +493,22 @@ class Request {
 				: "$label does not hold what its name says ($ext).";
 
 		return '';
+	}
+
+	/**
+	 * Whether an upload may not be stored as `$name` in `$folder`: a file of that name is there, or a
+	 * file that one of its thumbnails would be written over (a kept name "leaf.png" beside another
+	 * record's "leaf_tv.png").
+	 */
+	public static function uploadNameTaken($folder, $name) {
+		$folder = rtrim((string) $folder, '\\/') . DIRECTORY_SEPARATOR;
+		if(file_exists($folder . $name)) return true;
+		if(!class_exists('UploadedFile')) return false;
+		foreach(UploadedFile::THUMBNAILS as $id) {
+			$thumb = UploadedFile::thumbnailName($name, $id);
+			if($thumb !== false && file_exists($folder . $thumb)) return true;
+		}
+		return false;
 	}
 
 	/**

@@ -37,8 +37,26 @@
 
 		if(!file_exists($dir)) @mkdir($dir, 0777);
 
+		/*
+		 * A kept name never replaces a file that is already there, nor one that its thumbnails would
+		 * be written over: the name is claimed first, and when it is taken "_1", "_2" ... go before
+		 * the extension until a free name is found.
+		 */
+		$saveError = "Couldn't save the uploaded file. Try chmoding the upload folder '{$dir}' to 777.";
+		$base = substr($name, 0, strlen($name) - strlen($ft[0]));
+		for($i = 1; ; $i++) {
+			if(!Request::uploadNameTaken($dir, $name)) {
+				$fh = @fopen($dir . $name, 'x');
+				if($fh) { fclose($fh); break; }
+				if(!file_exists($dir . $name)) { echo error_message($saveError); exit; }
+			}
+			if($i > 1000) { echo error_message($saveError); exit; }
+			$name = "{$base}_{$i}{$ft[0]}";
+		}
+
 		if(!@move_uploaded_file($f['tmp_name'], $dir . $name)) {
-			echo error_message("Couldn't save the uploaded file. Try chmoding the upload folder '{$dir}' to 777.");
+			@unlink($dir . $name);
+			echo error_message($saveError);
 			exit;
 		}
 
