@@ -120,6 +120,29 @@ protected:
         EXPECT_TRUE(done) << "the run let no window event through";
     }
 
+    // Answers the dialogs of a Generate click while `answer` runs: the output folder with `out`;
+    // the list of files by handing `seen` each item with its file name, then `beforeOk` the list
+    // (whose count of shows is `dialogs`), then OK.
+    void answerDialogs(QTimer& answer, int& dialogs,
+                       const std::function<void(const std::string& name, QListWidgetItem* item)>& seen,
+                       const std::function<void()>& beforeOk = {}) {
+        QObject::connect(&answer, &QTimer::timeout, [this, &dialogs, seen, beforeOk] {
+            if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
+                folder->Text1->setText(QString::fromStdString(out.string()));
+                folder->cmdOk->click();
+                return;
+            }
+            auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
+            if (!list) return;
+            ++dialogs;
+            for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
+                for (int i = 0; i < files->count(); ++i)
+                    seen(files->item(i)->data(Qt::UserRole).toString().toStdString(), files->item(i));
+            if (beforeOk) beforeOk();
+            list->findChild<QPushButton*>("cmdOk")->click();
+        });
+    }
+
     fs::path out;
 };
 
@@ -474,25 +497,10 @@ TEST_F(GenerationRunWindowTest, AfterADesignChangeTheDialogTicksEveryFileNotEdit
     std::set<std::string> listed, proposed, markedEdited;
     int dialogs = 0;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
-            folder->Text1->setText(QString::fromStdString(out.string()));
-            folder->cmdOk->click();
-            return;
-        }
-        {
-            auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
-            if (!list) return;
-            ++dialogs;
-            for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
-                for (int i = 0; i < files->count(); ++i) {
-                    const std::string name = files->item(i)->data(Qt::UserRole).toString().toStdString();
-                    listed.insert(name);
-                    if (files->item(i)->checkState() == Qt::Checked) proposed.insert(name);
-                    if (files->item(i)->text().contains("edited")) markedEdited.insert(name);
-                }
-            list->findChild<QPushButton*>("cmdOk")->click();
-        }
+    answerDialogs(answer, dialogs, [&](const std::string& name, QListWidgetItem* item) {
+        listed.insert(name);
+        if (item->checkState() == Qt::Checked) proposed.insert(name);
+        if (item->text().contains("edited")) markedEdited.insert(name);
     });
     answer.start(0);
     // The design changes as designs do.
@@ -556,27 +564,18 @@ TEST_F(GenerationRunWindowTest, AFileChangedWhileTheDialogWaitsIsKept) {
     bool ticked = false, proposedNew = false;
     int dialogs = 0;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
-            folder->Text1->setText(QString::fromStdString(out.string()));
-            folder->cmdOk->click();
-            return;
-        }
-        auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
-        if (!list) return;
-        ++dialogs;
-        for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
-            for (int i = 0; i < files->count(); ++i) {
-                const std::string name = files->item(i)->data(Qt::UserRole).toString().toStdString();
-                if (name == edited) ticked = files->item(i)->checkState() == Qt::Checked;
-                if (name == putBack) proposedNew = files->item(i)->checkState() == Qt::Checked;
+    answerDialogs(
+        answer, dialogs,
+        [&](const std::string& name, QListWidgetItem* item) {
+            if (name == edited) ticked = item->checkState() == Qt::Checked;
+            if (name == putBack) proposedNew = item->checkState() == Qt::Checked;
+        },
+        [&] {
+            if (dialogs == 1) {
+                std::ofstream(out / edited, std::ios::app) << edit;
+                std::ofstream(out / putBack, std::ios::binary) << mine;
             }
-        if (dialogs == 1) {
-            std::ofstream(out / edited, std::ios::app) << edit;
-            std::ofstream(out / putBack, std::ios::binary) << mine;
-        }
-        list->findChild<QPushButton*>("cmdOk")->click();
-    });
+        });
     answer.start(0);
     main.toolbarButtonClick("Generate", false);
     answer.stop();
