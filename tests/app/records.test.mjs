@@ -379,22 +379,27 @@ test('save as copy copies the children in background requests; every copy gets i
   takeHookLog();
 });
 
-// The record script of projects generated from the example set to copy children in the request,
-// generated once for the tests that use it.
-let directScript;
-async function directCopyScript() {
-  if (directScript !== undefined) return directScript;
-  const work = tempFolder('dravona-records-');
-  try {
-    const project2 = path.join(work.dir, 'orders.vnx');
-    fs.writeFileSync(project2, fs.readFileSync(exampleProject, 'utf8').replace('<copyChildrenViaCurl>True</copyChildrenViaCurl>', '<copyChildrenViaCurl>False</copyChildrenViaCurl>'));
-    await generateProject(project2, path.join(work.dir, 'app'));
-    directScript = fs.readFileSync(path.join(work.dir, 'app/projects_dml.php'), 'utf8');
-  } finally {
-    work.remove();
+// A record script of the example project generated with `edit` made to the project file, generated
+// once per name for the tests that use it.
+const variantScripts = new Map();
+async function variantScript(name, script, edit) {
+  if (!variantScripts.has(name)) {
+    const work = tempFolder('dravona-records-');
+    try {
+      const project2 = path.join(work.dir, 'orders.vnx');
+      fs.writeFileSync(project2, edit(fs.readFileSync(exampleProject, 'utf8')));
+      await generateProject(project2, path.join(work.dir, 'app'));
+      variantScripts.set(name, fs.readFileSync(path.join(work.dir, 'app', script), 'utf8'));
+    } finally {
+      work.remove();
+    }
   }
-  return directScript;
+  return variantScripts.get(name);
 }
+
+// The record script of projects with the children copied in the request.
+const directCopyScript = () => variantScript('direct copy', 'projects_dml.php',
+  (vnx) => vnx.replace('<copyChildrenViaCurl>True</copyChildrenViaCurl>', '<copyChildrenViaCurl>False</copyChildrenViaCurl>'));
 
 test('save as copy copies the children directly when the project does not use background requests', async () => {
   const saved = fs.readFileSync(path.join(app.dir, 'projects_dml.php'));
@@ -835,26 +840,13 @@ test('a file that records of other tables name too stays until no record names i
   takeHookLog();
 });
 
-// The record script of tasks generated from the example with the sketch field keeping the sent file
-// names, generated once.
-let keptNames;
-async function keptNamesScript() {
-  if (keptNames !== undefined) return keptNames;
-  const work = tempFolder('dravona-records-');
-  try {
-    const vnx = fs.readFileSync(exampleProject, 'utf8');
-    const sketch = vnx.indexOf('<name>sketch</name>', vnx.indexOf('<name>tasks</name>'));
-    const rename = vnx.indexOf('<noFileRename>False</noFileRename>', sketch);
-    assert.ok(sketch > 0 && rename > sketch);
-    const project2 = path.join(work.dir, 'orders.vnx');
-    fs.writeFileSync(project2, vnx.slice(0, rename) + '<noFileRename>True</noFileRename>' + vnx.slice(rename + '<noFileRename>False</noFileRename>'.length));
-    await generateProject(project2, path.join(work.dir, 'app'));
-    keptNames = fs.readFileSync(path.join(work.dir, 'app/tasks_dml.php'), 'utf8');
-  } finally {
-    work.remove();
-  }
-  return keptNames;
-}
+// The record script of tasks with the sketch field keeping the sent file names.
+const keptNamesScript = () => variantScript('kept names', 'tasks_dml.php', (vnx) => {
+  const sketch = vnx.indexOf('<name>sketch</name>', vnx.indexOf('<name>tasks</name>'));
+  const rename = vnx.indexOf('<noFileRename>False</noFileRename>', sketch);
+  assert.ok(sketch > 0 && rename > sketch);
+  return vnx.slice(0, rename) + '<noFileRename>True</noFileRename>' + vnx.slice(rename + '<noFileRename>False</noFileRename>'.length);
+});
 
 test('a picture that keeps its sent name neither takes the name of another file\'s thumbnail nor has its thumbnails written over another file', async () => {
   const script = path.join(app.dir, 'tasks_dml.php');
