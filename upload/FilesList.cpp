@@ -336,12 +336,16 @@ bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
     request.workFolder = appFolder;
     request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
+    // The script switches and answers nothing: a success status with a text (a host's page for a
+    // suspended account, a script that is not the uploader) switched nothing.
+    const std::string answer = trimWhitespace(result.body);
+    const bool switched = result.ok && (answer.empty() || answer == "OK");
     std::string text;
-    if (result.ok && !on && !note.empty()) {
+    if (switched && !on && !note.empty()) {
         std::error_code ec;
         fs::remove(note, ec);
     }
-    if (result.ok) {
+    if (switched) {
         if (uploadAborted) return true;
         text = std::string("Maintenance mode: ") + (on ? "On" : "Off");
         if (EntryAdded) EntryAdded(text, EntryKind::Maintenance);
@@ -350,7 +354,7 @@ bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
         if (!uploadAborted && EntryAdded) EntryAdded(text, EntryKind::MaintenanceFailed);
     }
     logUpload(logFolder, text, true);
-    return result.ok;
+    return switched;
 }
 
 bool FilesList::sendFile(AppFile& file) {

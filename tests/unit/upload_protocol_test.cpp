@@ -625,6 +625,30 @@ TEST_F(FilesListPasses, AFileIsSentOnlyWhenTheScriptAnswersOK) {
     }
 }
 
+// The switch of maintenance mode counts only when the script switched it: a host that answers
+// every request with its own page switched nothing.
+TEST_F(FilesListPasses, TheMaintenanceSwitchCountsOnlyTheScriptsAnswer) {
+    writeFile(root / "host.php",
+              "<?php echo '<!DOCTYPE html><html><head><title>Account suspended</title></head></html>';\n");
+    FilesList files;
+    files.appFolder = app;
+    files.logFolder = local.path;
+    files.uploadKey = kKey;
+    std::vector<std::string> said;
+    files.EntryAdded = [&said](const std::string& text, EntryKind) { said.push_back(text); };
+    files.uploaderUrl = server->url("/host.php");
+    EXPECT_FALSE(files.MaintenanceMode(settings, true));
+    EXPECT_EQ(said, std::vector<std::string>{"Maintenance mode: Failed to turn on"});
+
+    said.clear();
+    files.uploaderUrl = server->url("/file-uploader.php");
+    EXPECT_TRUE(files.MaintenanceMode(settings, true));
+    EXPECT_TRUE(fs::exists(root / "admin/.maintenance"));
+    EXPECT_TRUE(files.MaintenanceMode(settings, false));
+    EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
+    EXPECT_EQ(said, (std::vector<std::string>{"Maintenance mode: On", "Maintenance mode: Off"}));
+}
+
 // The hooks are the owner's: a hook changed on the server since the last upload is kept there, and
 // the pass says so, while a hook changed here only goes up. The hooks folder's README and index
 // page, which generation writes every time, go up as any other generated file.
