@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "project/AtomicFile.h"
+
 #include <cerrno>
 
 #include <optional>
@@ -168,7 +170,7 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
         if (mayExist(name.fname) && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             f.fileSize = static_cast<int64_t>(st.st_size);
             f.fileDate = st.st_mtime;
-            f.fileModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+            f.fileModifiedNs = statModifiedNs(st);
         } else {
             f.overWrite = true;
         }

@@ -172,16 +172,15 @@ bool changedSinceChosen(RunContext& ctx, const std::string& rel) {
     if (!file || !file->lookedAt) return false;
     struct stat st{};
     if (::stat(ctx.path(rel).c_str(), &st) != 0) return false;
-    const int64_t modifiedNs =
-        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
-    if (file->fileDate && file->fileSize == static_cast<int64_t>(st.st_size) && file->fileModifiedNs == modifiedNs)
+    const int64_t nowNs = statModifiedNs(st);
+    if (file->fileDate && file->fileSize == static_cast<int64_t>(st.st_size) && file->fileModifiedNs == nowNs)
         return false;
     file->overWrite = false;
     file->editedByHand = true;
     file->asWritten = false;
     file->fileSize = static_cast<int64_t>(st.st_size);
     file->fileDate = st.st_mtime;
-    file->fileModifiedNs = modifiedNs;
+    file->fileModifiedNs = nowNs;
     return true;
 }
 

@@ -20,8 +20,7 @@ std::string writtenFilesFolder() { return cacheFolder() + "/written-files"; }
 WrittenFile writtenFileState(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
-    return {static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    return {static_cast<int64_t>(st.st_size), statModifiedNs(st)};
 }
 
 std::string writtenFileDigest(const std::string& path) {

@@ -159,7 +159,7 @@ AtomicWriteResult writeContent(const std::string& folder, mode_t mode, const std
     struct stat st{};
     if (err == 0 && ::fstat(fd, &st) == 0)
         state = {static_cast<int64_t>(st.st_size),
-                 static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec),
+                 statModifiedNs(st),
                  bytes ? md5Hex(*bytes) : std::string()};
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {

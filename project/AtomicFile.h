@@ -7,12 +7,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace dravona {
+
+// A file's modification time in nanoseconds since the epoch, as stat() gave it.
+inline int64_t statModifiedNs(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+}
 
 struct AtomicWriteResult {
     int error = 0;            // errno of the failure; 0 on success
