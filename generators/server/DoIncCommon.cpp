@@ -289,6 +289,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fixedText(CommonText("incCommon/entitiesToUTF8.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/func_get_args_byref.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/permissions_sql.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/owner_row_matches.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/error_message.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/toMySQLDate.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/reIndex.php"), TextForm::PhpBody),

@@ -179,7 +179,8 @@ class DataListQuery {
 		}
 
 		$noFilter = $this->state->noFilter;
-		$ownRecords = "LCASE(`membership_userrecords`.`memberID`)='" . makeSafe(getLoggedMemberID()) . "'";
+		// the collation of member names is case-insensitive: the plain comparison lets the index serve
+		$ownRecords = "`membership_userrecords`.`memberID`='" . makeSafe(getLoggedMemberID()) . "'";
 		$groupRecords = "`membership_userrecords`.`groupID`='" . intval(getLoggedGroupID()) . "'";
 
 		$restriction = '';
@@ -188,7 +189,7 @@ class DataListQuery {
 
 		if($restriction === '') return;
 
-		$this->from .= "LEFT JOIN `membership_userrecords` ON {$this->options->PrimaryKey}=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='" . makeSafe($this->options->TableName) . "' AND {$restriction}";
+		$this->from .= "LEFT JOIN `membership_userrecords` ON " . owner_row_matches($this->options->PrimaryKey, $this->options->TableName) . " AND {$restriction}";
 		$this->where .= " AND {$restriction}";
 	}
 

@@ -17,9 +17,9 @@
 		$perm = getTablePermissions($table_name);
 		$view = $perm['view'] ?? 0;
 		if($view == 1 || ($view > 1 && $lower_permissions == 'user')) { // view owner only
-			$from .= ", `membership_userrecords` WHERE `{$table_name}`.`{$pkey[$table_name]}`=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='{$table_name}' AND LCASE(`membership_userrecords`.`memberID`)='" . makeSafe(getLoggedMemberID()) . "'";
+			$from .= ", `membership_userrecords` WHERE " . owner_row_matches("`{$table_name}`.`{$pkey[$table_name]}`", $table_name) . " AND `membership_userrecords`.`memberID`='" . makeSafe(getLoggedMemberID()) . "'";
 		} elseif($view == 2 || ($view > 2 && $lower_permissions == 'group')) { // view group only
-			$from .= ", `membership_userrecords` WHERE `{$table_name}`.`{$pkey[$table_name]}`=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='{$table_name}' AND `membership_userrecords`.`groupID`='" . makeSafe(getLoggedGroupID()) . "'";
+			$from .= ", `membership_userrecords` WHERE " . owner_row_matches("`{$table_name}`.`{$pkey[$table_name]}`", $table_name) . " AND `membership_userrecords`.`groupID`='" . makeSafe(getLoggedGroupID()) . "'";
 		} elseif($view == 3) { // view all
 			$from .= ' WHERE 1=1';
 		} else { // view none

@@ -9,10 +9,10 @@
 
 		if($view == 1 || ($view > 1 && $level == 'user')) { // view owner only
 			$from = 'membership_userrecords';
-			$where = "(`$table`.`$pk`=membership_userrecords.pkValue and membership_userrecords.tableName='$table' and lcase(membership_userrecords.memberID)='" . makeSafe(getLoggedMemberID()) . "')";
+			$where = '(' . owner_row_matches("`$table`.`$pk`", $table) . " and membership_userrecords.memberID='" . makeSafe(getLoggedMemberID()) . "')";
 		} elseif($view == 2 || ($view > 2 && $level == 'group')) { // view group only
 			$from = 'membership_userrecords';
-			$where = "(`$table`.`$pk`=membership_userrecords.pkValue and membership_userrecords.tableName='$table' and membership_userrecords.groupID='" . makeSafe(getLoggedGroupID()) . "')";
+			$where = '(' . owner_row_matches("`$table`.`$pk`", $table) . " and membership_userrecords.groupID='" . makeSafe(getLoggedGroupID()) . "')";
 		} elseif($view == 3) { // view all
 			// no further action
 		} else { // view none
