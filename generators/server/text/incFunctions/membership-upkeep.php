@@ -41,6 +41,11 @@
 		addIndex($tn, 'tableName');
 		addIndex($tn, 'memberID');
 		addIndex($tn, 'groupID');
+		// a member's or a group's records of one table, the newest added and updated records
+		addIndex($tn, ['tableName', 'memberID']);
+		addIndex($tn, ['tableName', 'groupID']);
+		addIndex($tn, 'dateAdded');
+		addIndex($tn, 'dateUpdated');
 		updateField($tn, 'memberID', 'VARCHAR(100)');
 	}
 	########################################################################
