@@ -165,7 +165,7 @@ HTML,
 	}
 
 	// Whether the page shows the list (its toolbar, and its table unless a step leaves that out).
-	private function listShown() {
+	public function listShown() {
 		return !$this->state->hideTableView && !$this->formAlone() && !($this->state->dvPrint && $this->state->allowSelection && $this->state->selectedID) && !$this->state->printDV;
 	}
 

@@ -100,9 +100,13 @@ class DataList {
 				exit;
 			}
 
-			$this->query->readCount();
-			$this->readPage();
-			$state->change($this->commands->followDVNavigation());
+			// a page that shows no list (the print of one record, a new record's form of its own) reads
+			// no list: the records of the list serve only the detail view's steps to the next record
+			if($this->view->listShown() || ($state->selectedID && $this->options->commands->AllowDVNavigation && !$state->dvPrint)) {
+				$this->query->readCount();
+				$this->readPage();
+				$state->change($this->commands->followDVNavigation());
+			}
 
 			$this->view->renderDVTitle();
 			$this->view->renderToolbar();
