@@ -20,10 +20,6 @@ constexpr uint32_t K[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                       5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                       4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                       6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
 inline uint32_t rotl(uint32_t x, int c) { return c == 0 ? x : (x << c) | (x >> (32 - c)); }
 
@@ -44,30 +40,103 @@ void MD5Class::MD5Init() {
     state_[3] = 0x10325476;
 }
 
+// One step of a round: a takes b + ((a + f(b, c, d) + word + constant) rotated left by s).
+#define MD5_STEP(f, a, b, c, d, word, constant, s) \
+    a += f(b, c, d) + (word) + (constant);          \
+    a = b + rotl(a, s)
+#define MD5_F(x, y, z) (((x) & (y)) | (~(x) & (z)))
+#define MD5_G(x, y, z) (((z) & (x)) | (~(z) & (y)))
+#define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+
+// The 64 steps written out, each with its word, constant and rotation as constants: the digest
+// of every file a run writes is taken, so this loop is the run's own hot spot.
 void MD5Class::transform(const unsigned char block[64]) {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i)
         m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
                uint32_t(block[i * 4 + 3]) << 24;
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) { f = (b & c) | (~b & d); g = i; }
-        else if (i < 32) { f = (d & b) | (~d & c); g = (5 * i + 1) % 16; }
-        else if (i < 48) { f = b ^ c ^ d; g = (3 * i + 5) % 16; }
-        else { f = c ^ (b | ~d); g = (7 * i) % 16; }
-        uint32_t tmp = d;
-        d = c;
-        c = b;
-        b = b + rotl(a + f + K[i] + m[g], S[i]);
-        a = tmp;
-    }
+
+    MD5_STEP(MD5_F, a, b, c, d, m[0], K[0], 7);
+    MD5_STEP(MD5_F, d, a, b, c, m[1], K[1], 12);
+    MD5_STEP(MD5_F, c, d, a, b, m[2], K[2], 17);
+    MD5_STEP(MD5_F, b, c, d, a, m[3], K[3], 22);
+    MD5_STEP(MD5_F, a, b, c, d, m[4], K[4], 7);
+    MD5_STEP(MD5_F, d, a, b, c, m[5], K[5], 12);
+    MD5_STEP(MD5_F, c, d, a, b, m[6], K[6], 17);
+    MD5_STEP(MD5_F, b, c, d, a, m[7], K[7], 22);
+    MD5_STEP(MD5_F, a, b, c, d, m[8], K[8], 7);
+    MD5_STEP(MD5_F, d, a, b, c, m[9], K[9], 12);
+    MD5_STEP(MD5_F, c, d, a, b, m[10], K[10], 17);
+    MD5_STEP(MD5_F, b, c, d, a, m[11], K[11], 22);
+    MD5_STEP(MD5_F, a, b, c, d, m[12], K[12], 7);
+    MD5_STEP(MD5_F, d, a, b, c, m[13], K[13], 12);
+    MD5_STEP(MD5_F, c, d, a, b, m[14], K[14], 17);
+    MD5_STEP(MD5_F, b, c, d, a, m[15], K[15], 22);
+
+    MD5_STEP(MD5_G, a, b, c, d, m[1], K[16], 5);
+    MD5_STEP(MD5_G, d, a, b, c, m[6], K[17], 9);
+    MD5_STEP(MD5_G, c, d, a, b, m[11], K[18], 14);
+    MD5_STEP(MD5_G, b, c, d, a, m[0], K[19], 20);
+    MD5_STEP(MD5_G, a, b, c, d, m[5], K[20], 5);
+    MD5_STEP(MD5_G, d, a, b, c, m[10], K[21], 9);
+    MD5_STEP(MD5_G, c, d, a, b, m[15], K[22], 14);
+    MD5_STEP(MD5_G, b, c, d, a, m[4], K[23], 20);
+    MD5_STEP(MD5_G, a, b, c, d, m[9], K[24], 5);
+    MD5_STEP(MD5_G, d, a, b, c, m[14], K[25], 9);
+    MD5_STEP(MD5_G, c, d, a, b, m[3], K[26], 14);
+    MD5_STEP(MD5_G, b, c, d, a, m[8], K[27], 20);
+    MD5_STEP(MD5_G, a, b, c, d, m[13], K[28], 5);
+    MD5_STEP(MD5_G, d, a, b, c, m[2], K[29], 9);
+    MD5_STEP(MD5_G, c, d, a, b, m[7], K[30], 14);
+    MD5_STEP(MD5_G, b, c, d, a, m[12], K[31], 20);
+
+    MD5_STEP(MD5_H, a, b, c, d, m[5], K[32], 4);
+    MD5_STEP(MD5_H, d, a, b, c, m[8], K[33], 11);
+    MD5_STEP(MD5_H, c, d, a, b, m[11], K[34], 16);
+    MD5_STEP(MD5_H, b, c, d, a, m[14], K[35], 23);
+    MD5_STEP(MD5_H, a, b, c, d, m[1], K[36], 4);
+    MD5_STEP(MD5_H, d, a, b, c, m[4], K[37], 11);
+    MD5_STEP(MD5_H, c, d, a, b, m[7], K[38], 16);
+    MD5_STEP(MD5_H, b, c, d, a, m[10], K[39], 23);
+    MD5_STEP(MD5_H, a, b, c, d, m[13], K[40], 4);
+    MD5_STEP(MD5_H, d, a, b, c, m[0], K[41], 11);
+    MD5_STEP(MD5_H, c, d, a, b, m[3], K[42], 16);
+    MD5_STEP(MD5_H, b, c, d, a, m[6], K[43], 23);
+    MD5_STEP(MD5_H, a, b, c, d, m[9], K[44], 4);
+    MD5_STEP(MD5_H, d, a, b, c, m[12], K[45], 11);
+    MD5_STEP(MD5_H, c, d, a, b, m[15], K[46], 16);
+    MD5_STEP(MD5_H, b, c, d, a, m[2], K[47], 23);
+
+    MD5_STEP(MD5_I, a, b, c, d, m[0], K[48], 6);
+    MD5_STEP(MD5_I, d, a, b, c, m[7], K[49], 10);
+    MD5_STEP(MD5_I, c, d, a, b, m[14], K[50], 15);
+    MD5_STEP(MD5_I, b, c, d, a, m[5], K[51], 21);
+    MD5_STEP(MD5_I, a, b, c, d, m[12], K[52], 6);
+    MD5_STEP(MD5_I, d, a, b, c, m[3], K[53], 10);
+    MD5_STEP(MD5_I, c, d, a, b, m[10], K[54], 15);
+    MD5_STEP(MD5_I, b, c, d, a, m[1], K[55], 21);
+    MD5_STEP(MD5_I, a, b, c, d, m[8], K[56], 6);
+    MD5_STEP(MD5_I, d, a, b, c, m[15], K[57], 10);
+    MD5_STEP(MD5_I, c, d, a, b, m[6], K[58], 15);
+    MD5_STEP(MD5_I, b, c, d, a, m[13], K[59], 21);
+    MD5_STEP(MD5_I, a, b, c, d, m[4], K[60], 6);
+    MD5_STEP(MD5_I, d, a, b, c, m[11], K[61], 10);
+    MD5_STEP(MD5_I, c, d, a, b, m[2], K[62], 15);
+    MD5_STEP(MD5_I, b, c, d, a, m[9], K[63], 21);
+
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
     state_[3] += d;
 }
+
+#undef MD5_STEP
+#undef MD5_F
+#undef MD5_G
+#undef MD5_H
+#undef MD5_I
 
 void MD5Class::MD5Update(const void* input, size_t inputLen) {
     auto* in = static_cast<const unsigned char*>(input);
