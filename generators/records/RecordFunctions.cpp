@@ -101,7 +101,9 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
     child.list(list);
     for (const MyField& f : c.table->Fields) {
         const std::string& fn = ident(f.name);
-        if (f.name == c.lookup->name && f.pReadOnly) {
+        if (f.name == c.lookup->name && (f.pReadOnly || (viaCurl && records::filledByFilterer(f)))) {
+            // the child's insert takes a lookup that its form hides or shows read-only from a
+            // filterer only: the copy is attached to the new record through it
             child.add(list, copiedAs(viaCurl ? "PARENT_AS_FILTERER" : "PARENT", fn));
         } else if (f.pPrimaryKey) {
             if (viaCurl) child.add(list, copiedAs("SOURCE_ID", fn));

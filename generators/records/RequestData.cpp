@@ -28,6 +28,10 @@ bool takesAutomaticValue(const MyField& f, bool update, bool& raw) {
 
 std::string rawMode(const MyField& f) { return fieldKind(f).keepsUtcMoment(f) ? "'utc'" : "true"; }
 
+bool filledByFilterer(const MyField& f) {
+    return !f.ParentTable.empty() && !f.AutoFill && (f.pHideInDetailView || f.pReadOnly);
+}
+
 }  // namespace records
 
 using namespace records;
@@ -37,9 +41,6 @@ namespace {
 using RecordsText = TextName<"generators/records/text/", ".php">;
 
 bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadOnly; }
-
-// Lookup fields that a filterer passed with the request fills in on insert.
-bool filledByFilterer(const MyField& f) { return !f.ParentTable.empty() && !f.AutoFill && hiddenOrReadOnly(f); }
 
 std::string trimmed(const std::string& s) {
     std::size_t b = s.find_first_not_of(" \t\r\n");

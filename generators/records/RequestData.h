@@ -31,6 +31,10 @@ bool takesAutomaticValue(const MyField& field, bool update, bool& raw);
 // else true.
 std::string rawMode(const MyField& field);
 
+// True when a lookup field takes its value on insert only from a filterer passed with the request
+// (`filterer_<field>`): a lookup, not an auto-fill one, that the form hides or shows read-only.
+bool filledByFilterer(const MyField& field);
+
 }  // namespace records
 
 }  // namespace dravona

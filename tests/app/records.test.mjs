@@ -464,6 +464,76 @@ function tasks_before_insert(&$data, $memberInfo, &$args) {
   takeHookLog();
 });
 
+// The example with the tasks' lookup to their project hidden in the detail view (a child that its
+// form does not let the person move to another parent), its children copied in either way.
+const hiddenProject = (vnx) => {
+  const field = vnx.indexOf('<name>project</name>', vnx.indexOf('<name>tasks</name>'));
+  const hidden = vnx.indexOf('<hideInDetailView>False</hideInDetailView>', field);
+  return `${vnx.slice(0, hidden)}<hideInDetailView>True</hideInDetailView>${vnx.slice(hidden + '<hideInDetailView>False</hideInDetailView>'.length)}`;
+};
+const directCopy = (vnx) => vnx.replace('<copyChildrenViaCurl>True</copyChildrenViaCurl>', '<copyChildrenViaCurl>False</copyChildrenViaCurl>');
+
+test('children whose lookup to the parent their form hides are copied to the copy of the parent, in both ways of copying', async () => {
+  const scripts = ['projects_dml.php', 'tasks_dml.php'];
+  const saved = Object.fromEntries(scripts.map((s) => [s, fs.readFileSync(path.join(app.dir, s))]));
+  rows("INSERT INTO projects (code, title) VALUES ('H1', 'hidden lookups')");
+  rows("INSERT INTO tasks (project, name) VALUES ('H1', 'First'), ('H1', 'Second')");
+  const orphans = () => row('SELECT COUNT(*) FROM tasks WHERE project IS NULL')[0];
+  const orphansBefore = orphans();
+  try {
+    for (const [way, edit] of [['background', hiddenProject], ['direct', (vnx) => directCopy(hiddenProject(vnx))]]) {
+      for (const s of scripts) fs.writeFileSync(path.join(app.dir, s), await variantScript(`hidden project, ${way}: ${s}`, s, edit));
+      assert.match(fs.readFileSync(path.join(app.dir, 'tasks_dml.php'), 'utf8'), /automatic project if passed as filterer/, way);
+      const code = `H1-${way}`;
+      const r = await insert(members.mia, { SelectedID: 'H1', code, title: 'Copy' });
+      assert.equal(query(r.location).get('SelectedID'), code, `${way}: ${r.location}`);
+      assert.ok(!query(r.location).has('record-added-warning'), `${way}: ${r.location}`);
+      assert.deepEqual(tasksOf(code).map((t) => t[0]), ['First', 'Second'], way);
+      assert.deepEqual(tasksOf('H1').map((t) => t[0]), ['First', 'Second'], `${way}: the source keeps its own children only`);
+      assert.equal(orphans(), orphansBefore, `${way}: no copy is left without a parent`);
+    }
+  } finally {
+    for (const s of scripts) fs.writeFileSync(path.join(app.dir, s), saved[s]);
+  }
+  takeHookLog();
+});
+
+test('a record saved as a copy keeps the parent that its form hides or locks, unless a filterer names another', async () => {
+  const readOnlyProject = (vnx) => {
+    const field = vnx.indexOf('<name>project</name>', vnx.indexOf('<name>tasks</name>'));
+    const at = vnx.indexOf('<readOnly>False</readOnly>', field);
+    return `${vnx.slice(0, at)}<readOnly>True</readOnly>${vnx.slice(at + '<readOnly>False</readOnly>'.length)}`;
+  };
+  const script = path.join(app.dir, 'tasks_dml.php');
+  const saved = fs.readFileSync(script);
+  rows("INSERT INTO projects (code, title) VALUES ('C1', 'copied from'), ('C2', 'named by a filterer')");
+  rows("INSERT INTO tasks (project, name) VALUES ('C1', 'Source')");
+  const source = row("SELECT id FROM tasks WHERE project='C1' AND name='Source'")[0];
+  const projectOf = (name) => rows(`SELECT IFNULL(project, 'none') FROM tasks WHERE name='${name}'`).map((t) => t[0]);
+  try {
+    for (const [way, edit] of [['hidden', hiddenProject], ['read-only', readOnlyProject]]) {
+      fs.writeFileSync(script, await variantScript(`${way} project: tasks_dml.php`, 'tasks_dml.php', edit));
+      assert.match(fs.readFileSync(script, 'utf8'), /automatic project if passed as filterer/, way);
+      // [the request beside the copy's own fields, the parent the copy has]
+      const cases = [
+        [{}, 'C1'],
+        // the form posts the lookup it hides as it showed it: the stored one counts
+        [{ project: 'C2' }, 'C1'],
+        [{ filterer_project: 'C2' }, 'C2'],
+      ];
+      for (const [i, [extra, parent]] of cases.entries()) {
+        const name = `Copy ${way} ${i}`;
+        const r = await insert(members.mia, { SelectedID: source, name, ...extra }, {}, '/tasks_view.php');
+        assert.ok(query(r.location).has('record-added-ok'), `${way} ${JSON.stringify(extra)}: ${r.location}`);
+        assert.deepEqual(projectOf(name), [parent], `${way} ${JSON.stringify(extra)}`);
+      }
+    }
+  } finally {
+    fs.writeFileSync(script, saved);
+  }
+  takeHookLog();
+});
+
 test('save as copy of a record the member may not view copies nothing of it', async () => {
   const r = await insert(members.ned, { SelectedID: 'P1', code: 'N1', title: 'Not a copy' });
   assert.equal(query(r.location).get('SelectedID'), 'N1', r.location);

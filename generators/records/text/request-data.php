@@ -1,8 +1,11 @@
 <?php
 	// {{#FILLED_BY_FILTERER}}
-	// automatic {{FIELD}} if passed as filterer
+	// automatic {{FIELD}} if passed as filterer; a copy of a stored record keeps its source's, which
+	// the form does not let the person change
 	if(Request::val('filterer_{{FIELD}}')) {
 		$_REQUEST['{{FIELD}}'] = Request::val('filterer_{{FIELD}}');
+	} elseif(strlen($copy_source_id)) {
+		$_REQUEST['{{FIELD}}'] = (string) existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id);
 	}
 
 	// {{/FILLED_BY_FILTERER}}
@@ -30,9 +33,11 @@
 	];
 	// {{#FILLED_BY_FILTERER}}
 
-	// automatic {{FIELD}} if passed as filterer
+	// automatic {{FIELD}} if passed as filterer, or the copied record's
 	if(Request::val('filterer_{{FIELD}}')) {
 		$data['{{FIELD}}'] = Request::val('filterer_{{FIELD}}');
+	} elseif(strlen($copy_source_id)) {
+		$data['{{FIELD}}'] = (string) existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id);
 	}
 	// {{/FILLED_BY_FILTERER}}
 
