@@ -5,6 +5,20 @@ class TestUploadRequest extends Request {
 	protected static function moveUploadedFile($from, $to) { return rename($from, $to); }
 }
 
+/**
+ * A save whose file is moved only after another save of the same kept name has stored its own
+ * (the two requests interleaved between the choice of the name and the move).
+ */
+class InterleavedUploadRequest extends TestUploadRequest {
+	public static $between = null;
+	protected static function moveUploadedFile($from, $to) {
+		$between = self::$between;
+		self::$between = null;
+		if($between) $between();
+		return parent::moveUploadedFile($from, $to);
+	}
+}
+
 final class RequestTest extends LibTestCase {
 	private $dir;
 
@@ -315,6 +329,26 @@ final class RequestTest extends LibTestCase {
 			$this->assertSame($i ? "evil_$i.txt" : 'evil.txt', $value);
 		}
 		$this->assertSame(['.', '..', 'evil.txt', 'evil_1.txt', 'evil_2.txt'], scandir('images'), 'kept names never overwrite');
+	}
+
+	public function testTwoSavesOfOneKeptNameAtOnceStoreTwoFiles() {
+		$o = ['maxSize' => 102400, 'types' => 'txt', 'noRename' => true, 'dir' => '',
+			'success' => function() {}, 'failure' => function() { return ''; }];
+		$second = null;
+		// the second save runs after the first one chose "report.txt" and before its file is moved there
+		InterleavedUploadRequest::$between = function() use ($o, &$second) {
+			$first = $_FILES['photo'];
+			$this->sendFile('report.txt', 'second');
+			$second = TestUploadRequest::fileUpload('photo', $o);
+			$_FILES['photo'] = $first;
+		};
+		$this->sendFile('report.txt', 'first');
+		$first = InterleavedUploadRequest::fileUpload('photo', $o);
+
+		$this->assertSame(['report.txt', 'report_1.txt'], [$first, $second]);
+		$this->assertSame('first', file_get_contents('images/report.txt'));
+		$this->assertSame('second', file_get_contents('images/report_1.txt'));
+		$this->assertSame(['.', '..', 'report.txt', 'report_1.txt'], scandir('images'));
 	}
 
 	public function testStoredNamesFitTheirLength() {

@@ -443,16 +443,42 @@ class Request {
 			return false;
 		}
 
-		$name = self::storedName($stem, $ext, $o['noRename'], (int) $o['maxLength'], function($name) use ($realDir) {
-			return self::uploadNameTaken($realDir, $name);
+		/*
+		 * A name is taken by creating its file, exclusively: of two saves that want the same name at
+		 * once only one creates it, and the other goes on to the next name. The uploaded file then
+		 * takes the place of the empty one this request made.
+		 */
+		$claimed = false;
+		$unwritable = false;
+		$name = self::storedName($stem, $ext, $o['noRename'], (int) $o['maxLength'], function($name) use ($realDir, &$claimed, &$unwritable) {
+			// a file that can't be made ends the search (the caller refuses the upload)
+			if($unwritable) return false;
+			if(self::uploadNameTaken($realDir, $name)) return true;
+			$path = $realDir . DIRECTORY_SEPARATOR . $name;
+			$fh = dirname($path) === $realDir ? @fopen($path, 'x') : false;
+			if(!$fh) {
+				// taken by another request since the check, or not to be made at all
+				if(file_exists($path)) return true;
+				$unwritable = true;
+				return false;
+			}
+			fclose($fh);
+			$claimed = $path;
+			return false;
 		});
+		if($unwritable) {
+			if($claimed !== false) @unlink($claimed);
+			$error = "$label could not be stored: the upload folder is not writable.";
+			return false;
+		}
 		if($name === false) {
 			$error = "$label could not be stored: the field is too short for the name of a .$ext file.";
 			return false;
 		}
 
 		$target = $realDir . DIRECTORY_SEPARATOR . $name;
-		if(dirname($target) !== $realDir || !static::moveUploadedFile($file['tmp_name'], $target)) {
+		if($claimed !== $target || !static::moveUploadedFile($file['tmp_name'], $target)) {
+			if($claimed !== false) @unlink($claimed);
 			$error = "$label could not be stored.";
 			return false;
 		}

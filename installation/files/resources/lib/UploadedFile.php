@@ -39,12 +39,19 @@ class UploadedFile {
 		$stem = preg_replace('/_[0-9a-f]{16}$/', '', $stem);
 		$stem = trim(substr(preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem), 0, 40), '_-');
 
-		do {
+		// the name is taken by creating its file exclusively, so no other request can take it too
+		for($tries = 0; ; $tries++) {
 			$newName = ($stem === '' ? '' : $stem . '_') . bin2hex(random_bytes(8)) . $ext;
-		} while(file_exists($folder . DIRECTORY_SEPARATOR . $newName));
-
-		$target = $folder . DIRECTORY_SEPARATOR . $newName;
-		if(!@copy($source, $target)) return '';
+			$target = $folder . DIRECTORY_SEPARATOR . $newName;
+			$fh = @fopen($target, 'x');
+			if($fh) break;
+			if(!file_exists($target) || $tries > 100) return '';
+		}
+		fclose($fh);
+		if(!@copy($source, $target)) {
+			@unlink($target);
+			return '';
+		}
 		@chmod($target, 0644);
 		self::$written[] = $target;
 
