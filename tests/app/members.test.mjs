@@ -828,6 +828,44 @@ test('a reset link mailed before the member\'s password changed elsewhere sets n
   assert.deepEqual(found, ways.map(([way]) => [way, false, false, false, true]));
 });
 
+
+test('a reset link mailed to an address the member has left since sets no password; a save that keeps the address keeps the link', async () => {
+  const profileSave = (address) => async (name) => {
+    const own = await signedIn(name, `${name}-pass-1`);
+    const page = await own.get('/membership_profile.php');
+    const r = await own.post('/membership_profile.php', { action: 'saveProfile', email: address(name), custom1: 'Ünïcode näme', csrf_token: csrfOf(page.text) });
+    assert.equal(r.status, 200, r.text);
+  };
+  const ways = [
+    // the member moved to a new address: whoever reads the old mailbox is not let in
+    ['the profile, a new address', profileSave((name) => `${name}.moved@example.org`), false],
+    ['the member editor, a new address', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: name, email: `${name}.moved@example.org`, groupID: groupOf('Readers') });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }, false],
+    // the same mailbox, written otherwise, or other values saved: the link mailed there still works
+    ['the profile, the same address', profileSave((name) => ` ${name.toUpperCase()}@example.org `), true],
+    ['the member editor, the same address', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: name, email: `${name}@example.org`, groupID: groupOf('Readers'), custom1: 'Ünïcode näme' });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }, true],
+  ];
+  const found = [];
+  for (const [i, [way, change]] of ways.entries()) {
+    const name = `mover${i}`;
+    addMember(name);
+    assert.match((await askReset({ username: name })).text, /An email with password reset instructions has been sent/);
+    const key = lastResetLink(`${name}@example.org`);
+    await change(name);
+
+    const other = newClient();
+    const opened = await other.get(`/membership_passwordReset.php?key=${key}`);
+    const posted = await other.post('/membership_passwordReset.php', { key, newPassword: 'stranger-pass-1', confirmPassword: 'stranger-pass-1', changePassword: 'changePassword' });
+    const signsIn = !/loginFailed/.test((await signIn(newClient(), name, 'stranger-pass-1')).location ?? 'loginFailed');
+    found.push([way, /name="newPassword"/.test(opened.text), /Your password was changed successfully/.test(posted.text), signsIn]);
+  }
+  assert.deepEqual(found, ways.map(([way, , works]) => [way, works, works, works]));
+});
 test('a reset mail reaches an address stored with blanks around it', async () => {
   addMember('blanky', { email: '  blanky@example.org  ' });
   for (const form of [{ username: 'blanky' }, { email: 'blanky@example.org' }]) {

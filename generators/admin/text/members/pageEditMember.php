@@ -198,6 +198,9 @@
 			Authentication::renewMemberKey($memberID);
 		}
 
+		// a reset link mailed to the address the member left sets no password
+		if(!$superadmin) Authentication::emailSaved($requestedMember->raw, $storedMember['email'], $email);
+
 		// a new password ends the member's sign-ins elsewhere and his remembered ones
 		if($passwordChanged) Authentication::passwordChanged($superadmin ? $adminConfig['adminUsername'] : $requestedMember->raw);
 
