@@ -1613,6 +1613,50 @@ test('the sign-up says which names it takes, with the length it accepts, or that
   assert.ok((await newClient().get('/checkMemberID.php?memberID=J%C3%BCrgen')).text.includes(rules));
 });
 
+test('the names of the guest and of the super administrator are nobody else\'s, also while their rows are gone', async () => {
+  const taken = 'This username is taken. Please choose another one.';
+  const signUp = async (name) => {
+    const client = newClient();
+    const token = /name="csrf_token" value="([^"]+)"/.exec((await client.get('/membership_signup.php')).text)[1];
+    const r = await client.post('/membership_signup.php', {
+      newUsername: name, password: 'taker-pass-1', confirmPassword: 'taker-pass-1', email: `taker.${name.trim()}@example.org`, groupID: groupOf('Open'), signUp: 'signUp', csrf_token: token,
+    });
+    return r.status === 302 ? '' : /panel-danger[\s\S]*?<p class="text-danger">([\s\S]*?)<\/p>/.exec(r.text)?.[1] ?? r.text.slice(0, 300);
+  };
+  const check = async (name) => (await newClient().get(`/checkMemberID.php?memberID=${encodeURIComponent(name)}`, XHR)).text;
+  const guestTables = async () => (await newClient().get('/index.php')).text.match(/href="[a-z_]+_view\.php"/g)?.length ?? 0;
+  const guestsSee = await guestTables();
+
+  // the guest's row deleted by the administrator, the super administrator's moved away by hand: a visitor
+  // who took the guest's name would give every visitor his group's rights, and one who took the
+  // administrator's would be the super administrator
+  const editorToken = await adminToken();
+  const deleted = await app.http.post('/admin/pageDeleteMember.php', { memberID: 'guest', csrf_token: editorToken });
+  assert.equal(deleted.status, 302, deleted.text.slice(0, 500));
+  q(`UPDATE membership_users SET memberID='${admin.username}.away' WHERE memberID='${admin.username}'`);
+  const found = [];
+  try {
+    for (const name of ['guest', ' GUEST ', admin.username, admin.username.toUpperCase()])
+      found.push([name, await signUp(name), await check(name)]);
+  } finally {
+    // (a visitor's row that took the name goes first)
+    q(`DELETE FROM membership_users WHERE memberID='${admin.username}'`);
+    q(`UPDATE membership_users SET memberID='${admin.username}' WHERE memberID='${admin.username}.away'`);
+  }
+  assert.deepEqual(found, [
+    ['guest', taken, 'username-unavailable'], [' GUEST ', taken, 'username-unavailable'],
+    [admin.username, taken, 'username-unavailable'], [admin.username.toUpperCase(), taken, 'username-unavailable'],
+  ]);
+  assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE email LIKE 'taker.%'`), [['0']]);
+
+  // nor does the member editor give the guest's name to a new member
+  await saveMember({ oldMemberID: '', memberID: 'guest', password: 'taker-pass-1', confirmPassword: 'taker-pass-1', email: 'taker.editor@example.org', groupID: groupOf('Readers') });
+  assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE LCASE(memberID)='guest'`), [['0']]);
+  // the guest's row made again (as the membership upkeep does): visitors have the guest's rights as before
+  q(`INSERT INTO membership_users (memberID, signupDate, groupID, isBanned, isApproved) VALUES ('guest', CURDATE(), ${groupOf('anonymous')}, 0, 1)`);
+  assert.equal(await guestTables(), guestsSee);
+});
+
 test('approving a member while no mail can go out tells the administrator that the member was not told, and why', async () => {
   addMember('penny', { approved: 0 });
   await saveSettings({ mail_function: 'smtp', smtp_server: '' });

@@ -7,7 +7,9 @@
 	 * Why a new member name is refused: '' when it may be taken, 'username rules' when it is not a
 	 * name that a member may have (the text of that key says what one holds: 4 to 100 characters,
 	 * as the memberID column holds), 'username taken' when a member has it ($exception, a member's
-	 * own name, excepted).
+	 * own name, excepted). The names of the guest and of the super admin that the settings name are
+	 * theirs also while no row holds them (the membership upkeep makes those rows again): one taken
+	 * by somebody else would give every visitor that member's rights, or make him the super admin.
 	 */
 	function username_refusal($username, $exception = false) {
 		$username = trim(strtolower((string) $username));
@@ -15,6 +17,10 @@
 		if(!preg_match("/{$patterns['name']}/", $username) || preg_match("/{$patterns['runs']}/", $username)) return 'username rules';
 
 		if($exception !== false && $username === (string) $exception) return '';
+
+		$adminConfig = config('adminConfig');
+		foreach(['anonymousMember', 'adminUsername'] as $reserved)
+			if($username === strtolower(trim((string) ($adminConfig[$reserved] ?? '')))) return 'username taken';
 
 		// the name holds no quote or backslash here, so it can stand in the statement as it is
 		if(sqlValue("select count(1) from membership_users where lcase(memberID)='{$username}'")) return 'username taken';
