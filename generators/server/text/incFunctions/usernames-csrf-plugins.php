@@ -29,6 +29,24 @@
 	}
 	########################################################################
 	/*
+	 * What is a member's by his name goes with him when the name changes from $oldName to $newName
+	 * (both escaped for SQL, lower-cased as memberID columns hold them): the ownership of his records,
+	 * his special permissions and his saved filters. Saved filters that a former member of the new
+	 * name left behind are not his, and go.
+	 */
+	function move_member_belongings($oldName, $newName) {
+		if($oldName === '' || $newName === '' || $oldName === $newName) return;
+
+		$eo = [];
+		sql("UPDATE `membership_userrecords` SET `memberID`='{$newName}' WHERE LCASE(`memberID`)='{$oldName}'", $eo);
+		sql("UPDATE `membership_userpermissions` SET `memberID`='{$newName}' WHERE LCASE(`memberID`)='{$oldName}'", $eo);
+		// (the table of saved filters exists once somebody used them)
+		$silent = ['silentErrors' => true];
+		sql("DELETE FROM `dravona_saved_filters` WHERE LCASE(`username`)='{$newName}'", $silent);
+		sql("UPDATE `dravona_saved_filters` SET `username`='{$newName}' WHERE LCASE(`username`)='{$oldName}'", $silent);
+	}
+	########################################################################
+	/*
 	 * The rules of a member name, as regular expressions that PHP and the pages' script read
 	 * alike: 'name' is what a name (trimmed, in lower case) must match, 'runs' what it must not hold.
 	 */
