@@ -412,6 +412,37 @@ describe('the group editor', () => {
     await saveGroup({ groupID: String(id), name: 'Admins', allowCSVImport: '1', ...permissionFields({ orders: [1, 3, 3, 3], customers: [1, 3, 3, 3], notes: [1, 3, 3, 3] }) });
     assert.equal(groupRow(id).allowCSVImport, 1);
   });
+
+  test('nobody becomes an administrator by signing up: the group Admins is not opened to sign-ups, nor taken at the sign-up', async () => {
+    const id = groupID('Admins');
+    const everything = permissionFields({ orders: [1, 3, 3, 3], customers: [1, 3, 3, 3], notes: [1, 3, 3, 3] });
+    const page = await app.http.get(`/admin/pageEditGroup.php?groupID=${id}`);
+    assert.doesNotMatch(page.text, /name="visitorSignup"/);
+    // a save asking for sign-ups without approval (a careless click, or a script) keeps the group closed
+    await saveGroup({ groupID: String(id), name: 'Admins', visitorSignup: '2', allowCSVImport: '1', ...everything });
+    assert.deepEqual([groupRow(id).allowSignup, groupRow(id).needsApproval], [0, 1]);
+
+    // a group opened otherwise (by hand, or by an older version) is neither offered nor taken
+    const open = addGroup('Open to all', { signup: 1, approval: 0 });
+    q(`UPDATE membership_groups SET allowSignup=1, needsApproval=0 WHERE groupID=${id}`);
+    try {
+      const visitor = new HttpClient(app.server.url);
+      const form = await visitor.get('/membership_signup.php');
+      assert.equal(form.status, 200);
+      assert.match(form.text, new RegExp(`<option value="${open}"`));
+      assert.doesNotMatch(form.text, new RegExp(`<option value="${id}"`));
+      const csrf_token = /name="csrf_token" value="([0-9a-f]+)"/.exec(form.text)[1];
+      const r = await visitor.post('/membership_signup.php', {
+        signUp: '1', csrf_token, newUsername: 'would be admin', password: 'Wannabe pass 1', confirmPassword: 'Wannabe pass 1',
+        email: 'wannabe@example.com', groupID: String(id),
+      });
+      assert.match(r.text, /Invalid group/);
+      assert.deepEqual(q("SELECT COUNT(1) FROM membership_users WHERE memberID='would be admin'"), [['0']]);
+    } finally {
+      q(`UPDATE membership_groups SET allowSignup=0, needsApproval=1 WHERE groupID=${id}`);
+      q(`DELETE FROM membership_groups WHERE groupID=${open}`);
+    }
+  });
 });
 
 describe('deleting a group', () => {

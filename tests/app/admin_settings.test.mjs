@@ -476,11 +476,16 @@ describe('saving the settings', () => {
     assert.equal(fs.existsSync(path.join(app.dir, 'token-made')), false);
   });
 
-  test('renaming the administrator, the guest and the anonymous group renames their rows and moves their records', async () => {
+  test('renaming the administrator, the guest and the anonymous group renames their rows and moves their records and saved filters', async () => {
     const stored = readConfig(app.dir).adminConfig;
     const guestGroup = stored.anonymousGroup;
     q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
        VALUES ('contacts', '101', 'admin', 1, 1, NULL), ('contacts', '102', '${stored.anonymousMember}', 1, 1, NULL)`);
+    // saved filters of both, and one that a former member of the new name left behind
+    q(`CREATE TABLE IF NOT EXISTS dravona_saved_filters (username VARCHAR(100) NOT NULL, title VARCHAR(150) NOT NULL, link TEXT NOT NULL, created_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP)`);
+    q(`INSERT INTO dravona_saved_filters (username, title, link) VALUES ('admin', 'Mine, Ünïcode', 'contacts_view.php?x=1'),
+       ('${stored.anonymousMember}', 'The guest''s', 'contacts_view.php?x=2'), ('chief', 'A former chief''s', 'contacts_view.php?x=3')`);
+    const filters = () => q(`SELECT username, title FROM dravona_saved_filters ORDER BY link`);
 
     const tokenBefore = csrfOf(await settingsPage());
     const saved = await saveSettings({ adminUsername: 'Chief', anonymousMember: 'Visitor', anonymousGroup: 'Public visitors' });
@@ -495,6 +500,7 @@ describe('saving the settings', () => {
     assert.equal(adminRow('admin'), undefined);
     assert.equal(adminRow('chief')[2], c.senderEmail);
     assert.deepEqual(q(`SELECT memberID FROM membership_userrecords WHERE pkValue IN ('101', '102') ORDER BY pkValue`), [['chief'], ['visitor']]);
+    assert.deepEqual(filters(), [['chief', 'Mine, Ünïcode'], ['visitor', "The guest's"]]);
     assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='visitor'`)[0][0], '1');
     assert.equal(q(`SELECT COUNT(*) FROM membership_groups WHERE name='Public visitors'`)[0][0], '1');
     assert.equal(q(`SELECT COUNT(*) FROM membership_groups WHERE name='${guestGroup}'`)[0][0], '0');
@@ -506,7 +512,9 @@ describe('saving the settings', () => {
     assert.match(await saveSettings({ adminUsername: 'admin', anonymousMember: stored.anonymousMember, anonymousGroup: guestGroup }), SAVED);
     assert.deepEqual(q(`SELECT memberID FROM membership_userrecords WHERE pkValue IN ('101', '102') ORDER BY pkValue`), [['admin'], [stored.anonymousMember]]);
     assert.equal(readConfig(app.dir).adminConfig.adminUsername, 'admin');
+    assert.deepEqual(filters(), [['admin', 'Mine, Ünïcode'], [stored.anonymousMember, "The guest's"]]);
     q(`DELETE FROM membership_userrecords WHERE pkValue IN ('101', '102')`);
+    q(`DELETE FROM dravona_saved_filters WHERE link LIKE 'contacts_view.php?x=%'`);
   });
 });
 

@@ -828,6 +828,44 @@ test('a reset link mailed before the member\'s password changed elsewhere sets n
   assert.deepEqual(found, ways.map(([way]) => [way, false, false, false, true]));
 });
 
+
+test('a reset link mailed to an address the member has left since sets no password; a save that keeps the address keeps the link', async () => {
+  const profileSave = (address) => async (name) => {
+    const own = await signedIn(name, `${name}-pass-1`);
+    const page = await own.get('/membership_profile.php');
+    const r = await own.post('/membership_profile.php', { action: 'saveProfile', email: address(name), custom1: 'Ünïcode näme', csrf_token: csrfOf(page.text) });
+    assert.equal(r.status, 200, r.text);
+  };
+  const ways = [
+    // the member moved to a new address: whoever reads the old mailbox is not let in
+    ['the profile, a new address', profileSave((name) => `${name}.moved@example.org`), false],
+    ['the member editor, a new address', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: name, email: `${name}.moved@example.org`, groupID: groupOf('Readers') });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }, false],
+    // the same mailbox, written otherwise, or other values saved: the link mailed there still works
+    ['the profile, the same address', profileSave((name) => ` ${name.toUpperCase()}@example.org `), true],
+    ['the member editor, the same address', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: name, email: `${name}@example.org`, groupID: groupOf('Readers'), custom1: 'Ünïcode näme' });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }, true],
+  ];
+  const found = [];
+  for (const [i, [way, change]] of ways.entries()) {
+    const name = `mover${i}`;
+    addMember(name);
+    assert.match((await askReset({ username: name })).text, /An email with password reset instructions has been sent/);
+    const key = lastResetLink(`${name}@example.org`);
+    await change(name);
+
+    const other = newClient();
+    const opened = await other.get(`/membership_passwordReset.php?key=${key}`);
+    const posted = await other.post('/membership_passwordReset.php', { key, newPassword: 'stranger-pass-1', confirmPassword: 'stranger-pass-1', changePassword: 'changePassword' });
+    const signsIn = !/loginFailed/.test((await signIn(newClient(), name, 'stranger-pass-1')).location ?? 'loginFailed');
+    found.push([way, /name="newPassword"/.test(opened.text), /Your password was changed successfully/.test(posted.text), signsIn]);
+  }
+  assert.deepEqual(found, ways.map(([way, , works]) => [way, works, works, works]));
+});
 test('a reset mail reaches an address stored with blanks around it', async () => {
   addMember('blanky', { email: '  blanky@example.org  ' });
   for (const form of [{ username: 'blanky' }, { email: 'blanky@example.org' }]) {
@@ -1573,6 +1611,50 @@ test('the sign-up says which names it takes, with the length it accepts, or that
   assert.deepEqual(found, cases);
   // the check of a name opened as a page says the same
   assert.ok((await newClient().get('/checkMemberID.php?memberID=J%C3%BCrgen')).text.includes(rules));
+});
+
+test('the names of the guest and of the super administrator are nobody else\'s, also while their rows are gone', async () => {
+  const taken = 'This username is taken. Please choose another one.';
+  const signUp = async (name) => {
+    const client = newClient();
+    const token = /name="csrf_token" value="([^"]+)"/.exec((await client.get('/membership_signup.php')).text)[1];
+    const r = await client.post('/membership_signup.php', {
+      newUsername: name, password: 'taker-pass-1', confirmPassword: 'taker-pass-1', email: `taker.${name.trim()}@example.org`, groupID: groupOf('Open'), signUp: 'signUp', csrf_token: token,
+    });
+    return r.status === 302 ? '' : /panel-danger[\s\S]*?<p class="text-danger">([\s\S]*?)<\/p>/.exec(r.text)?.[1] ?? r.text.slice(0, 300);
+  };
+  const check = async (name) => (await newClient().get(`/checkMemberID.php?memberID=${encodeURIComponent(name)}`, XHR)).text;
+  const guestTables = async () => (await newClient().get('/index.php')).text.match(/href="[a-z_]+_view\.php"/g)?.length ?? 0;
+  const guestsSee = await guestTables();
+
+  // the guest's row deleted by the administrator, the super administrator's moved away by hand: a visitor
+  // who took the guest's name would give every visitor his group's rights, and one who took the
+  // administrator's would be the super administrator
+  const editorToken = await adminToken();
+  const deleted = await app.http.post('/admin/pageDeleteMember.php', { memberID: 'guest', csrf_token: editorToken });
+  assert.equal(deleted.status, 302, deleted.text.slice(0, 500));
+  q(`UPDATE membership_users SET memberID='${admin.username}.away' WHERE memberID='${admin.username}'`);
+  const found = [];
+  try {
+    for (const name of ['guest', ' GUEST ', admin.username, admin.username.toUpperCase()])
+      found.push([name, await signUp(name), await check(name)]);
+  } finally {
+    // (a visitor's row that took the name goes first)
+    q(`DELETE FROM membership_users WHERE memberID='${admin.username}'`);
+    q(`UPDATE membership_users SET memberID='${admin.username}' WHERE memberID='${admin.username}.away'`);
+  }
+  assert.deepEqual(found, [
+    ['guest', taken, 'username-unavailable'], [' GUEST ', taken, 'username-unavailable'],
+    [admin.username, taken, 'username-unavailable'], [admin.username.toUpperCase(), taken, 'username-unavailable'],
+  ]);
+  assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE email LIKE 'taker.%'`), [['0']]);
+
+  // nor does the member editor give the guest's name to a new member
+  await saveMember({ oldMemberID: '', memberID: 'guest', password: 'taker-pass-1', confirmPassword: 'taker-pass-1', email: 'taker.editor@example.org', groupID: groupOf('Readers') });
+  assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE LCASE(memberID)='guest'`), [['0']]);
+  // the guest's row made again (as the membership upkeep does): visitors have the guest's rights as before
+  q(`INSERT INTO membership_users (memberID, signupDate, groupID, isBanned, isApproved) VALUES ('guest', CURDATE(), ${groupOf('anonymous')}, 0, 1)`);
+  assert.equal(await guestTables(), guestsSee);
 });
 
 test('approving a member while no mail can go out tells the administrator that the member was not told, and why', async () => {

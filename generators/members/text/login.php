@@ -78,7 +78,7 @@ HTML, ['MESSAGE' => SafeHtml::from($Translation[[
 			'expired' => '2fa_error_expired',
 			'tries' => '2fa too many tries',
 		][Request::text('reason')] ?? 'login failed'] ?? $Translation['login failed'])]))),
-		'SIGN_UP' => (!sqlValue("SELECT COUNT(1) from `membership_groups` WHERE `allowSignup`=1") ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+		'SIGN_UP' => (!sqlValue("SELECT COUNT(1) from `membership_groups` WHERE " . signup_groups_condition()) ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 				<a class="btn btn-success btn-lg pull-right" href="membership_signup.php"><%%TRANSLATION(sign up)%%></a>
 				<div class="clearfix"></div>
 

@@ -59,6 +59,7 @@
 		if(email_in_use($email, $mi['username']))
 			profile_refuse('HTTP/1.0 400 Bad Request', 'email in use', '<script>$j(\'#email\').focus();</script>');
 
+		$savedEmail = $email;
 		$email = makeSafe($email);
 		$updateDT = makeSafe(date($adminConfig['PHPDateTimeFormat']));
 		$ip = makeSafe($mi['IP']);
@@ -68,6 +69,8 @@
 		$eo = ['silentErrors' => true];
 		if(!sql("UPDATE `membership_users` set email='{$email}', {$customSQL}comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo))
 			profile_refuse('HTTP/1.0 500 Internal Server Error', "Couldn't save changes to the record");
+		// a reset link mailed to the address the member left sets no password
+		Authentication::emailSaved($mi['username'], $mi['email'], $savedEmail);
 
 		profile_member_activity($mi, 'profile');
 		exit;

@@ -7,7 +7,7 @@
 	$app_name = APP_TITLE;
 
 	// groups open to sign-up
-	$cg = sqlValue("select count(1) from membership_groups where allowSignup=1");
+	$cg = sqlValue("select count(1) from membership_groups where " . signup_groups_condition());
 	if(!$cg) {
 		echo error_message($Translation['sign up disabled']);
 		exit;
@@ -62,7 +62,7 @@
 			$refusal = 'email invalid';
 		elseif(email_in_use($email))
 			$refusal = 'email in use';
-		elseif(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and allowSignup=1"))
+		elseif(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and " . signup_groups_condition()))
 			$refusal = 'group invalid';
 		if($refusal !== null) sqlValue("SELECT RELEASE_LOCK({$signupLock})");
 	}
@@ -139,8 +139,8 @@ HTML, [
 	// the sign-up form
 	$groupsDropDown = htmlSQLSelect(
 		'groupID',
-		"select groupID, concat(name, if(needsApproval=1, ' *', ' ')) from membership_groups where allowSignup=1 order by name",
-		($cg == 1 ? sqlValue("select groupID from membership_groups where allowSignup=1 order by name limit 1") : $typed['groupID'])
+		"select groupID, concat(name, if(needsApproval=1, ' *', ' ')) from membership_groups where " . signup_groups_condition() . " order by name",
+		($cg == 1 ? sqlValue("select groupID from membership_groups where " . signup_groups_condition() . " order by name limit 1") : $typed['groupID'])
 	);
 	$groupsDropDown = preg_replace('/<option.*?value="".*?><\/option>/i', '', $groupsDropDown);
 	$groupsDropDown = str_replace('<select ', '<select class="form-control" ', $groupsDropDown);

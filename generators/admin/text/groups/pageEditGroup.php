@@ -86,6 +86,12 @@
 			$allowSignup = $needsApproval = $allowCSVImport = 0;
 		}
 
+		// nobody becomes an administrator by signing up
+		if($adminsGroup) {
+			$allowSignup = 0;
+			$needsApproval = 1;
+		}
+
 		// no other group may bear the name
 		$name_safe = makeSafe($name);
 		$otherGroups = ($isNew ? '' : " AND `groupID`!='{$groupID}'");
@@ -296,13 +302,7 @@ HTML
 			</div>
 		</div>
 
-		<div class="form-group">
-			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(allow visitors sign up)%%></label>
-			<div class="col-sm-8 col-md-9 col-lg-6">
-				<%%SIGNUP%%>
-			</div>
-		</div>
-
+<%%SIGNUP%%>
 		<div style="height: 3em;"></div>
 HTML
 		, [
@@ -310,16 +310,26 @@ HTML
 				? "<input type=\"checkbox\" value=\"1\" checked disabled>\n\t\t\t\t\t\t\t<input type=\"hidden\" name=\"allowCSVImport\" value=\"1\">"
 				: HtmlTemplate::render('<input type="checkbox" name="allowCSVImport" value="1"<%%CHECKED%%>>', ['CHECKED' => $allowCSVImport ? ' checked' : ''])),
 			'TFA_CHECKED' => $allow_2fa ? ' checked' : '',
-			'SIGNUP' => SafeHtml::from(htmlRadioGroup(
-				'visitorSignup',
-				[0, 1, 2],
-				array_map([SafeHtml::class, 'from'], [
-					$Translation['admin add users'],
-					$Translation['admin approve users'],
-					$Translation['automatically approve users'],
-				]),
-				($groupID ? $visitorSignup : $adminConfig['defaultSignUp'])
-			)),
+			// the administrators' group admits no sign-ups: it offers no choice
+			'SIGNUP' => ($isAdminGroup ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+		<div class="form-group">
+			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(allow visitors sign up)%%></label>
+			<div class="col-sm-8 col-md-9 col-lg-6">
+				<%%RADIOS%%>
+			</div>
+		</div>
+
+HTML
+				, ['RADIOS' => SafeHtml::from(htmlRadioGroup(
+					'visitorSignup',
+					[0, 1, 2],
+					array_map([SafeHtml::class, 'from'], [
+						$Translation['admin add users'],
+						$Translation['admin approve users'],
+						$Translation['automatically approve users'],
+					]),
+					($groupID ? $visitorSignup : $adminConfig['defaultSignUp'])
+				))]))),
 		]));
 
 	// captions of the permission levels, by level

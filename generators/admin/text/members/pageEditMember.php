@@ -183,20 +183,17 @@
 			);
 		}
 
-		// a new name goes to the member's records and permissions too; the remembered sign-ins of
-		// the old name end, so that none of them signs in a later member of that name, and the
-		// member's key is new, so that nothing signed in under the old name stands for him
+		// a new name goes to the member's records, permissions and saved filters too; the remembered
+		// sign-ins of the old name end, so that none of them signs in a later member of that name, and
+		// the member's key is new, so that nothing signed in under the old name stands for him
 		if($oldMemberID != $memberID) {
-			sql("update membership_userrecords     set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
-			sql("update membership_userpermissions set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
-			// his saved filters go with him; any that a former member of the new name left are not his
-			// (the table exists once somebody used them)
-			$silent = ['silentErrors' => true];
-			sql("delete from dravona_saved_filters where lcase(username)='{$memberID}'", $silent);
-			sql("update dravona_saved_filters set username='{$memberID}' where lcase(username)='{$oldMemberID}'", $silent);
+			move_member_belongings($oldMemberID, $memberID);
 			RememberMe::forgetMember($requestedOldMember->raw);
 			Authentication::renewMemberKey($memberID);
 		}
+
+		// a reset link mailed to the address the member left sets no password
+		if(!$superadmin) Authentication::emailSaved($requestedMember->raw, $storedMember['email'], $email);
 
 		// a new password ends the member's sign-ins elsewhere and his remembered ones
 		if($passwordChanged) Authentication::passwordChanged($superadmin ? $adminConfig['adminUsername'] : $requestedMember->raw);

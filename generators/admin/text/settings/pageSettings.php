@@ -211,7 +211,8 @@ HTML
 			if(!$updateError && $adminPassword !== $adminConfig['adminPassword'])
 				Authentication::passwordChanged($posted('adminUsername'));
 
-			sql("UPDATE `membership_userrecords` SET `memberID`='{$safeNewAdmin}' WHERE `memberID`='{$safeOldAdmin}'", $eo);
+			// his records and saved filters go with him (the guest's too, below)
+			move_member_belongings(Authentication::safeMemberID($adminConfig['adminUsername']), $safeNewAdmin);
 
 			if($groupChanged)
 				sql("UPDATE `membership_groups` SET `name`='{$anonymousGroup}' WHERE `name`='" . makeSafe($adminConfig['anonymousGroup']) . "'", $eo);
@@ -220,7 +221,7 @@ HTML
 			$safeNewGuest = Authentication::safeMemberID($posted('anonymousMember'));
 			if($safeOldGuest != $safeNewGuest) {
 				sql("UPDATE `membership_users` SET `memberID`='{$safeNewGuest}' WHERE `memberID`='{$safeOldGuest}'", $eo);
-				sql("UPDATE `membership_userrecords` SET `memberID`='{$safeNewGuest}' WHERE `memberID`='{$safeOldGuest}'", $eo);
+				move_member_belongings($safeOldGuest, $safeNewGuest);
 			}
 
 			echo HtmlTemplate::page('<div class="alert alert-success"><h3><%%TRANSLATION(admin settings saved)%%></h3></div>');

@@ -38,7 +38,7 @@
 
 	// the notices: no group admits sign-ups; records without owners
 	$notices = '';
-	if(!sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `allowSignup`=1"))
+	if(!sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE " . signup_groups_condition()))
 		$notices .= HtmlTemplate::page(<<<'HTML'
 		<div class="alert alert-info">
 			<i><%%TRANSLATION(attention)%%></i>

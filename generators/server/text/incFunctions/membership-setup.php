@@ -110,6 +110,15 @@
 		$eo);
 	}
 	########################################################################
+	/*
+	 * The SQL condition that the groups open to visitors' sign-ups meet: those that allow sign-ups,
+	 * but for the administrators' group, which nobody joins by signing up (however its row came to
+	 * allow it; the membership upkeep closes it again too).
+	 */
+	function signup_groups_condition() {
+		return "`allowSignup`=1 AND BINARY `name`<>'Admins'";
+	}
+	########################################################################
 	function configure_admin_group() {
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 

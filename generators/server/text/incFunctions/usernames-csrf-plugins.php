@@ -7,7 +7,9 @@
 	 * Why a new member name is refused: '' when it may be taken, 'username rules' when it is not a
 	 * name that a member may have (the text of that key says what one holds: 4 to 100 characters,
 	 * as the memberID column holds), 'username taken' when a member has it ($exception, a member's
-	 * own name, excepted).
+	 * own name, excepted). The names of the guest and of the super admin that the settings name are
+	 * theirs also while no row holds them (the membership upkeep makes those rows again): one taken
+	 * by somebody else would give every visitor that member's rights, or make him the super admin.
 	 */
 	function username_refusal($username, $exception = false) {
 		$username = trim(strtolower((string) $username));
@@ -16,10 +18,32 @@
 
 		if($exception !== false && $username === (string) $exception) return '';
 
+		$adminConfig = config('adminConfig');
+		foreach(['anonymousMember', 'adminUsername'] as $reserved)
+			if($username === strtolower(trim((string) ($adminConfig[$reserved] ?? '')))) return 'username taken';
+
 		// the name holds no quote or backslash here, so it can stand in the statement as it is
 		if(sqlValue("select count(1) from membership_users where lcase(memberID)='{$username}'")) return 'username taken';
 
 		return '';
+	}
+	########################################################################
+	/*
+	 * What is a member's by his name goes with him when the name changes from $oldName to $newName
+	 * (both escaped for SQL, lower-cased as memberID columns hold them): the ownership of his records,
+	 * his special permissions and his saved filters. Saved filters that a former member of the new
+	 * name left behind are not his, and go.
+	 */
+	function move_member_belongings($oldName, $newName) {
+		if($oldName === '' || $newName === '' || $oldName === $newName) return;
+
+		$eo = [];
+		sql("UPDATE `membership_userrecords` SET `memberID`='{$newName}' WHERE LCASE(`memberID`)='{$oldName}'", $eo);
+		sql("UPDATE `membership_userpermissions` SET `memberID`='{$newName}' WHERE LCASE(`memberID`)='{$oldName}'", $eo);
+		// (the table of saved filters exists once somebody used them)
+		$silent = ['silentErrors' => true];
+		sql("DELETE FROM `dravona_saved_filters` WHERE LCASE(`username`)='{$newName}'", $silent);
+		sql("UPDATE `dravona_saved_filters` SET `username`='{$newName}' WHERE LCASE(`username`)='{$oldName}'", $silent);
 	}
 	########################################################################
 	/*

@@ -990,6 +990,22 @@ class Authentication {
 		if($rememberedHere) RememberMe::login($memberID);
 	}
 
+	/**
+	 * To be called once a member's e-mail address is saved, with the address stored before and the
+	 * one saved: when they are not the same address (letter case and surrounding blanks aside, as
+	 * the password reset compares them), a reset link mailed to the address before sets no password
+	 * any more, so that whoever reads a mailbox the member has left is not let in by it.
+	 */
+	public static function emailSaved($memberID, $before, $after) {
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '') return;
+		if(strtolower(trim((string) $before)) === strtolower(trim((string) $after))) return;
+
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE LCASE(`memberID`)='{$safe}'", $eo);
+	}
+
 	/** Tenant part of per-tenant file names: '' for an application without tenants. */
 	public static function tenantIdPadded() {
 		if(!defined('MULTI_TENANTS') || !MULTI_TENANTS) return '';
