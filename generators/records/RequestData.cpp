@@ -41,12 +41,6 @@ bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadO
 // Lookup fields that a filterer passed with the request fills in on insert.
 bool filledByFilterer(const MyField& f) { return !f.ParentTable.empty() && !f.AutoFill && hiddenOrReadOnly(f); }
 
-std::string trimmed(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 // The ways of reading a field's value into $data: the sections of an entry of FIELDS in
 // request-data.php, of which each entry has one on.
 constexpr std::string_view kReadings[] = {
