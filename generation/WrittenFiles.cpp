@@ -20,7 +20,7 @@ std::string writtenFilesFolder() { return cacheFolder() + "/written-files"; }
 WrittenFile writtenFileState(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
-    return {static_cast<int64_t>(st.st_size), statModifiedNs(st)};
+    return {static_cast<int64_t>(st.st_size), statModifiedNs(st), {}};
 }
 
 std::string writtenFileDigest(const std::string& path) {

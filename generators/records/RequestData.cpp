@@ -42,11 +42,6 @@ using RecordsText = TextName<"generators/records/text/", ".php">;
 
 bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadOnly; }
 
-std::string trimmed(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 // The ways of reading a field's value into $data: the sections of an entry of FIELDS in
 // request-data.php, of which each entry has one on.

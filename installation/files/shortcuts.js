@@ -34,14 +34,22 @@ Dravona.shortcutKeyMap = {
 	// navigation
 	'Alt+H': { trigger: 'function', handler: function() { window.location = (Dravona.config && Dravona.config.url ? Dravona.config.url : '') + 'index.php'; }, purpose: 'homepage' },
 	'Alt+Ctrl+Shift+Up': { trigger: 'function', handler: function() { window.scrollTo(0, 0); }, purpose: null },
-	// the table view's previous and next page; in a text box or a list the arrows keep their own work
+	// the table view's previous and next page; in a text box or a list the arrows keep their own work,
+	// except in the quick search box while it holds the focus that the page gave it on opening (until
+	// the person clicks or types in it)
 	'ArrowLeft/ArrowRight': {
 		trigger: 'function',
 		css: '#Previous, #Next',
 		handler: function(key) {
-			if($j(document.activeElement).is('input, select, textarea, [contenteditable], [contenteditable] *') || Dravona.modalOpen()) return;
+			var focused = $j(document.activeElement);
+			var pageFocus = focused.is('#SearchString') && !focused.data('usedByPerson');
+			if(!pageFocus && focused.is('input, select, textarea, [contenteditable], [contenteditable] *')) return;
+			if(Dravona.modalOpen()) return;
 			$j(key == 'ArrowLeft' ? '#Previous' : '#Next').filter(':visible').first().trigger('click');
 		},
 		purpose: 'previous or next page'
 	}
 };
+
+// the quick search box is the person's once clicked or typed in
+if(typeof $j == 'function') $j(document).on('mousedown input', '#SearchString', function() { $j(this).data('usedByPerson', true); });

@@ -97,7 +97,11 @@ test('a second start of the demo serves the changed example and keeps the record
     assert.ok(fs.existsSync(path.join(out, 'config.php')));
   }
   assert.match((await http.get('/index.php')).text, /<html/i, 'the first demo still serves');
-  await running.stop();
+  // Ctrl-C ends the demo with a word on what stopped and where the data stays
+  assert.equal(await running.stop(), 130);
+  // (the last output may come after the process's end)
+  await waitUntil(() => /scripts\/demo starts the demo again/.test(running.output()), () => `the demo's last words:\n${running.output()}`);
+  assert.match(running.output(), new RegExp(`The demo stops \\(Ctrl-C\\): the web server has ended and the database server stops now; its data stays in\n${db.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\. scripts/demo starts the demo again`));
 
   // the example changes: the next start writes its pages anew and keeps the installation and the data
   const vnx = fs.readFileSync(example, 'utf8');

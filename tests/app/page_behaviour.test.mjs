@@ -206,6 +206,51 @@ test('in Chromium the keyboard-shortcut list shows the page keys', async () => {
   }
 });
 
+// The numbers of "Records x to y of z" under a table view.
+const recordsShown = (page) => page.evaluate(() => [$j('.first-record').text(), $j('.last-record').text(), $j('.record-count').text()]);
+
+test('in Chromium ← and → page a table view just opened, though its quick search holds the focus, and again after paging', async () => {
+  // the shortcuts switched on in this browser
+  const first = await openPage(ordersById);
+  await first.evaluate(() => Dravona.localStorage.setItem('shortcutKeysEnabled', true));
+  await first.close();
+
+  const page = await openPage(ordersById);
+  try {
+    const searchFocused = () => page.waitForFunction(() => document.activeElement?.id === 'SearchString');
+    await searchFocused();
+    assert.deepEqual(await recordsShown(page), ['1', '10', '12']);
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('ArrowRight')]);
+    await page.waitForFunction(() => window.$j && $j.isReady && $j.active === 0);
+    await searchFocused();
+    assert.deepEqual(await recordsShown(page), ['11', '12', '12']);
+    // the page that paging opened has the focus in its quick search again, and the keys page on
+    const turn = async (key, shown) => {
+      await Promise.all([page.waitForNavigation(), page.keyboard.press(key)]);
+      await page.waitForFunction(() => window.$j && $j.isReady && $j.active === 0);
+      await searchFocused();
+      assert.deepEqual(await recordsShown(page), shown);
+    };
+    await turn('ArrowLeft', ['1', '10', '12']);
+    await turn('ArrowRight', ['11', '12', '12']);
+
+    // once the person types in the box, the arrows move the cursor there and page nothing
+    await page.evaluate(() => { window.__submitted = false; document.forms[0].addEventListener('submit', () => { window.__submitted = true; }); });
+    await page.keyboard.type('Al');
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await page.evaluate(() => [window.__submitted, document.activeElement.id, document.activeElement.selectionStart]), [false, 'SearchString', 1]);
+    await page.fill('#SearchString', '');
+    await page.evaluate(() => document.activeElement.blur());
+
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('ArrowLeft')]);
+    await page.waitForFunction(() => window.$j && $j.isReady && $j.active === 0);
+    assert.deepEqual(await recordsShown(page), ['1', '10', '12']);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test('a table icon the installation lacks: the run logs it and the pages show the default icon', async () => {
   const log = fs.readdirSync(path.dirname(app.dir)).filter((f) => f.startsWith('generation-')).map((f) => fs.readFileSync(path.join(path.dirname(app.dir), f), 'utf8')).join('\n');
   assert.match(log, /no-such-icon\.png/);

@@ -477,12 +477,12 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     await page.click('.modal:visible .modal-header .close');
     await page.waitForFunction(() => !Dravona.modalOpen());
 
-    // → opens the next page of the table; in a text box the arrows move the cursor and page nothing
+    // → opens the next page of the table; in a text box the person clicked the arrows move the cursor and page nothing
     const firstPage = await ordersTable(page);
     await Promise.all([page.waitForNavigation(), page.keyboard.press('ArrowRight')]);
     await ready(page);
     assert.match((await ordersTable(page)).count, new RegExp(`^Records ${firstPage.rows + 1} to `));
-    await page.focus('#SearchString');
+    await page.click('#SearchString');
     await pressKey(page, 'ArrowRight');
     await settled(page);
     assert.deepEqual(await submittedForms(page), []);
