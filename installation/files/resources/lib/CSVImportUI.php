@@ -1329,6 +1329,8 @@ HTML, [
 			// an option outside the field's list is refused as the form refuses it
 			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
 			if(function_exists('lookup_value_errors')) $errors += lookup_value_errors($table, $stored, $id);
+			// a field that needs a value takes no empty text, written "" or not
+			$errors += RecordRules::requiredErrors($table, $stored);
 			return implode(' ', $errors);
 		};
 
@@ -1474,8 +1476,6 @@ HTML, [
 		$owned = [];
 		$parents = [];
 		$now = time();
-		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
-		$group = intval(getLoggedGroupID());
 		foreach($prepared as list($line, $stored, $blank, $needed)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
 			if(!$this->query('SAVEPOINT `csv_row`', $error)) return $abandon($error);
@@ -1496,6 +1496,11 @@ HTML, [
 					continue;
 				}
 				$stored = array_merge(array_diff_key($stored, $blank), $automaticValues(false));
+				// a key that child records name changes only as the record page lets it change
+				if(($error = RecordRules::keyChangeRefusal($table, $id, array_filter($stored, function($v) { return !is_array($v); }))) !== '') {
+					$this->fail($job, $line, $error);
+					continue;
+				}
 				$sets = [];
 				foreach($stored as $field => $v) {
 					if(is_array($v)) continue;
@@ -1557,7 +1562,7 @@ HTML, [
 			// the owner row names the key as the database holds it: the ownership checks compare keys as text
 			$id = ($pk && isset($stored[$pk]) && is_string($stored[$pk])) ? self::keyAsStored($table, $pk, $stored[$pk]) : (string) db_insert_id(db_link());
 			if($keyValue !== null) $existing[$keyValue] = $id;
-			$owned[] = "('" . makeSafe($table, false) . "', '" . makeSafe($id, false) . "', '{$member}', {$now}, {$now}, {$group})";
+			$owned[] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
 			$job['counts']['imported']++;
@@ -1566,9 +1571,9 @@ HTML, [
 		// the calculated fields of the parent records that the rows named, before and after, once each
 		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
-		// the records added belong to the member who imported them: without their owner they are not stored
-		if(count($owned) && !$this->query('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .
-				implode(', ', $owned), $error))
+		// the records added belong to the member who imported them (an ownership row left from a
+		// record that is gone is replaced): without their owner they are not stored
+		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
 			return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
 		return '';
