@@ -179,7 +179,8 @@ test('an upload field takes only plain file names from a file, and link.php serv
     fs.rmSync(path.join(images, 'sub'), { recursive: true, force: true });
   });
 
-  // the import, inserting and then updating on the label
+  // the import, inserting and then updating on the label (leaflet.pdf is a record's file already)
+  rows("INSERT INTO `plain` (`label`, `attachment`) VALUES ('leaflet holder', 'leaflet.pdf')");
   const names = ['.htaccess', '../config.php', '..\\config.php', 'sub/inner.pdf', '.', '/etc/passwd'];
   const csv = ['Label,Attachment', 'file ok,leaflet.pdf', ...names.map((n, i) => `file ${i},"${n.replace(/"/g, '""')}"`)].join('\n') + '\n';
   const inserted = await importCsvOverHttp(members.alice, 'plain', csv, { 0: 'label', 1: 'attachment' });
@@ -698,3 +699,33 @@ test('an ownership row left from a record that is gone is replaced by the new re
     [['95000', 'alice', '1'], ['95001', 'alice', '1'], ['95002', 'alice', '1']]);
 });
 
+test('an import names no file of the upload folder that no record holds; a file that a row of any table names stays when a record lets it go', async (t) => {
+  const images = path.join(app.dir, 'images');
+  const files = ['owners-own.png', 'owners-own_tv.png', 'old-gallery.pdf', 'erins.pdf'];
+  for (const f of files) fs.writeFileSync(path.join(images, f), `the file ${f}`);
+  // a table that the project no longer has, whose row names a file; erin's record names her upload
+  rows('CREATE TABLE `old_gallery` (`id` INT PRIMARY KEY, `file` VARCHAR(100))');
+  rows("INSERT INTO `old_gallery` VALUES (1, 'old-gallery.pdf')");
+  rows("INSERT INTO `plain` (`label`, `attachment`) VALUES ('erin''s record', 'erins.pdf')");
+  t.after(() => {
+    rows('DROP TABLE IF EXISTS `old_gallery`');
+    rows("DELETE FROM `plain` WHERE `label` IN ('erin''s record', 'names owner file', 'names old gallery', 'names erin''s file')");
+    for (const f of files) fs.rmSync(path.join(images, f), { force: true });
+  });
+
+  const { job, answer } = await importCsvOverHttp(members.alice, 'plain',
+    'Label,Attachment\nnames owner file,owners-own.png\nnames old gallery,old-gallery.pdf\nnames erin\'s file,erins.pdf\n', { 0: 'label', 1: 'attachment' });
+  assert.deepEqual(answer.counts, { rows: 3, imported: 2, updated: 0, skipped: 0, failed: 1 });
+  assert.deepEqual(await importFailures(members.alice, job),
+    [[2, 'Attachment: &quot;owners-own.png&quot; names a file of the upload folder that no record holds: only its own upload stores a file']]);
+
+  // the rows that name others' files go (by the administrator's delete, as a member's would): the files stay
+  const token = await importToken(app.http);
+  for (const label of ['names old gallery', "names erin's file"]) {
+    const id = rows(`SELECT \`id\` FROM \`plain\` WHERE \`label\` = '${label.replace(/'/g, "''")}'`)[0][0];
+    const r = await app.http.post('/plain_view.php', { delete_x: '1', SelectedID: id, csrf_token: token }, { 'x-requested-with': 'XMLHttpRequest' });
+    assert.equal(r.text, 'OK', label);
+    assert.deepEqual(rows(`SELECT COUNT(1) FROM \`plain\` WHERE \`id\` = ${id}`), [['0']], label);
+  }
+  for (const f of files) assert.ok(fs.existsSync(path.join(images, f)), `${f} stays`);
+});
