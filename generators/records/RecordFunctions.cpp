@@ -198,8 +198,7 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
 }
 
 // update.php: TABLE; WRITEABLE (else nothing is updated); PK and PK_AUTO_INCREMENT (else a changed
-// key moves the record's ownership); CHILD_LOOKUPS as for delete.php, whose PARENT_KEY does not change
-// while children name it; HIDDEN_LOOKUPS, the lookups hidden in the detail view that
+// key moves the record's ownership); HIDDEN_LOOKUPS, the lookups hidden in the detail view that
 // keep their stored value (each its FIELD); REQUEST_DATA; the owner (setOwner).
 std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}};
@@ -209,12 +208,6 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
 
     const MyField& pk = primaryKey(table);
     values.set("PK", pk.name).when("PK_AUTO_INCREMENT", pk.pAutoIncrement).list("HIDDEN_LOOKUPS");
-    // the value that children name the record by: kept while they name it
-    values.list("CHILD_LOOKUPS");
-    for (const auto& [child, lookup] : childLookups(ctx.project, table))
-        values.add("CHILD_LOOKUPS", {{"CHILD", ident(child->name)},
-                                     {"LOOKUP", ident(lookup->name)},
-                                     {"PARENT_KEY", ident(lookup->ParentIDField)}});
     for (const MyField& f : table.Fields)
         if (!f.ParentTable.empty() && f.pHideInDetailView && !f.AutoFill)
             values.add("HIDDEN_LOOKUPS", {{"FIELD", ident(f.name)}});

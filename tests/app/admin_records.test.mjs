@@ -367,6 +367,35 @@ test('the change-owner command saves one record per AJAX request', async () => {
   assert.deepEqual(q('SELECT * FROM membership_userrecords ORDER BY recID'), before);
 });
 
+test('the ownership editor, its background request and the transfer take only members, and only the groups the forms offer', async () => {
+  const csrf = await token();
+  const id = recID('customers', '2');
+  const before = q('SELECT * FROM membership_userrecords ORDER BY recID');
+  // a name that nobody has: whoever signed up with it later would own the record
+  for (const memberID of ['nobody-yet', 'Zoë Later']) {
+    const form = await adminPost('pageEditOwnership.php', { recID: id, groupID: gid.Sales, memberID, saveChanges: '1', csrf_token: csrf });
+    assert.equal(form.status, 200, memberID);
+    assert.match(form.text, /<div class="alert alert-danger">Invalid username\.<\/div>/, memberID);
+    const ajax = await adminPost('pageEditOwnership.php', { t: 'orders', pkValue: '3', memberID, saveChanges: '1', csrf_token: csrf }, XHR);
+    assert.equal(ajax.text, 'Invalid username.', memberID);
+  }
+  // a group that does not exist
+  const noGroup = await adminPost('pageEditOwnership.php', { recID: id, groupID: '999999', memberID: '', saveChanges: '1', csrf_token: csrf });
+  assert.match(noGroup.text, /<div class="alert alert-danger">Error: Group not found!<\/div>/);
+  assert.deepEqual(q('SELECT * FROM membership_userrecords ORDER BY recID'), before);
+
+  // members move into or out of the guests' group by no request, as no form offers it
+  const groupOf = (m) => one(`SELECT groupID FROM membership_users WHERE memberID='${esc(m)}'`);
+  const guest = one(`SELECT memberID FROM membership_users WHERE groupID=${gid.anonymous} LIMIT 1`);
+  assert.ok(guest, 'the guests\' group has its account');
+  for (const [member, from, to] of [['carl', gid.Support, gid.anonymous], [guest, gid.anonymous, gid.Support]]) {
+    const r = await adminPost('pageTransferOwnership.php', { sourceGroupID: from, sourceMemberID: member, destinationGroupID: to, moveMembers: '1', beginTransfer: '1', csrf_token: csrf });
+    assert.match(r.text, /<div class="alert alert-danger">Invalid destination member selected\.<\/div>/, member);
+    assert.equal(groupOf(member), from, member);
+  }
+  assert.deepEqual(q('SELECT * FROM membership_userrecords ORDER BY recID'), before);
+});
+
 test('the delete page removes the ownership row and the record, then goes back', async () => {
   const csrf = await token();
   q(`INSERT INTO orders (id, customer, title) VALUES (10, 1, 'doomed'), (11, 1, 'doomed too'), (12, 1, 'kept')`);

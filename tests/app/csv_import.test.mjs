@@ -179,7 +179,8 @@ test('an upload field takes only plain file names from a file, and link.php serv
     fs.rmSync(path.join(images, 'sub'), { recursive: true, force: true });
   });
 
-  // the import, inserting and then updating on the label
+  // the import, inserting and then updating on the label (leaflet.pdf is a record's file already)
+  rows("INSERT INTO `plain` (`label`, `attachment`) VALUES ('leaflet holder', 'leaflet.pdf')");
   const names = ['.htaccess', '../config.php', '..\\config.php', 'sub/inner.pdf', '.', '/etc/passwd'];
   const csv = ['Label,Attachment', 'file ok,leaflet.pdf', ...names.map((n, i) => `file ${i},"${n.replace(/"/g, '""')}"`)].join('\n') + '\n';
   const inserted = await importCsvOverHttp(members.alice, 'plain', csv, { 0: 'label', 1: 'attachment' });
@@ -641,4 +642,90 @@ test('a UTF-8 file cut short in the middle of a character is refused as cut shor
     assert.match(refused.text, /<option value="UTF-8" selected>/);
   }
   assert.equal(Number(rows("SELECT COUNT(1) FROM `plain` WHERE `label` LIKE 'cut %'")[0][0]), 0);
+});
+
+// ---- the record's own rules, as the record page keeps them ------------------------------------------
+
+test('an update that would change a key that child records name is refused with its line; a key that no child names changes', async (t) => {
+  // customers are matched on a unique company name (a column added here); orders and contacts name them by their ID
+  rows('ALTER TABLE `customers` ADD COLUMN `company` VARCHAR(40) NULL UNIQUE');
+  t.after(() => rows('ALTER TABLE `customers` DROP COLUMN `company`'));
+  rows("INSERT INTO `customers` (`id`, `name`, `company`) VALUES (500, 'Parent', 'Ünique Parent'), (501, 'Lone', 'Lone Customer'), (502, 'Contact parent', 'Contact Parent')");
+  rows("INSERT INTO `orders` (`id`, `code`, `customer`, `amount`) VALUES (500, 'P-500', 500, 1)");
+  rows("INSERT INTO `contacts` (`id`, `customer`, `name`) VALUES (500, 502, 'Dee')");
+  rows("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES " +
+    "('customers', '500', 'erin', 1, 1, 1), ('customers', '501', 'erin', 1, 1, 1), ('customers', '502', 'erin', 1, 1, 1)");
+
+  const { job, answer } = await importCsvOverHttp(app.http, 'customers', 'Company,ID\nÜnique Parent,999\nLone Customer,1501\nContact Parent,1502\nÜnique Parent,500\n',
+    { 0: 'company', 1: 'id' }, [['mode', 'update'], ['key', 'company']]);
+  assert.deepEqual(answer.counts, { rows: 4, imported: 0, updated: 2, skipped: 0, failed: 2 });
+  assert.deepEqual(await importFailures(app.http, job), [
+    [2, 'Could not save the record: 1 related record(s) in table orders point to it by the value that would change'],
+    [4, 'Could not save the record: 1 related record(s) in table contacts point to it by the value that would change'],
+  ]);
+  // no child names a parent that is gone, and each record keeps its owner under its key
+  assert.deepEqual(rows("SELECT `id`, `company` FROM `customers` WHERE `id` IN (500, 501, 502, 999, 1501, 1502) ORDER BY `id`"),
+    [['500', 'Ünique Parent'], ['502', 'Contact Parent'], ['1501', 'Lone Customer']]);
+  assert.deepEqual(rows('SELECT COUNT(1) FROM `orders` o LEFT JOIN `customers` c ON c.`id` = o.`customer` WHERE o.`customer` IS NOT NULL AND c.`id` IS NULL'), [['0']]);
+  assert.deepEqual(rows('SELECT COUNT(1) FROM `contacts` o LEFT JOIN `customers` c ON c.`id` = o.`customer` WHERE o.`customer` IS NOT NULL AND c.`id` IS NULL'), [['0']]);
+  assert.deepEqual(rows("SELECT `pkValue`, `memberID` FROM `membership_userrecords` WHERE `tableName` = 'customers' AND `pkValue` IN ('500', '501', '502', '999', '1501', '1502') ORDER BY `pkValue`"),
+    [['1501', 'erin'], ['500', 'erin'], ['502', 'erin']]);
+});
+
+test('a required text written as "" is refused in both modes, as the form refuses an empty field', async () => {
+  rows("INSERT INTO `gauges` (`id`, `code`, `size`) VALUES (890, 'G-890', 8)");
+  const mapping = { 0: 'id', 1: 'code', 2: 'size' };
+  const required = 'Gauge code: You cannot leave this field empty.';
+  for (const [mode, extra, lines, counts, refused] of [
+    ['insert', [['mode', 'insert']], ['891,"",10', '892,G-892,10'], { rows: 2, imported: 1, updated: 0, skipped: 0, failed: 1 }, [[2, required]]],
+    ['update', [['mode', 'update'], ['key', 'id']], ['890,"",9', '893,"",10'], { rows: 2, imported: 0, updated: 0, skipped: 0, failed: 2 }, [[2, required], [3, required]]],
+  ]) {
+    const { job, answer } = await importCsvOverHttp(members.alice, 'gauges', ['ID,Gauge code,Size in mm', ...lines].join('\n') + '\n', mapping, extra);
+    assert.deepEqual(answer.counts, counts, mode);
+    assert.deepEqual(await importFailures(members.alice, job), refused, mode);
+  }
+  assert.deepEqual(rows("SELECT `id`, `code`, `size` FROM `gauges` WHERE `id` BETWEEN 890 AND 899 ORDER BY `id`"),
+    [['890', 'G-890', '8'], ['892', 'G-892', '10']]);
+});
+
+test('an ownership row left from a record that is gone is replaced by the new record\'s owner; the batch imports whole', async () => {
+  // records emptied by SQL, their ownership rows left
+  rows("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ('plain', '95001', 'erin', 1, 1, 1)");
+  const { job, answer } = await importCsvOverHttp(members.alice, 'plain', 'ID,Label\n95000,before\n95001,stale owner row\n95002,after\n',
+    { 0: 'id', 1: 'label' }, [['mode', 'insert']]);
+  assert.deepEqual(answer.counts, { rows: 3, imported: 3, updated: 0, skipped: 0, failed: 0 });
+  assert.deepEqual(await importFailures(members.alice, job), []);
+  assert.deepEqual(rows("SELECT `pkValue`, `memberID`, `dateAdded` > 1 FROM `membership_userrecords` WHERE `tableName` = 'plain' AND `pkValue` IN ('95000', '95001', '95002') ORDER BY `pkValue`"),
+    [['95000', 'alice', '1'], ['95001', 'alice', '1'], ['95002', 'alice', '1']]);
+});
+
+test('an import names no file of the upload folder that no record holds; a file that a row of any table names stays when a record lets it go', async (t) => {
+  const images = path.join(app.dir, 'images');
+  const files = ['owners-own.png', 'owners-own_tv.png', 'old-gallery.pdf', 'erins.pdf'];
+  for (const f of files) fs.writeFileSync(path.join(images, f), `the file ${f}`);
+  // a table that the project no longer has, whose row names a file; erin's record names her upload
+  rows('CREATE TABLE `old_gallery` (`id` INT PRIMARY KEY, `file` VARCHAR(100))');
+  rows("INSERT INTO `old_gallery` VALUES (1, 'old-gallery.pdf')");
+  rows("INSERT INTO `plain` (`label`, `attachment`) VALUES ('erin''s record', 'erins.pdf')");
+  t.after(() => {
+    rows('DROP TABLE IF EXISTS `old_gallery`');
+    rows("DELETE FROM `plain` WHERE `label` IN ('erin''s record', 'names owner file', 'names old gallery', 'names erin''s file')");
+    for (const f of files) fs.rmSync(path.join(images, f), { force: true });
+  });
+
+  const { job, answer } = await importCsvOverHttp(members.alice, 'plain',
+    'Label,Attachment\nnames owner file,owners-own.png\nnames old gallery,old-gallery.pdf\nnames erin\'s file,erins.pdf\n', { 0: 'label', 1: 'attachment' });
+  assert.deepEqual(answer.counts, { rows: 3, imported: 2, updated: 0, skipped: 0, failed: 1 });
+  assert.deepEqual(await importFailures(members.alice, job),
+    [[2, 'Attachment: &quot;owners-own.png&quot; names a file of the upload folder that no record holds: only its own upload stores a file']]);
+
+  // the rows that name others' files go (by the administrator's delete, as a member's would): the files stay
+  const token = await importToken(app.http);
+  for (const label of ['names old gallery', "names erin's file"]) {
+    const id = rows(`SELECT \`id\` FROM \`plain\` WHERE \`label\` = '${label.replace(/'/g, "''")}'`)[0][0];
+    const r = await app.http.post('/plain_view.php', { delete_x: '1', SelectedID: id, csrf_token: token }, { 'x-requested-with': 'XMLHttpRequest' });
+    assert.equal(r.text, 'OK', label);
+    assert.deepEqual(rows(`SELECT COUNT(1) FROM \`plain\` WHERE \`id\` = ${id}`), [['0']], label);
+  }
+  for (const f of files) assert.ok(fs.existsSync(path.join(images, f)), `${f} stays`);
 });

@@ -78,3 +78,28 @@ test('the export of a table imports back into the emptied table as every column 
     for (const [i, column] of columns.entries())
       assert.equal(after[n]?.[i], record[i], `record ${n + 1}, ${column}`);
 });
+
+test('a zero TIMESTAMP and a lookup whose caption begins with a blank import back as stored', async () => {
+  rows("INSERT INTO colors (id, name) VALUES (3, ' Leading blank')");
+  const edges = [
+    { ...records[0], id: 10, t_unique: "'ten'", t_stamp: "'0000-00-00 00:00:00'", t_color: '3' },
+    { ...records[1], id: 11, t_unique: "'eleven'", t_stamp: "'2024-06-01 12:00:00'", t_color: '1' },
+  ];
+  rows(`SET time_zone = '+00:00'; SET sql_mode = ''; DELETE FROM kinds; INSERT INTO kinds (${columns.join(', ')}) VALUES ${
+    edges.map((r) => `(${columns.map((c) => r[c]).join(', ')})`).join(', ')}`);
+  const before = snapshot();
+  assert.equal(before.length, edges.length);
+
+  const exported = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
+  assert.equal(exported.status, 200);
+  const [header, ...lines] = parseCsv(exported.text.replace(/^\uFEFF/, ''));
+  assert.equal(lines[0][header.indexOf('t_stamp')], '0000-00-00 00:00:00', 'the zero moment is written as held');
+  assert.equal(lines[0][header.indexOf('t_color')], ' Leading blank');
+
+  rows('DELETE FROM kinds');
+  const mapping = Object.fromEntries(header.map((name, i) => [i, name]));
+  const { job, answer } = await importCsvOverHttp(app.http, 'kinds', Buffer.from(exported.text, 'utf8'), mapping);
+  assert.deepEqual(await importFailures(app.http, job), []);
+  assert.equal(answer.counts.imported, edges.length, JSON.stringify(answer.counts));
+  assert.deepEqual(snapshot(), before);
+});

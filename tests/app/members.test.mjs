@@ -645,6 +645,40 @@ test('sign-up stores the member, with or without approval, and mails the adminis
   assert.match(target(waiting.location), /loginFailed=1/);
 });
 
+test('no sign-up while the application is in maintenance, whatever page gave the token', async () => {
+  const gid = q("SELECT groupID FROM membership_groups WHERE name='Open'")[0][0];
+  const fields = {
+    newUsername: 'maintenance member', password: 'new-pass-1', confirmPassword: 'new-pass-1',
+    email: 'maintenance@example.com', groupID: gid, signUp: 'signUp',
+  };
+  const client = newClient();
+  // the sign-up form's token, taken before the maintenance began
+  const early = /name="csrf_token" value="([^"]+)"/.exec((await client.get('/membership_signup.php')).text)[1];
+  const flag = path.join(app.dir, 'admin/.maintenance');
+  fs.writeFileSync(flag, '');
+  try {
+    const page = await client.get('/membership_signup.php');
+    assert.equal(page.status, 503);
+    assert.doesNotMatch(page.text, /name="newUsername"/, 'no sign-up form');
+    // the sign-in page stays open in maintenance: its token is the session's too
+    const signInPage = await client.get('/index.php?signIn=1');
+    const open = /name="csrf_token" value="([^"]+)"/.exec(signInPage.text);
+    assert.ok(open, 'the sign-in form carries a token');
+    for (const token of [early, open[1]]) {
+      const r = await client.post('/membership_signup.php', { ...fields, csrf_token: token });
+      assert.equal(r.status, 503);
+      assert.equal(r.location ?? '', '');
+    }
+  } finally {
+    fs.rmSync(flag, { force: true });
+  }
+  assert.deepEqual(q("SELECT COUNT(1) FROM membership_users WHERE memberID='maintenance member'"), [['0']]);
+  // out of maintenance, the same form signs up
+  const r = await client.post('/membership_signup.php', { ...fields, csrf_token: early });
+  assert.match(r.location ?? '', /membership_thankyou\.php/);
+  assert.deepEqual(q("SELECT isApproved FROM membership_users WHERE memberID='maintenance member'"), [['1']]);
+});
+
 test('sign-ups and remembered sign-ins at the same moment: one member per address and per name, one sign-in per token', async () => {
   const open = q(`SELECT groupID FROM membership_groups WHERE name='Open'`)[0][0];
   // a server that answers many requests at once, on the same application

@@ -241,11 +241,15 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		try {
 			// the wall time 01:30 of 3 November 2024 happens twice in New York: its offset tells which
 			$cases = [['2024-11-03 05:30:00', '2024-11-03 01:30:00 -04:00'], ['2024-11-03 06:30:00', '2024-11-03 01:30:00 -05:00'],
-				['2024-07-01 16:00:00', '2024-07-01 12:00:00'], ['0000-00-00 00:00:00', '']];
+				['2024-07-01 16:00:00', '2024-07-01 12:00:00']];
 			foreach($cases as list($utc, $written)) {
 				$this->assertSame($written, DateTimeValue::exported($utc, 'timestamp'), $utc);
-				if($written !== '') $this->assertSame($utc, Request::utcTimestamp($written), $written);
+				$this->assertSame($utc, Request::utcTimestamp($written), $written);
+				$this->assertSame($utc, DateTimeValue::stored($written, 'timestamp'), $written);
 			}
+			// the zero moment that the column may hold is written as held, and read back as it
+			$this->assertSame('0000-00-00 00:00:00', DateTimeValue::exported('0000-00-00 00:00:00', 'timestamp'));
+			$this->assertSame('0000-00-00 00:00:00', DateTimeValue::stored('0000-00-00 00:00:00', 'timestamp'));
 		} finally {
 			date_default_timezone_set($zone);
 		}

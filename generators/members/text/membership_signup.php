@@ -6,6 +6,14 @@
 	$adminConfig = config('adminConfig');
 	$app_name = APP_TITLE;
 
+	// no one signs up while the application is in maintenance: the page shows the maintenance
+	// message only, and a post (with the token of any open page) creates no member
+	if(maintenance_mode() && !getLoggedAdmin()) {
+		@http_response_code(503);
+		include_once(__DIR__ . '/header.php');
+		exit;
+	}
+
 	// groups open to sign-up
 	$cg = sqlValue("select count(1) from membership_groups where " . signup_groups_condition());
 	if(!$cg) {

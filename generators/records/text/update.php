@@ -63,22 +63,14 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	foreach ($set as $field => $value) {
 		$set[$field] = ($value !== '' && $value !== NULL) ? $value : NULL;
 	}
-	// {{#CHILD_LOOKUPS}}
 
-	// child table {{CHILD}} names this record by its {{PARENT_KEY}}: a change that would leave children
-	// pointing nowhere is refused (the person is told where they are)
-	if(array_key_exists('{{PARENT_KEY}}', $set)) {
-		$parent_key = sqlValue("SELECT `{{PARENT_KEY}}` FROM `{{TABLE}}` WHERE `{{PK}}`='" . makeSafe($selected_id) . "'");
-		$new_key = ($set['{{PARENT_KEY}}'] === null ? 'NULL' : "'" . makeSafe((string) $set['{{PARENT_KEY}}']) . "'");
-		// children that the new value names as well (the same key in other letter case or with trailing blanks) stay linked
-		$children = ($parent_key === null || $parent_key === false) ? 0 : intval(sqlValue("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe((string) $parent_key) . "' AND NOT (`{{LOOKUP}}` <=> {$new_key})"));
-		if($children) {
-			UploadedFile::discardWritten();
-			$error_message = str_replace(['<RelatedRecords>', '[<TableName>]', '<TableName>'], [$children, '{{CHILD}}', '{{CHILD}}'], $Translation["couldn't change key"]);
-			return false;
-		}
+	// a key that child records name does not change while they name it: they would point nowhere
+	// (the record's rules, which every writer follows)
+	if(($refusal = RecordRules::keyChangeRefusal('{{TABLE}}', $selected_id, $set)) !== '') {
+		UploadedFile::discardWritten();
+		$error_message = $refusal;
+		return false;
 	}
-	// {{/CHILD_LOOKUPS}}
 
 	// written only while the fields checked above still hold what the check saw (see
 	// edited_record_update()): a save of another person at the same moment is refused as the check

@@ -46,6 +46,25 @@
 		if($memberID === '' && $groupID)
 			$memberID = sqlValue("SELECT LCASE(`memberID`) FROM `membership_users` WHERE `groupID` = '{$groupID}' AND `isBanned` = 0 AND `isApproved` = 1 ORDER BY `signupDate` LIMIT 1");
 
+		// an owner is a member who exists, of a group that exists: a name that nobody has yet would
+		// hand the records to whoever signs up with it later
+		$refusal = '';
+		if($groupID && !intval(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `groupID`='{$groupID}'")))
+			$refusal = $Translation['group not found error'];
+		elseif(is_string($memberID) && $memberID !== '' && ($refusal = RecordRules::ownerRefusal($memberID)) !== '')
+			$refusal = $Translation[$refusal];
+		if($refusal !== '') {
+			if(is_ajax()) {
+				echo $refusal;
+				exit;
+			}
+			$GLOBALS['page_title'] = $Translation['edit Record Ownership'];
+			include(__DIR__ . '/incHeader.php');
+			errorMsg(html_attr($refusal));
+			echo HtmlTemplate::render('<a href="pageEditOwnership.php?recID=<%%RECID%%>" class="btn btn-default"><%%BACK%%></a>', ['RECID' => $recID, 'BACK' => $Translation['< back']]);
+			include(__DIR__ . '/incFooter.php');
+		}
+
 		// nothing to save when the ownership row named by the form is gone
 		if($tableName !== false && $tableName !== null && $pkValue !== false && $pkValue !== null)
 			set_record_owner($tableName, $pkValue, $memberID);

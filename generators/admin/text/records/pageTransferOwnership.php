@@ -44,6 +44,14 @@
 			: intval(sqlValue("select count(1) from membership_users where memberID='" . makeSafe($superAdmin) . "' and groupID='{$sourceGroupID}'")) > 0);
 		if($fromSuperAdmin && !may_change_member_account($superAdmin)) refuse_super_admin_account_change();
 
+		// members move only between groups that the form offers for it: never into or out of the
+		// guests' group, whose account stands for every visitor who is not signed in
+		$anonGroupID = intval(sqlValue("SELECT groupID FROM membership_groups WHERE name='" . makeSafe($adminConfig['anonymousGroup']) . "'"));
+		if($moveMembers && ($sourceGroupID == $anonGroupID || $destinationGroupID == $anonGroupID || !intval(sqlValue("select count(1) from membership_groups where groupID='{$destinationGroupID}'")))) {
+			errorMsg($Translation['invalid destination member']);
+			include(__DIR__ . '/incFooter.php');
+		}
+
 		$count = sqlValue("select count(1) from membership_users where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'");
 		if(!$count && $sourceMember != '-1') {
 			errorMsg($Translation['invalid source member']);

@@ -95,13 +95,17 @@ class CSVImportUI {
 	 * then says so).
 	 */
 	public static function lookup($value, $table, $field) {
-		$value = trim((string) $value);
+		$written = (string) $value;
+		$value = trim($written);
 		if($value === '') return '';
 		// a batch reads all its rows before it stores any: a value repeated in it is looked up once
 		static $known = [];
-		if(isset($known[$table][$field]) && array_key_exists($value, $known[$table][$field])) return $known[$table][$field][$value];
+		if(isset($known[$table][$field]) && array_key_exists($written, $known[$table][$field])) return $known[$table][$field][$written];
 		if(count($known[$table][$field] ?? []) >= 10000) $known[$table][$field] = [];
-		return $known[$table][$field][$value] = self::lookupOnce($value, $table, $field);
+		// a caption that begins with a blank, as the export writes it, names its record as written
+		$found = ($written !== $value) ? self::lookupOnce($written, $table, $field) : false;
+		if($found === false) $found = self::lookupOnce($value, $table, $field);
+		return $known[$table][$field][$written] = $found;
 	}
 
 	private static function lookupOnce($value, $table, $field) {
@@ -660,34 +664,12 @@ class CSVImportUI {
 			return $v;
 		}
 
-		if(preg_match('/^(date|datetime|timestamp)\b/', $type)) {
-			$v = trim($value);
-			// a wall time of a TIMESTAMP may name the zone's offset, for an hour that the zone shows twice
-			$offset = (strpos($type, 'timestamp') === 0 && preg_match('/^(.*\d)\s*([-+]\d{2}:\d{2})$/', $v, $o)) ? $o[2] : '';
-			if($offset !== '') $v = $o[1];
-			// the zero date that the database may hold for "no date"
-			$zero = (bool) preg_match('/^0000-00-00(?:[ T]00:00(?::00)?)?$/', $v);
-			if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', $v, $m) || (!$zero && !checkdate((int) $m[2], (int) $m[3], (int) $m[1])) || ($zero && $offset !== '')) {
-				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a date');
-				return false;
-			}
-			if(strpos($type, 'date') === 0 && strpos($type, 'datetime') !== 0) return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]);
-			$v = sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]) . (isset($m[4]) ? sprintf(' %02d:%02d:%02d', $m[4], $m[5], $m[6] ?? 0) : ' 00:00:00');
-			if(strpos($type, 'timestamp') !== 0 || $zero) return $v;
-			// a TIMESTAMP is a wall time of the application's zone, stored as the moment it names in UTC
-			// (the connection's zone), so that it reads back as in the file
-			$utc = Request::utcTimestamp(trim("{$v} {$offset}"));
-			if($utc === null) {
-				$error = "{$name}: \"{$original}\" is not a date and time that exist here";
-				return false;
-			}
-			return $utc;
-		}
-
-		if(preg_match('/^time\b/', $type)) {
-			$v = DateTimeValue::importedTime($value);
+		// the date kinds read their own values (DateTimeValue)
+		if(($kind = DateTimeValue::kindOfColumn($type)) !== '') {
+			$v = DateTimeValue::stored($value, $kind, $reason);
 			if($v === false) {
-				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a time of day');
+				$error = "{$name}: \"{$original}\" " . ($reason === 'no such moment' ? 'is not a date and time that exist here'
+					: 'is not ' . ($reads !== '' ? $reads : ($kind === 'time' ? 'a time of day' : 'a date')));
 				return false;
 			}
 			return $v;
@@ -712,10 +694,7 @@ class CSVImportUI {
 
 	/** Whether $value, as storedValue() gives it for $column, is a TIME beyond a day or the zero date: stored values that no form takes. */
 	private static function beyondTheForm($value, $column) {
-		if(!is_string($value)) return false;
-		$type = strtolower((string) $column['type']);
-		if(preg_match('/^time\b/', $type)) return (bool) preg_match('/^(-|\d{3}|2[4-9]|[3-9]\d)/', $value);
-		return preg_match('/^(date|datetime|timestamp)\b/', $type) && strncmp($value, '0000-00-00', 10) === 0;
+		return DateTimeValue::beyondTheForm($value, DateTimeValue::kindOfColumn($column['type']));
 	}
 
 	/** Whether a column (as columnsOf() gives it) holds a text or bytes, which may be empty. */
@@ -1329,6 +1308,8 @@ HTML, [
 			// an option outside the field's list is refused as the form refuses it
 			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
 			if(function_exists('lookup_value_errors')) $errors += lookup_value_errors($table, $stored, $id);
+			// a field that needs a value takes no empty text, written "" or not
+			$errors += RecordRules::requiredErrors($table, $stored);
 			return implode(' ', $errors);
 		};
 
@@ -1474,8 +1455,6 @@ HTML, [
 		$owned = [];
 		$parents = [];
 		$now = time();
-		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
-		$group = intval(getLoggedGroupID());
 		foreach($prepared as list($line, $stored, $blank, $needed)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
 			if(!$this->query('SAVEPOINT `csv_row`', $error)) return $abandon($error);
@@ -1496,6 +1475,11 @@ HTML, [
 					continue;
 				}
 				$stored = array_merge(array_diff_key($stored, $blank), $automaticValues(false));
+				// a key that child records name changes only as the record page lets it change
+				if(($error = RecordRules::keyChangeRefusal($table, $id, array_filter($stored, function($v) { return !is_array($v); }))) !== '') {
+					$this->fail($job, $line, $error);
+					continue;
+				}
 				$sets = [];
 				foreach($stored as $field => $v) {
 					if(is_array($v)) continue;
@@ -1557,7 +1541,7 @@ HTML, [
 			// the owner row names the key as the database holds it: the ownership checks compare keys as text
 			$id = ($pk && isset($stored[$pk]) && is_string($stored[$pk])) ? self::keyAsStored($table, $pk, $stored[$pk]) : (string) db_insert_id(db_link());
 			if($keyValue !== null) $existing[$keyValue] = $id;
-			$owned[] = "('" . makeSafe($table, false) . "', '" . makeSafe($id, false) . "', '{$member}', {$now}, {$now}, {$group})";
+			$owned[] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
 			$job['counts']['imported']++;
@@ -1566,9 +1550,9 @@ HTML, [
 		// the calculated fields of the parent records that the rows named, before and after, once each
 		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
-		// the records added belong to the member who imported them: without their owner they are not stored
-		if(count($owned) && !$this->query('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .
-				implode(', ', $owned), $error))
+		// the records added belong to the member who imported them (an ownership row left from a
+		// record that is gone is replaced): without their owner they are not stored
+		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
 			return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
 		return '';
@@ -1672,7 +1656,6 @@ HTML, [
 		$example = '2024-12-31';
 		$shown = function_exists('app_datetime_format') ? date(app_datetime_format('php', 'd'), mktime(0, 0, 0, 12, 31, 2024)) : $example;
 		if($shown !== $example) $example = "{$shown} or {$example}";
-		$times = '23:59, 23:59:59 or 11:59 pm';
 		$reads = [];
 		foreach($columns as $name => $column) {
 			if(!isset($fields[$name]) || $column['auto']) continue;
@@ -1681,10 +1664,8 @@ HTML, [
 				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";
 			elseif(in_array($name, $this->yesNoFields[$table] ?? [], true))
 				$reads[$name] = CheckBoxValue::IMPORT_READING;
-			elseif(preg_match('/^(date|datetime|timestamp)\b/', $type))
-				$reads[$name] = "a date: write it as {$example}" . ($type === 'date' ? '' : ", with a time after it such as {$times}");
-			elseif(preg_match('/^time\b/', $type))
-				$reads[$name] = "a time of day: write it as {$times}";
+			elseif(($kind = DateTimeValue::kindOfColumn($type)) !== '')
+				$reads[$name] = DateTimeValue::importReading($kind, $example);
 			elseif(preg_match('/^(decimal|numeric|float|double|real|dec|fixed|tinyint|smallint|mediumint|int|integer|bigint)\b/', $type)) {
 				$format = $this->numberFormats[$table][$name] ?? null;
 				if(is_array($format)) $reads[$name] = 'a number: write it as ' . self::numberForm((string) $format[0], (string) $format[1]);

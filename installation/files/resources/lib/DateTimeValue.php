@@ -66,7 +66,78 @@ class DateTimeValue {
 	 */
 	public static function exported($value, $column) {
 		if($value === null) return null;
-		if($column === 'timestamp') return Request::typedTimestamp($value);
+		// the zero date that the database may hold for "no date" is written as it is held, never as empty
+		if($column === 'timestamp') return self::isZero($value) ? '0000-00-00 00:00:00' : Request::typedTimestamp($value);
 		return $value;
+	}
+
+	/** Whether $value is the zero date (or date and time) that the database may hold for "no date". */
+	public static function isZero($value) {
+		return is_string($value) && (bool) preg_match('/^0000-00-00(?:[ T]00:00(?::00)?)?$/', trim($value));
+	}
+
+	/**
+	 * The date kind of a column of the database ('date', 'datetime', 'timestamp', 'time'), by its
+	 * type as SHOW COLUMNS gives it; '' for a column of no date kind.
+	 */
+	public static function kindOfColumn($type) {
+		$type = strtolower((string) $type);
+		if(preg_match('/^(date|datetime|timestamp|time)\b/', $type, $m)) return $m[1];
+		return '';
+	}
+
+	/**
+	 * What a value of a file, as the field's reading gave it (imported(), importedTime()), is stored
+	 * as in a column of the date kind $kind (kindOfColumn()): a date as Y-m-d, a date and time as
+	 * Y-m-d H:i:s, a TIMESTAMP's wall time of the application's zone as the moment it names in UTC
+	 * (with the zone's offset, for an hour that the zone shows twice), the zero date as the zero
+	 * date, a time of day (or beyond a day) as the column holds it. False, with the reason in
+	 * $reason ('unreadable', or 'no such moment' for a wall time that the zone skips), when it
+	 * cannot be stored.
+	 */
+	public static function stored($value, $kind, &$reason = '') {
+		$reason = '';
+		$v = trim((string) $value);
+		if($kind === 'time') {
+			$v = self::importedTime($v);
+			if($v === false || $v === '') $reason = 'unreadable';
+			return $reason === '' ? $v : false;
+		}
+		// a wall time of a TIMESTAMP may name the zone's offset, for an hour that the zone shows twice
+		$offset = ($kind === 'timestamp' && preg_match('/^(.*\d)\s*([-+]\d{2}:\d{2})$/', $v, $o)) ? $o[2] : '';
+		if($offset !== '') $v = $o[1];
+		$zero = self::isZero($v);
+		if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', $v, $m) || (!$zero && !checkdate((int) $m[2], (int) $m[3], (int) $m[1])) || ($zero && $offset !== '')) {
+			$reason = 'unreadable';
+			return false;
+		}
+		if($kind === 'date') return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]);
+		$v = sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]) . (isset($m[4]) ? sprintf(' %02d:%02d:%02d', $m[4], $m[5], $m[6] ?? 0) : ' 00:00:00');
+		if($kind !== 'timestamp' || $zero) return $v;
+		// a TIMESTAMP is a wall time of the application's zone, stored as the moment it names in UTC
+		// (the connection's zone), so that it reads back as in the file
+		$utc = Request::utcTimestamp(trim("{$v} {$offset}"));
+		if($utc === null) {
+			$reason = 'no such moment';
+			return false;
+		}
+		return $utc;
+	}
+
+	/**
+	 * What values of a column of the date kind $kind are read as, for the import's page and its
+	 * refusals; $example is how a date is written (the application's format, and the database's).
+	 */
+	public static function importReading($kind, $example) {
+		$times = '23:59, 23:59:59 or 11:59 pm';
+		if($kind === 'time') return "a time of day: write it as {$times}";
+		return "a date: write it as {$example}" . ($kind === 'date' ? '' : ", with a time after it such as {$times}");
+	}
+
+	/** Whether $value, stored in a column of the date kind $kind, is one that no form takes: a TIME beyond a day, or the zero date. */
+	public static function beyondTheForm($value, $kind) {
+		if(!is_string($value) || $kind === '') return false;
+		if($kind === 'time') return (bool) preg_match('/^(-|\d{3}|2[4-9]|[3-9]\d)/', $value);
+		return strncmp($value, '0000-00-00', 10) === 0;
 	}
 }

@@ -102,8 +102,10 @@ class UploadedFile {
 	}
 
 	/**
-	 * The fields that may name a stored file, as [table, field] pairs: $field of $table, and every
-	 * upload field of the application's tables (when the application's schema is at hand).
+	 * The fields that may name a stored file, as [table, field] pairs: $field of $table, every
+	 * upload field of the application's tables (when the application's schema is at hand), and every
+	 * text column of the database's other tables (a table that the project no longer has, whose
+	 * rows may still name files of the folder).
 	 */
 	private static function uploadFields($table, $field) {
 		$fields = (string) $table === '' ? [] : [[(string) $table, (string) $field]];
@@ -119,7 +121,26 @@ class UploadedFile {
 				if(!in_array($pair, $fields, true)) $fields[] = $pair;
 			}
 		}
+		foreach(self::otherTextColumns(array_keys($schema)) as $pair)
+			if(!in_array($pair, $fields, true)) $fields[] = $pair;
 		return $fields;
+	}
+
+	/**
+	 * The text columns of the database's tables other than $known (and its membership tables), as
+	 * [table, column] pairs; [['', '']] (every file counts as named) when the database cannot say.
+	 */
+	private static function otherTextColumns($known) {
+		if(!function_exists('sql') || !function_exists('db_fetch_row')) return [];
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT `TABLE_NAME`, `COLUMN_NAME` FROM `information_schema`.`COLUMNS` WHERE `TABLE_SCHEMA`=DATABASE() AND " .
+			"`DATA_TYPE` IN ('char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext') AND `CHARACTER_MAXIMUM_LENGTH` >= 1 " .
+			"AND `TABLE_NAME` IN (SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_TYPE`='BASE TABLE')", $eo);
+		if(!$res) return [['', '']];
+		$columns = [];
+		while($row = db_fetch_row($res))
+			if(!in_array((string) $row[0], $known, true) && strpos((string) $row[0], 'membership_') !== 0) $columns[] = [(string) $row[0], (string) $row[1]];
+		return $columns;
 	}
 
 	/** Whether a record names the file $base in one of $fields; true when that cannot be told. */
@@ -128,6 +149,8 @@ class UploadedFile {
 
 		$value = makeSafe($base);
 		foreach($fields as list($table, $field)) {
+			// the database could not list its tables: the file counts as named
+			if($table === '') return true;
 			$sqlTable = '`' . str_replace('`', '``', $table) . '`';
 			$sqlField = '`' . str_replace('`', '``', $field) . '`';
 			$users = sqlValue("SELECT COUNT(1) FROM {$sqlTable} WHERE {$sqlField}='{$value}'");
@@ -199,7 +222,14 @@ class UploadedFile {
 	 * The reason follows the field's name and the value as the file has it.
 	 */
 	public static function importRefusal($value) {
-		return self::plainName($value) ? '' : 'is not the plain name of a file (no folder in it, and no dot first)';
+		if(!self::plainName($value)) return 'is not the plain name of a file (no folder in it, and no dot first)';
+		// a file of the folder that no record names is nobody's upload (the owner's own file, or
+		// one left behind): a record that named it would take it away when it goes
+		// (the folder's own files, which no record takes away, may be named)
+		$file = self::path($value);
+		if($file !== false && is_file($file) && !in_array(strtolower(basename($file)), self::FOLDER_FILES, true) && !self::namedByRecord(basename($file)))
+			return 'names a file of the upload folder that no record holds: only its own upload stores a file';
+		return '';
 	}
 
 	/**

@@ -19,14 +19,9 @@
 
 		$memberInfo = getMemberInfo();
 
-		// check for required fields
-		$fields = get_table_fields($tableName);
-		$notNullFields = notNullFields($tableName);
-		foreach($notNullFields as $fieldName) {
-			if(!array_key_exists($fieldName, $data) || $data[$fieldName] !== '') continue;
-
-			$caption = $fields[$fieldName]['info']['caption'] ?? $fieldName;
-			$errorMessage = $caption . ': ' . $Translation['field not null'];
+		// the fields that need a value (the record's rules, which every writer follows)
+		if($required = RecordRules::requiredErrors($tableName, $data)) {
+			$errorMessage = reset($required);
 			return false;
 		}
 
@@ -87,8 +82,8 @@
 			if(!$after_insert($data, $memberInfo, $args)) { return $recID; }
 		}
 
-		// mm: save ownership data
-		set_record_owner($tableName, $recID, $recordOwner);
+		// mm: save ownership data (an ownership row left from a record that is gone is replaced)
+		RecordRules::ownNewRecords($tableName, [$recID], $recordOwner, get_group_id($recordOwner));
 
 		return $recID;
 	}

@@ -1,0 +1,127 @@
+<?php
+/**
+ * The rules of a record that hold whoever writes it: the record page's insert and update, the CSV
+ * import (adding and updating records), the admin area's record tools and its ownership editor.
+ * Each writer reads its values its own way (a form, a row of a file) and asks here whether they may
+ * be stored and how the record's owner is kept, so that a rule is changed in one place.
+ *
+ * The rules read the application's own description of its tables (get_table_fields(),
+ * notNullFields(), lookup_parents(), getPKFieldName()); values go into SQL through makeSafe().
+ */
+class RecordRules {
+	/**
+	 * The fields of $table that need a value: those the database holds NOT NULL, and a key that is
+	 * not numbered by the database. An empty text ('') is no value for them, whether a form left the
+	 * field empty or a file wrote it as "".
+	 */
+	public static function requiredFields($table) {
+		return function_exists('notNullFields') ? notNullFields($table) : [];
+	}
+
+	/**
+	 * Field => refusal for each field of $data that needs a value (requiredFields()) and holds an
+	 * empty text or nothing; [] when every such field has a value. A field that $data leaves out is
+	 * not written, so not checked.
+	 */
+	public static function requiredErrors($table, $data) {
+		global $Translation;
+		$errors = [];
+		$fields = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
+		foreach(self::requiredFields($table) as $field) {
+			if(!array_key_exists($field, $data)) continue;
+			$value = $data[$field];
+			if(is_array($value) || ($value !== null && (string) $value !== '')) continue;
+			$caption = strip_tags((string) ($fields[$field]['info']['caption'] ?? $field));
+			$errors[$field] = ($caption === '' ? $field : $caption) . ': ' . $Translation['field not null'];
+		}
+		return $errors;
+	}
+
+	/**
+	 * The lookup fields of other records that name a record of $table by one of its fields: [child
+	 * table, lookup field, the field of $table that the lookup stores]. Auto-fill fields name no
+	 * record of their own and are left out.
+	 */
+	public static function childLinks($table) {
+		$links = [];
+		if(!function_exists('lookup_parents')) return $links;
+		foreach(lookup_parents() as $child => $lookups)
+			foreach($lookups as $lookup => $parent) {
+				list($parentTable, $parentField, , $autoFill) = $parent;
+				if($parentTable === $table && !$autoFill) $links[] = [(string) $child, (string) $lookup, (string) $parentField];
+			}
+		return $links;
+	}
+
+	/**
+	 * Why the record $id of $table may not take the values $set (field => new value, null for
+	 * NULL): a field that records of a child table name it by would change while they name it, and
+	 * they would point nowhere. '' when the change may be stored. Children that the new value names
+	 * as well (the same key in other letter case, or with trailing blanks) stay linked and do not
+	 * count.
+	 */
+	public static function keyChangeRefusal($table, $id, $set) {
+		global $Translation;
+		$pk = getPKFieldName($table);
+		if(!$pk) return '';
+		foreach(self::childLinks($table) as list($child, $lookup, $parentField)) {
+			if(!array_key_exists($parentField, $set) || is_array($set[$parentField])) continue;
+			$current = sqlValue('SELECT ' . self::name($parentField) . ' FROM ' . self::name($table) . ' WHERE ' . self::name($pk) . "='" . makeSafe((string) $id, false) . "'");
+			if($current === null || $current === false) continue;
+			$new = ($set[$parentField] === null ? 'NULL' : "'" . makeSafe((string) $set[$parentField], false) . "'");
+			$children = intval(sqlValue('SELECT COUNT(1) FROM ' . self::name($child) . ' WHERE ' . self::name($lookup) . "='" . makeSafe((string) $current, false) .
+				"' AND NOT (" . self::name($lookup) . " <=> {$new})"));
+			if($children)
+				return str_replace(['<RelatedRecords>', '[<TableName>]', '<TableName>'], [$children, $child, $child], $Translation["couldn't change key"]);
+		}
+		return '';
+	}
+
+	/**
+	 * Why $memberID may not own records: '' for a member who exists, else the name of the text
+	 * that says so. A name that nobody has (yet) owns nothing: whoever signed up with it later
+	 * would find the records his.
+	 */
+	public static function ownerRefusal($memberID) {
+		$memberID = is_scalar($memberID) ? trim((string) $memberID) : '';
+		if($memberID === '') return 'invalid username';
+		$exists = sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE `memberID`='" . makeSafe($memberID, false) . "'");
+		return intval($exists) ? '' : 'invalid username';
+	}
+
+	/**
+	 * Gives the records $pkValues (keys as the database holds them) of $table, just added, to
+	 * $memberID of group $groupID. An ownership row that names one of these keys already is left
+	 * from a record that is gone (deleted in SQL, or restored without its rows): it is replaced, so
+	 * that the new record is its adder's. Answers '' or the database's error.
+	 */
+	public static function ownNewRecords($table, $pkValues, $memberID, $groupID, $time = null) {
+		if(!count($pkValues)) return '';
+		$time = intval($time === null ? time() : $time);
+		$safeTable = makeSafe((string) $table, false);
+		$member = ($memberID === null || $memberID === false) ? 'NULL' : "'" . makeSafe(strtolower((string) $memberID), false) . "'";
+		$group = ($groupID === null || $groupID === false || $groupID === '') ? 'NULL' : intval($groupID);
+		$keys = [];
+		$rows = [];
+		foreach($pkValues as $pk) {
+			$key = "'" . makeSafe((string) $pk, false) . "'";
+			$keys[] = $key;
+			$rows[] = "('{$safeTable}', {$key}, {$member}, {$time}, {$time}, {$group})";
+		}
+		$eo = ['silentErrors' => true];
+		if(!sql("DELETE FROM `membership_userrecords` WHERE `tableName`='{$safeTable}' AND `pkValue` IN (" . implode(', ', $keys) . ')', $eo))
+			return self::lastError($eo);
+		if(!sql('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' . implode(', ', $rows), $eo))
+			return self::lastError($eo);
+		return '';
+	}
+
+	private static function lastError($eo) {
+		$error = (string) ($eo['error'] ?? '');
+		return $error !== '' ? $error : 'The owner of the record could not be stored';
+	}
+
+	private static function name($name) {
+		return '`' . str_replace('`', '``', (string) $name) . '`';
+	}
+}
