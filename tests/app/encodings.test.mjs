@@ -1,8 +1,10 @@
 // Applications in every character encoding the designer offers: accented and other non-ASCII text
 // stored in the table's own bytes shows exactly in Chromium (table view, detail view, the lookup's
 // drop-down, the radio-button lookup, the option list and the auto-fill field), and what is typed,
-// picked and chosen in the form is stored as the character set's bytes. One application per
-// encoding, all made before the tests, in one browser.
+// picked and chosen in the form is stored as the character set's bytes. The application's own CSV
+// export, the table emptied, imports back byte for byte; a character that the character set lacks,
+// typed in the form or in a file to import, is refused by name, the typing kept. One application
+// per encoding, all made before the tests, in one browser.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,7 +12,8 @@ import { after, before, test } from 'node:test';
 
 import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
 import { waitOn } from './support/page-probe.mjs';
-import { signIn } from './support/datalist-app.mjs';
+import { parseCsv, send, signIn } from './support/datalist-app.mjs';
+import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
 import { admin, installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -185,6 +188,85 @@ for (const c of cases) {
       await Promise.all([page.waitForNavigation(), page.click('#insert')]);
       const saved = sql('SELECT HEX(title), HEX(shade), maker, IFNULL(maker_name, maker), maker_radio FROM items WHERE id <> 1', app.dbName);
       assert.deepEqual(saved, [[sqlHex(c.typed, c.charset), sqlHex(c.option, c.charset), '1', '1', '1']]);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+// A character that each character set lacks (a 4-byte UTF-8 application lacks none)
+const lackedBy = (c) => (c.mb4 ? null : '😀');
+
+for (const c of cases) {
+  test(`${nameOf(c)}: the CSV import offers the application's own encoding first, and its own export, the table emptied, imports back byte for byte; a character the character set lacks is refused by name`, async () => {
+    const app = apps.get(c);
+    const rows = (s) => sql(s, app.dbName);
+    rows(`INSERT INTO items (id, title, maker, maker_name, shade, maker_radio) VALUES (7, ${bytesOf(`${c.typed} "7"`, c.charset)}, 1, 1, 'Plain', 2)`);
+    rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('items', '7', 'admin', 2, 0, 0)");
+    const snapshot = () => rows("SELECT id, HEX(title), HEX(shade), IFNULL(maker, 'NULL'), IFNULL(maker_name, 'NULL'), IFNULL(maker_radio, 'NULL') FROM items ORDER BY id");
+    const before = snapshot();
+    assert.ok(before.length >= 2, JSON.stringify(before));
+
+    const exported = await send(app.http, 'POST', '/items_view.php', [['CSV_x', '1']]);
+    assert.equal(exported.status, 200);
+    // written in the application's character set: the stored texts' own bytes, the parent's caption too
+    const hex = exported.bytes.toString('hex').toUpperCase();
+    for (const text of [c.stored, c.parent, c.option])
+      assert.ok(hex.includes(sqlHex(text, c.charset)), `the export holds ${text} in ${c.charset}`);
+
+    // the import's encodings: the application's own, chosen, before the others
+    const form = await send(app.http, 'GET', '/import-csv.php');
+    const list = /<select[^>]*id="csv-encoding"[^>]*>([\s\S]*?)<\/select>/.exec(form.text);
+    assert.ok(list, form.text.slice(0, 2000));
+    const offered = [...list[1].matchAll(/<option value="([^"]*)"( selected)?>/g)];
+    const own = offered[0][1];
+    assert.equal(offered[0][2], ' selected', `the application's own encoding ${own} is chosen`);
+    for (const other of ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'])
+      assert.ok(offered.some((m) => m[1].toLowerCase() === other.toLowerCase()), `${other} is offered too`);
+
+    const [header] = parseCsv(exported.bytes.toString('latin1').replace(/^\xEF\xBB\xBF/, ''));
+    // emptied as the table page deletes, with the records' owners
+    rows("DELETE FROM items; DELETE FROM membership_userrecords WHERE tableName = 'items'");
+    const mapping = Object.fromEntries(header.map((name, i) => [i, name]));
+    const { job, answer } = await importCsvOverHttp(app.http, 'items', exported.bytes, mapping, [['mode', 'insert']], { encoding: own });
+    assert.deepEqual(await importFailures(app.http, job), []);
+    assert.equal(answer.counts.imported, before.length, JSON.stringify(answer.counts));
+    assert.deepEqual(snapshot(), before);
+
+    // the same texts in a UTF-8 file are stored in the application's character set; a row with a
+    // character that the character set lacks is refused, naming it, and nothing of it is stored
+    const lacked = lackedBy(c);
+    const file = `id,title,shade\n20,"${c.typed}",${c.option}\n${lacked ? `21,"${c.typed} ${lacked}",Plain\n` : ''}`;
+    const utf8 = await importCsvOverHttp(app.http, 'items', Buffer.from(file, 'utf8'), { 0: 'id', 1: 'title', 2: 'shade' }, [['mode', 'insert']], { encoding: 'UTF-8' });
+    const failures = await importFailures(app.http, utf8.job);
+    assert.deepEqual(rows('SELECT id, HEX(title), HEX(shade) FROM items WHERE id >= 20'), [['20', sqlHex(c.typed, c.charset), sqlHex(c.option, c.charset)]]);
+    if (lacked) {
+      assert.equal(failures.length, 1, JSON.stringify(failures));
+      assert.equal(failures[0][0], 3);
+      assert.match(failures[0][1], /^Title: the character .*U\+1F600.* cannot be stored in this application&#039;s character set/, failures[0][1]);
+    } else {
+      assert.deepEqual(failures, []);
+    }
+    rows("DELETE FROM items WHERE id >= 20; DELETE FROM membership_userrecords WHERE tableName = 'items' AND pkValue >= 20");
+  });
+
+  // a 4-byte UTF-8 application holds every character
+  if (lackedBy(c)) test(`${nameOf(c)}: a character the character set lacks, typed in the form, is refused by name and the typing is kept`, async () => {
+    const app = apps.get(c);
+    const count = () => Number(sql('SELECT COUNT(*) FROM items', app.dbName)[0][0]);
+    const before = count();
+    const page = await openPage(app, '/items_view.php?addNew_x=1');
+    try {
+      const typed = `${c.typed} ${lackedBy(c)}`;
+      await waitOn(page, () => page.waitForSelector('#title'), page.errors);
+      await page.fill('#title', typed);
+      await Promise.all([page.waitForNavigation(), page.click('#insert')]);
+      await waitOn(page, () => page.waitForSelector('#title'), page.errors);
+      const text = await page.evaluate(() => document.body.innerText);
+      assert.match(text, /Title: the character .*U\+1F600.* cannot be stored in this application's character set/, text.slice(0, 1500));
+      assert.equal(await page.evaluate(() => $j('#title').val()), typed);
+      assert.equal(count(), before);
       assert.deepEqual(page.errors, []);
     } finally {
       await page.close();

@@ -22,6 +22,12 @@ class CSVImportUI {
 	const QUOTES = ['"' => 'Double quote (")', "'" => "Single quote (')"];
 	const ENCODINGS = ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'];
 
+	/** The encodings a file may be in: the application's own first (its CSV export is written in it), then the others. */
+	public static function encodings() {
+		$own = Charset::name();
+		return array_values(array_merge([$own], array_filter(self::ENCODINGS, function($e) use ($own) { return strcasecmp($e, $own) !== 0; })));
+	}
+
 	/* the captions that lookup() found on several records: table => field => caption => true */
 	private static $severalLookups = [];
 
@@ -56,7 +62,8 @@ class CSVImportUI {
 	 * thousands is refused, never read as 125.
 	 */
 	public static function number($value, $decimal = '.', $thousands = ',') {
-		$value = trim((string) $value);
+		// read as UTF-8, whatever the application's encoding: a currency sign beyond ASCII is one character
+		$value = trim((string) Charset::toUtf8((string) $value));
 		if($value === '') return '';
 		// the sign before or after a currency sign ("-$5", "$-5", "EUR -5"), a percent sign after the number
 		$currency = '(?:[$\x{20AC}\x{A3}\x{A5}]|[A-Za-z]{3})';
@@ -229,8 +236,9 @@ class CSVImportUI {
 	/**
 	 * The next record of an open CSV file: ['values' => [...], 'lines' => lines it took, 'quoted' =>
 	 * [position => true] for each value written as quotes with nothing between them ("", an empty
-	 * text, where an empty field holds no value)], or null at the end. Values come in UTF-8 from
-	 * $encoding.
+	 * text, where an empty field holds no value), 'lacked' => [position => code point] for each value
+	 * holding a character that the application's encoding lacks], or null at the end. Values come
+	 * from $encoding in the application's encoding, as its forms send them.
 	 */
 	public static function readRecord($fh, $separator, $quote, $encoding = 'UTF-8') {
 		// the lines of one record: a line break inside a quoted value does not end it
@@ -250,15 +258,19 @@ class CSVImportUI {
 		elseif(substr($text, -1) === "\n") $text = substr($text, 0, -1);
 		$values = str_getcsv($text, $separator, $quote, '');
 		$lines = 1;
+		$lacked = [];
 		foreach($values as $i => $v) {
 			$v = (string) $v;
 			$lines += substr_count($v, "\n");
-			$values[$i] = self::toUtf8($v, $encoding);
+			$converted = Charset::fromEncoding($v, $encoding, $lacked[$i]);
+			// bytes that are no text of the file's encoding are replaced, as they always were
+			$values[$i] = $converted !== false ? $converted : Charset::fromUtf8(self::toUtf8($v, $encoding));
 		}
+		$lacked = array_filter($lacked, function($c) { return $c !== null; });
 		if(count($values) == 1 && $values[0] === '') $values = [];
 		// a value that reads as empty and was written as two quotes
 		$quoted = array_filter($quoted, function($i) use ($values) { return ($values[$i] ?? null) === ''; }, ARRAY_FILTER_USE_KEY);
-		return ['values' => $values, 'lines' => $lines, 'quoted' => $quoted];
+		return ['values' => $values, 'lines' => $lines, 'quoted' => $quoted, 'lacked' => $lacked];
 	}
 
 	/*
@@ -314,6 +326,10 @@ class CSVImportUI {
 		$encoding = strtoupper((string) $encoding);
 		if($encoding === '' || $encoding === 'UTF-8') {
 			return mb_check_encoding($text, 'UTF-8') ? $text : mb_convert_encoding($text, 'UTF-8', 'UTF-8');
+		}
+		if(!in_array($encoding, array_map('strtoupper', mb_list_encodings()), true)) {
+			$converted = @iconv(Charset::CONVERTER_NAMES[strtolower($encoding)] ?? $encoding, 'UTF-8//IGNORE', $text);
+			return $converted === false ? '' : $converted;
 		}
 		return mb_convert_encoding($text, 'UTF-8', $encoding);
 	}
@@ -684,7 +700,7 @@ class CSVImportUI {
 		// bytes as the export writes those that are no text
 		if(preg_match('/blob|binary/', $type)) return self::bytesOfCell($value);
 
-		if(preg_match('/^(var)?char\((\d+)\)/', $type, $m) && mb_strlen($value, 'UTF-8') > (int) $m[2]) {
+		if(preg_match('/^(var)?char\((\d+)\)/', $type, $m) && Charset::length($value) > (int) $m[2]) {
 			$error = "{$name}: the value is longer than {$m[2]} characters";
 			return false;
 		}
@@ -796,6 +812,8 @@ class CSVImportUI {
 	/* the upload form; $chosen holds the choices to show again (table, separator, quote, encoding, header) */
 	private function uploadPage($error = '', $chosen = []) {
 		$tables = $this->tables();
+		// the application's own encoding, which its CSV export writes, unless another was chosen
+		$chosen += ['encoding' => Charset::name()];
 		// the options of a list, the one chosen before selected; captions are text
 		$options = function($key, $captions) use ($chosen) {
 			$html = '';
@@ -855,7 +873,7 @@ HTML, [
 			'TABLES' => $options('table', $tables),
 			'SEPARATORS' => $options('separator', self::SEPARATORS),
 			'QUOTES' => $options('quote', self::QUOTES),
-			'ENCODINGS' => $options('encoding', array_combine(self::ENCODINGS, self::ENCODINGS)),
+			'ENCODINGS' => $options('encoding', array_combine(self::encodings(), self::encodings())),
 			'HEADER' => ($chosen['header'] ?? true) ? ' checked' : '',
 		]);
 
@@ -881,7 +899,7 @@ HTML, [
 		$separator = $separator === 'tab' ? "\t" : $separator;
 		if(!is_string($separator) || !array_key_exists($separator, self::SEPARATORS)) $separator = ',';
 		$quote = Request::oneOf('quote', array_keys(self::QUOTES), '"');
-		$encoding = Request::oneOf('encoding', self::ENCODINGS, 'UTF-8');
+		$encoding = Request::oneOf('encoding', self::encodings());
 
 		$folder = self::jobFolder();
 		if($folder === false) {
@@ -1234,6 +1252,7 @@ HTML, [
 			while($record !== null && !count($record['values']));
 		}
 
+		$lacking = [];
 		while(count($rows) < self::BATCH_ROWS) {
 			$record = self::readRecord($fh, $job['separator'], $job['quote'], $encoding);
 			if($record === null) break;
@@ -1241,6 +1260,12 @@ HTML, [
 			$line += $record['lines'];
 			// an empty line holds no row, nor does one of separators only (a spreadsheet's empty row)
 			if(implode('', $record['values']) === '') continue;
+			// a character that the application's encoding lacks would be stored as another: the row is refused
+			$lacked = array_intersect_key($record['lacked'], array_filter($job['mapping'], 'strlen'));
+			if(count($lacked)) {
+				$lacking[] = [$start, $lacked];
+				continue;
+			}
 			$rows[] = [$start, $record['values'], $record['quoted']];
 		}
 		$job['offset'] = ftell($fh);
@@ -1248,6 +1273,14 @@ HTML, [
 		fclose($fh);
 		$job['line'] = $line;
 
+		if(count($lacking)) {
+			$captions = $this->fieldCaptions($job['table'], self::columnsOf($job['table']));
+			foreach($lacking as list($at, $lacked)) {
+				$job['counts']['rows']++;
+				$field = $job['mapping'][key($lacked)];
+				$this->fail($job, $at, ($captions[$field] ?? $field) . ': ' . Request::lackedCharacter(current($lacked)));
+			}
+		}
 		$this->importRows($job, $rows);
 		// a batch notes refusals in two passes: the report lists them by line, each once
 		foreach(['failures', 'skips'] as $list) {
@@ -1612,7 +1645,8 @@ HTML, [
 	private function saveJob($job) {
 		$file = self::jobFolder() . "/{$job['id']}.json";
 		$temp = $file . '.' . bin2hex(random_bytes(4));
-		file_put_contents($temp, json_encode($job, JSON_INVALID_UTF8_SUBSTITUTE));
+		// JSON holds UTF-8: the texts of the job (the report's reasons quote the file) are kept in it and read back as they were
+		file_put_contents($temp, json_encode(Charset::toUtf8($job), JSON_INVALID_UTF8_SUBSTITUTE));
 		rename($temp, $file);
 	}
 
@@ -1622,7 +1656,7 @@ HTML, [
 		$job = null;
 		if(preg_match('/^[0-9a-f]{32}$/', $id)) {
 			$text = @file_get_contents(self::jobFolder() . "/{$id}.json");
-			$job = $text === false ? null : json_decode($text, true);
+			$job = $text === false ? null : Charset::fromUtf8(json_decode($text, true));
 		}
 		if(!is_array($job) || ($job['member'] ?? null) !== getLoggedMemberID() || !array_key_exists($job['table'] ?? '', $this->tables())) {
 			if($asJson) $this->json(['error' => 'Invalid import job'], 404);

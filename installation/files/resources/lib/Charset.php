@@ -13,6 +13,18 @@
  *   Charset::json($value, $flags)  json_encode of the value's texts in UTF-8. Without
  *                             JSON_UNESCAPED_UNICODE the answer is plain ASCII, so it reads the same
  *                             in a page of any encoding.
+ *   Charset::length($text), Charset::cut($text, $n)  a text's characters counted and cut as the
+ *                             encoding has them (what a column counts), not its bytes
+ *   Charset::lacked($text)    the first character that a page of the application sent but that the
+ *                             encoding cannot hold (a browser sends it as &#1046; in a page of a
+ *                             single-byte encoding; a 3-byte UTF-8 database holds no emoji), as
+ *                             its code point; null when it holds them all
+ *   Charset::fromEncoding($text, $encoding, &$lacked)  a text of a file in $encoding as the
+ *                             application stores it; false when it holds a character the
+ *                             encoding lacks ($lacked its code point) or bytes that are no text
+ *   Charset::characterName($codePoint)  how messages name a character: readable in every encoding
+ *   Charset::own($utf8, $fallback)  a fixed text of the code (a dash of a message) in the encoding,
+ *                             or its ASCII stand-in where the encoding lacks it
  *
  * Every encoding the designer offers keeps the five characters & < > " ' as their ASCII bytes and
  * never uses those bytes inside another character, so escaping them byte-wise is right for all.
@@ -31,6 +43,11 @@ class Charset {
 
 	public static function isUtf8(): bool {
 		return in_array(strtolower(self::name()), ['utf-8', 'utf8'], true);
+	}
+
+	/** whether a UTF-8 application stores characters beyond three bytes (emoji): its tables are utf8mb4 */
+	public static function holdsFourBytes(): bool {
+		return !defined('mysql_charset') || stripos((string) mysql_charset, 'utf8mb4') === 0;
 	}
 
 	/** the application's encoding as iconv names it */
@@ -58,6 +75,131 @@ class Charset {
 			$converted = @iconv('UTF-8', self::converterName(), $char);
 			return ($converted === false || $converted === '') ? $m[0] : $converted;
 		}, $html);
+	}
+
+	/** the number of characters of $text in the application's encoding (a byte that is none counts as one) */
+	public static function length($text): int {
+		$text = (string) $text;
+		if(self::isUtf8()) return mb_strlen($text, 'UTF-8');
+		$length = @iconv_strlen($text, self::converterName());
+		return $length === false ? strlen($text) : $length;
+	}
+
+	/** the first $count characters of $text in the application's encoding */
+	public static function cut($text, int $count): string {
+		$text = (string) $text;
+		if(self::isUtf8()) return mb_substr($text, 0, $count, 'UTF-8');
+		$cut = @iconv_substr($text, 0, $count, self::converterName());
+		return $cut === false ? substr($text, 0, $count) : $cut;
+	}
+
+	/** $text with the bytes that are no character replaced, in a UTF-8 application; as it is in any other */
+	public static function cleaned($text): string {
+		$text = (string) $text;
+		if(!self::isUtf8() || mb_check_encoding($text, 'UTF-8')) return $text;
+		return mb_convert_encoding($text, 'UTF-8', 'UTF-8');
+	}
+
+	/**
+	 * The code point of the first character of $text, as a page of the application sends it, that
+	 * the application's encoding cannot hold; null when there is none. A browser sends a character
+	 * that its page's single-byte (or other non-Unicode) encoding lacks as a numeric character
+	 * reference (&#1046;), which would otherwise be stored as those seven characters; a UTF-8
+	 * database of three bytes a character holds nothing beyond U+FFFF.
+	 */
+	public static function lacked($text) {
+		$text = (string) $text;
+		if(self::isUtf8()) {
+			if(self::holdsFourBytes()) return null;
+			return preg_match('/[\x{10000}-\x{10FFFF}]/u', $text, $m) ? mb_ord($m[0], 'UTF-8') : null;
+		}
+		if(strpos($text, '&#') === false || !preg_match_all(self::REFERENCE, $text, $all)) return null;
+		foreach($all[1] as $reference) if(($codePoint = self::lackedReference($reference)) !== null) return $codePoint;
+		return null;
+	}
+
+	const REFERENCE = '/&#([0-9]{1,7}|[xX][0-9A-Fa-f]{1,6});/';
+
+	/* the code point of a numeric character reference (without its &# and ;) when the encoding lacks the character, else null */
+	private static function lackedReference(string $reference) {
+		$codePoint = strtolower($reference[0]) === 'x' ? hexdec(substr($reference, 1)) : (int) $reference;
+		$char = ($codePoint > 0 && $codePoint <= 0x10FFFF) ? mb_chr($codePoint, 'UTF-8') : false;
+		if($char === false) return null;
+		$converted = @iconv('UTF-8', self::converterName(), $char);
+		return ($converted === false || $converted === '') ? (int) $codePoint : null;
+	}
+
+	/**
+	 * A value (or the values of a list) that a page of the application sent, in UTF-8 as the person
+	 * typed it: the references that the browser wrote for the characters the encoding lacks are
+	 * those characters again. For giving a refused form back what was typed.
+	 */
+	public static function typed($value) {
+		if(is_array($value)) return array_map([self::class, 'typed'], $value);
+		if(!is_string($value)) return $value;
+		$utf8 = self::toUtf8($value);
+		if(self::isUtf8() || strpos($utf8, '&#') === false) return $utf8;
+		return preg_replace_callback(self::REFERENCE, function($m) {
+			$codePoint = self::lackedReference($m[1]);
+			return $codePoint === null ? $m[0] : mb_chr($codePoint, 'UTF-8');
+		}, $utf8);
+	}
+
+	/**
+	 * A text of a file in $encoding (an encoding of the import's list, or the application's own) as
+	 * the application stores it. False when it holds bytes that are no text of $encoding ($lacked
+	 * null) or a character that the application's encoding lacks ($lacked its code point).
+	 */
+	public static function fromEncoding($text, string $encoding, &$lacked = null) {
+		$lacked = null;
+		$text = (string) $text;
+		$from = self::CONVERTER_NAMES[strtolower($encoding)] ?? $encoding;
+		$own = strtolower($from) === strtolower(self::converterName()) || (self::isUtf8() && in_array(strtolower($from), ['utf-8', 'utf8'], true));
+		if($own) {
+			if(self::isUtf8() && !mb_check_encoding($text, 'UTF-8')) return false;
+			if(!self::isUtf8() && @iconv($from, 'UTF-8', $text) === false) return false;
+			$lacked = self::isUtf8() ? self::lacked($text) : null;
+			return $lacked === null ? $text : false;
+		}
+		$utf8 = in_array(strtolower($from), ['utf-8', 'utf8'], true) ? $text : @iconv($from, 'UTF-8', $text);
+		if($utf8 === false || !mb_check_encoding($utf8, 'UTF-8')) return false;
+		if(self::isUtf8()) {
+			$lacked = self::lacked($utf8);
+			return $lacked === null ? $utf8 : false;
+		}
+		$converted = @iconv('UTF-8', self::converterName(), $utf8);
+		if($converted !== false) return $converted;
+		foreach(mb_str_split($utf8, 1, 'UTF-8') as $char) {
+			$one = @iconv('UTF-8', self::converterName(), $char);
+			if($one === false || $one === '') {
+				$lacked = mb_ord($char, 'UTF-8');
+				break;
+			}
+		}
+		return false;
+	}
+
+	/**
+	 * A character as messages name it: its code point (U+0416), after the character itself where
+	 * the application's pages can show it. Readable in a page of any encoding.
+	 */
+	public static function characterName(int $codePoint): string {
+		$code = sprintf('U+%04X', $codePoint);
+		$char = mb_chr($codePoint, 'UTF-8');
+		if($char === false) return $code;
+		if(self::isUtf8()) return "\"{$char}\" ({$code})";
+		$own = @iconv('UTF-8', self::converterName(), $char);
+		return ($own === false || $own === '') ? $code : "\"{$own}\" ({$code})";
+	}
+
+	/**
+	 * $utf8 (a fixed text of the code, written in UTF-8) in the application's encoding; $fallback
+	 * (ASCII) where the encoding lacks a character of it
+	 */
+	public static function own(string $utf8, string $fallback): string {
+		if(self::isUtf8()) return $utf8;
+		$converted = @iconv('UTF-8', self::converterName(), $utf8);
+		return ($converted === false || $converted === '') ? $fallback : $converted;
 	}
 
 	public static function toUtf8($value) {

@@ -320,9 +320,19 @@ class Request {
 	public static function inputErrors($data = []) {
 		$errors = array_merge(self::$inputErrors, self::$uploadErrors);
 		// a field of the form holds one value: one sent as a list (name[]=...) is refused
-		foreach((array) $data as $name => $value)
-			if(is_array($value) && !isset($errors[$name])) $errors[$name] = self::label($name) . ': one value was expected, not a list.';
+		foreach((array) $data as $name => $value) {
+			if(isset($errors[$name])) continue;
+			if(is_array($value)) $errors[$name] = self::label($name) . ': one value was expected, not a list.';
+			// a character that the application's character set lacks would be stored as something else
+			elseif(is_string($value) && ($lacked = Charset::lacked($value)) !== null) $errors[$name] = self::label($name) . ': ' . self::lackedCharacter($lacked);
+		}
 		return $errors;
+	}
+
+	/** Why a text holding the character $codePoint, which the application's character set lacks, is refused: readable in any character set. */
+	public static function lackedCharacter($codePoint) {
+		return 'the character ' . Charset::characterName((int) $codePoint) . ' cannot be stored in this application\'s character set (' .
+			preg_replace('/[^A-Za-z0-9_.:-]/', '', Charset::name()) . '): remove it or write it another way.';
 	}
 
 	/** Forgets the refusals so far (a request that handles several records). */

@@ -133,9 +133,10 @@
 			if(!array_key_exists($field, $stored) || stored_fingerprint($stored[$field]) === $fingerprint) continue;
 
 			$other = shown_value_text($table, $field, $shown[$field] ?? '');
-			if(!mb_check_encoding($other, 'UTF-8')) $other = mb_convert_encoding($other, 'UTF-8', 'UTF-8');
-			if(mb_strlen($other, 'UTF-8') > 300) $other = mb_substr($other, 0, 300, 'UTF-8') . '…';
-			$caption = html_entity_decode(strip_tags($captions[$field]['info']['caption'] ?? $field), ENT_QUOTES, 'UTF-8');
+			// the value in the application's character set, as the page shows it
+			$other = Charset::cleaned($other);
+			if(Charset::length($other) > 300) $other = Charset::cut($other, 300) . Charset::own("\u{2026}", '...');
+			$caption = Charset::decodeEntities(strip_tags($captions[$field]['info']['caption'] ?? $field));
 			$message = $Translation['changed by another person'] ?? 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.';
 			$conflicts[$field] = $caption . ': ' . str_replace('<VALUE>', $other, $message);
 			// the form given back for the next try was drawn with the value the person was now shown

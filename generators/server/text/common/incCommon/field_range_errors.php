@@ -29,9 +29,10 @@
 			$message = field_rule_error($rule, $value);
 			if($message === '') continue;
 
-			// named by the field's caption, with the value as typed where it is short
+			// named by the field's caption, with the value as typed where it is short; the dash in the
+			// application's character set (an ASCII one where it lacks the dash)
 			$caption = get_table_fields($table)[$field]['info']['caption'] ?? $field;
-			$errors[$field] = $caption . ': ' . (mb_strlen($value, 'UTF-8') <= 20 && strpbrk($value, "\r\n") === false ? '"' . $value . '" — ' : '') . $message;
+			$errors[$field] = $caption . ': ' . (Charset::length($value) <= 20 && strpbrk($value, "\r\n") === false ? '"' . $value . '" ' . Charset::own("\u{2014}", '-') . ' ' : '') . $message;
 		}
 		return $errors;
 	}
@@ -79,9 +80,10 @@
 
 			case 'text':
 				// as sent, line breaks as CR LF
-				if($rule['chars'] == 1 && mb_strlen($value, 'UTF-8') > 1)
+				// characters as the column's character set counts them
+				if($rule['chars'] == 1 && Charset::length($value) > 1)
 					return $Translation['field must be text of one character'];
-				if($rule['chars'] > 0 && mb_strlen($value, 'UTF-8') > $rule['chars'])
+				if($rule['chars'] > 0 && Charset::length($value) > $rule['chars'])
 					return $say('field must be text of at most x characters', $rule['chars']);
 				if($rule['bytes'] > 0 && strlen($value) > $rule['bytes'])
 					return $say('field must be text of at most x bytes', $rule['bytes']);

@@ -17,7 +17,8 @@
 			'errors' => (array) ($typed['errors'] ?? []),
 			'files' => array_values((array) ($typed['files'] ?? [])),
 		];
-		$json = json_utf8($form, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
+		// in UTF-8 as typed: a character that the application's encoding lacks comes back as itself
+		$json = json_encode(Charset::typed($form), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
 		if($json === false) return '';
 
 		return "\n<script>Dravona.restoreTypedForm({$json});</script>\n";
