@@ -21,6 +21,7 @@ struct GenFile {
     bool isCode = false;                 // a code file (else an appearance file)
     bool editedByHand = false;           // changed since the run that wrote it: kept unless ticked
     bool asWritten = false;              // as the run that wrote it left it: written again unless unticked
+    std::string chosenDigest;            // MD5 of the content found when the choice was made, where it was read ("" otherwise)
     bool keptByProject = false;          // unticked by a user: the project records it among its files to keep
 };
 

@@ -400,7 +400,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
                 const StagedFiles::Published* p = ctx.published(path);
                 if (!p) return std::nullopt;
                 return WrittenFile{p->size, p->modifiedNs, p->digest};
-            });
+            }, ctx.writtenOutsideList);
         });
         result.counts = ctx.results.counts();
         keptDiffering = ctx.results.keptDiffering();

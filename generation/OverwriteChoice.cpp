@@ -59,6 +59,8 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         const WrittenFiles::Since since = f.fileDate ? written.stateOf(f.fname) : WrittenFiles::Since::Unknown;
         f.editedByHand = since == WrittenFiles::Since::Edited;
         f.asWritten = since == WrittenFiles::Since::AsWritten;
+        // the content that the choice saw, for the last look before the file is replaced
+        f.chosenDigest = f.asWritten ? written.recordedDigest(f.fname) : std::string();
         // A file as the run that wrote it left it holds nothing of the owner's: it is written
         // again, so that it fits the rest of what this run writes.
         if (f.asWritten) f.overWrite = true;

@@ -12,6 +12,7 @@
 #include "base/TextEscaping.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/WrittenFiles.h"
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
@@ -280,6 +281,8 @@ SaveOutcome RunContext::place(const std::string& rel, SaveOptions opts, const St
         }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
         if (!r.ok()) lastSaveError = r.error;
+        if (r.ok() && chosen) keepIfChangedBeforeRename(rel, full);
+        if (r.ok() && opts.replace == Replace::Never && !files.find(rel)) writtenOutsideList.push_back(rel);
     } else if (found == OnDisk::File && !staged_.staged(full)) {
         noteKept(*this, rel, opts.replace, bytes);
     }
@@ -308,9 +311,48 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
         [&] { return fileBytes(source).value_or(std::string()); });
 }
 
+/*
+ * The last look before the rename that replaces a chosen file: the file must still be as the list
+ * saw it when the choice was made, by its size and time and, where the choice read it (a file as
+ * the run that wrote it left it), by its content. A file changed since (an edit saved while the run
+ * went on, or one whose time was put back) is kept, as one edited by hand, and nothing records it
+ * as written by the run. A file that is gone by then is written.
+ */
+void RunContext::keepIfChangedBeforeRename(const std::string& rel, const std::string& full) {
+    const GenFile* file = files.find(rel);
+    if (!file || !file->lookedAt || !file->fileDate) return;
+    const int64_t size = file->fileSize, modifiedNs = file->fileModifiedNs;
+    const std::string digest = file->chosenDigest;
+    staged_.keepUnless(full, [this, rel, full, size, modifiedNs, digest] {
+        struct stat st{};
+        if (::stat(full.c_str(), &st) != 0) return true;
+        const bool same = static_cast<int64_t>(st.st_size) == size && statModifiedNs(st) == modifiedNs &&
+                          (digest.empty() || writtenFileDigest(full) == digest);
+        if (same) return true;
+        if (GenFile* f = files.find(rel)) {
+            f->overWrite = false;
+            f->editedByHand = true;
+            f->asWritten = false;
+            f->fileSize = static_cast<int64_t>(st.st_size);
+            f->fileDate = st.st_mtime;
+            f->fileModifiedNs = statModifiedNs(st);
+        }
+        return false;
+    });
+}
+
 size_t RunContext::commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {
     const std::vector<StagedFiles::Failure> failures = staged_.commit(beforeLastFlush);
     listings_.clear();  // the staged files stand on the disk now
+    // the files changed after the choice, kept at the last look: named as kept, counted as skipped
+    for (const std::string& kept : staged_.keptAtCommit()) {
+        const std::string prefix = folder + "/";
+        const std::string rel = kept.rfind(prefix, 0) == 0 ? kept.substr(prefix.size()) : kept;
+        log.add("Generating " + rel + " ...");
+        log.completeLast(" Skipped (changed since the overwrite choice: kept as edited by hand).", skippedColour, false, false);
+        completedEntry_ = log.size() - 1;
+        results.keptAtCommit(rel);
+    }
     for (const StagedFiles::Failure& f : failures) {
         const std::string prefix = folder + "/";
         const std::string rel = f.path.rfind(prefix, 0) == 0 ? f.path.substr(prefix.size()) : f.path;

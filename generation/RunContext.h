@@ -110,6 +110,9 @@ public:
     SaveOutcome save(const std::string& rel, const std::string& text, SaveOptions opts = {});
     // The errno of the last save() or copy() that failed (0 when none has).
     int lastSaveError = 0;
+    // Files that the run wrote where none was although the list of generated files does not hold
+    // them (the owner's hooks, written as stubs once): relative paths, for the record of the run.
+    std::vector<std::string> writtenOutsideList;
     // Copies the installation's file `source` (a full path) to `rel` byte for byte, under the same
     // policy and with the same atomic write.
     SaveOutcome copy(const std::string& source, const std::string& rel, SaveOptions opts = {});
@@ -169,6 +172,8 @@ private:
     // what it would hold.
     using Stager = std::function<AtomicWriteResult(const std::string& full, bool nothingThere, StagedFiles::Write when)>;
     SaveOutcome place(const std::string& rel, SaveOptions opts, const Stager& stage, const std::function<std::string()>& bytes);
+    // Has the commit keep the chosen file `rel` (at `full`) when it changed after the choice.
+    void keepIfChangedBeforeRename(const std::string& rel, const std::string& full);
 
     std::string staging_;
     StagedFiles staged_;

@@ -20,6 +20,12 @@ void RunResults::unpublished(RunFailure failure) {
     failures_.push_back(std::move(failure));
 }
 
+void RunResults::keptAtCommit(const std::string& file) {
+    if (counts_.generated > 0) --counts_.generated;
+    ++counts_.skipped;
+    keptDiffering_.push_back(file);
+}
+
 void RunResults::keptDiffering(const std::string& file) { keptDiffering_.push_back(file); }
 
 }  // namespace dravona

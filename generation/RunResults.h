@@ -26,6 +26,9 @@ public:
     // A file counted as generated that then could not take its place in the output folder.
     void unpublished(RunFailure failure);
 
+    // A file counted as generated that the commit kept as it was (changed after the overwrite
+    // choice): counted as skipped, and named among the kept files that differ.
+    void keptAtCommit(const std::string& file);
     // An existing file that the overwrite choice kept although this run would have written it
     // with other content (relative to the output folder, in the order met).
     void keptDiffering(const std::string& file);

@@ -94,13 +94,28 @@ WrittenFiles::Since WrittenFiles::stateOf(const std::string& rel) const {
     return digest == recorded.digest ? Since::AsWritten : Since::Edited;
 }
 
+std::string WrittenFiles::recordedDigest(const std::string& rel) const {
+    const auto it = files_.find(rel);
+    return it == files_.end() ? std::string() : it->second.digest;
+}
+
 bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder,
-                             const std::function<std::optional<WrittenFile>(const std::string& path)>& known) {
+                             const std::function<std::optional<WrittenFile>(const std::string& path)>& known,
+                             const std::vector<std::string>& alsoWritten) {
     if (path_.empty()) return false;
+    for (const std::string& rel : alsoWritten) {
+        std::optional<WrittenFile> told = known ? known(folder_ + "/" + rel) : std::nullopt;
+        if (!told) continue;
+        if (told->digest.empty()) told->digest = writtenFileDigest(folder_ + "/" + rel);
+        if (told->modifiedNs != 0 && !told->digest.empty()) files_[rel] = std::move(*told);
+    }
     for (const GenFile& f : files) {
         if (f.fname.empty() || !(f.overWrite || !f.fileDate)) continue;
         const std::string path = folder_ + "/" + f.fname;
         std::optional<WrittenFile> told = known ? known(path) : std::nullopt;
+        // a ticked file that the run did not write holds what was there before, maybe an owner's edit:
+        // it is not recorded as written
+        if (known && !told) continue;
         WrittenFile now = told ? *told : writtenFileState(path);
         if (now.modifiedNs != 0 && now.digest.empty()) now.digest = writtenFileDigest(path);
         // A file that is gone, or that cannot be read to tell its content, is not recorded: a later

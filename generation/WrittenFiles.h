@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dravona {
 
@@ -32,16 +33,22 @@ public:
     // left it, changed since, or nothing (a file the record does not know, or that is gone).
     enum class Since { Unknown, AsWritten, Edited };
     Since stateOf(const std::string& rel) const;
+    // The MD5 digest that the record holds for `rel` ("" when none).
+    std::string recordedDigest(const std::string& rel) const;
     // Whether the file was written by a recorded run and has changed since.
     bool editedSinceWritten(const std::string& rel) const { return stateOf(rel) == Since::Edited; }
     // Records the files of `files` that the run wrote: each that exists now and was to be written
-    // (ticked, or new). The others keep what an earlier run recorded. Writes the record (atomically);
+    // (ticked, or new). The others keep what an earlier run recorded, and so does a file that `known`
+    // does not know (the run did not write it after all). Writes the record (atomically);
     // false when it could not be written. When `flushedFolder` lies on the record's file system,
     // whose flush comes next, the record goes to the disk with it instead of with a flush of its own.
     // `known` tells the state of a file (full path) without looking at it, where it can; a digest
     // it leaves empty is taken from the file.
+    // `alsoWritten` names files (relative paths) that the run wrote outside the list (the owner's
+    // hooks, written once as stubs where none was): they are recorded as `known` tells them.
     bool recordRun(const GenFileList& files, const std::string& flushedFolder = "",
-                   const std::function<std::optional<WrittenFile>(const std::string& path)>& known = {});
+                   const std::function<std::optional<WrittenFile>(const std::string& path)>& known = {},
+                   const std::vector<std::string>& alsoWritten = {});
 
     // The file holding the record.
     const std::string& recordPath() const { return path_; }

@@ -502,6 +502,7 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
     int flushError = flushError_;
     flushError_ = 0;
     published_.clear();
+    keptAtCommit_.clear();
     std::vector<Failure> failures;
     if (pending_.empty()) {
         closeFolder();
@@ -520,6 +521,12 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
             if (!p.temp.empty()) ::unlink(p.temp.c_str());
             // A content that is not surely on the disk does not replace a file that is.
             if (!p.superseded) failures.push_back({p.target, p.error != 0 ? p.error : flushError, p.line});
+            continue;
+        }
+        // The file there changed since its replacement was chosen: it stays.
+        if (p.stillAsChosen && !p.stillAsChosen()) {
+            ::unlink(p.temp.c_str());
+            keptAtCommit_.push_back(p.target);
             continue;
         }
         if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
@@ -542,6 +549,11 @@ std::vector<StagedFiles::Failure> StagedFiles::commit(
     }
     closeFolder();
     return failures;
+}
+
+void StagedFiles::keepUnless(const std::string& path, std::function<bool()> stillAsChosen) {
+    const auto it = index_.find(path);
+    if (it != index_.end()) pending_[it->second].stillAsChosen = std::move(stillAsChosen);
 }
 
 const StagedFiles::Published* StagedFiles::published(const std::string& path) const {

@@ -82,6 +82,12 @@ public:
                                 bool targetMissing = false, Write when = Write::Now);
     // Whether a content for `path` waits for the commit.
     bool staged(const std::string& path) const { return index_.count(path) != 0; }
+    // The content staged for `path` replaces the file there only while `stillAsChosen()` says so,
+    // asked right before the rename that publishes it: when it answers false, the content is
+    // dropped, the file stays as it is, and the commit lists it among keptAtCommit().
+    void keepUnless(const std::string& path, std::function<bool()> stillAsChosen);
+    // The targets that the last commit left as they were because stillAsChosen() answered false.
+    const std::vector<std::string>& keptAtCommit() const { return keptAtCommit_; }
     size_t size() const { return index_.size(); }
     // Waits until every content staged for later is written (or has failed).
     void settle();
@@ -126,6 +132,7 @@ private:
         int error = 0;            // why it could not be written whole
         size_t line = 0;          // where its writing stopped (0: no file was made)
         Published state;          // the written file's size and time
+        std::function<bool()> stillAsChosen;  // see keepUnless(); set by the caller only
     };
     struct Writer;
     AtomicWriteResult checkTarget(const std::string& path, bool targetMissing);
@@ -141,6 +148,7 @@ private:
     std::deque<Pending> pending_;  // in the order staged; entries stay where they are
     std::unordered_map<std::string, size_t> index_;  // target -> its latest entry in pending_
     std::unordered_map<std::string, Published> published_;  // by the last commit
+    std::vector<std::string> keptAtCommit_;                  // by the last commit
     std::string stagingFolder_;
     std::unordered_set<std::string> fitFolders_;  // target folders checked by stage()
     std::atomic<unsigned long> lastTemporary_{0};  // number of the last temporary file

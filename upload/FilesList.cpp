@@ -10,6 +10,7 @@
 #include <map>
 
 #include "base/TextEscaping.h"
+#include "generation/WrittenFiles.h"
 #include "generators/upload/AppDirs.h"
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
@@ -211,6 +212,15 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
             if (const size_t blank = line.find(' '); blank != std::string::npos)
                 serverHooks_[line.substr(blank + 1)] = line.substr(0, blank);
     }
+    generatedHooks_.clear();
+    if (!generationRecords.empty()) {
+        WrittenFiles record(generationRecords, appFolder);
+        record.load();
+        for (const auto& item : items_)
+            if (ownersHook(*item))
+                if (const std::string digest = record.recordedDigest(item->FilePath()); !digest.empty())
+                    generatedHooks_[item->FilePath()] = asciiLower(digest);
+    }
     Walk walk(*this);
     for (size_t i = 0; i < items_.size() && !cleared_; ++i) {
         auto& item = items_[i];
@@ -300,7 +310,11 @@ bool FilesList::ownersHook(const AppFile& file) const {
 bool FilesList::ChangedOnServer(const AppFile& file) const {
     if (!ownersHook(file) || file.RemoteMd5Sum.empty() || file.RemoteMd5Sum == file.LocalMd5Sum) return false;
     const auto known = serverHooks_.find(file.FilePath());
-    return known == serverHooks_.end() || known->second != file.RemoteMd5Sum;
+    if (known != serverHooks_.end()) return known->second != file.RemoteMd5Sum;
+    // No upload noted it (the first upload from this computer, or its notes were cleared): the
+    // server's copy is the owner's work unless it is the stub as the last generation wrote it.
+    const auto generated = generatedHooks_.find(file.FilePath());
+    return generated == generatedHooks_.end() || generated->second != file.RemoteMd5Sum;
 }
 
 // Written whole under another name and renamed, so that a killed upload leaves the old notes.

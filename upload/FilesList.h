@@ -53,6 +53,11 @@ public:
     // in the user's cache folder): that it switched maintenance mode on and has not switched it off
     // yet, and the checksums of the server's hooks as the last upload left or found them.
     std::string maintenanceNotes;
+    // The folder of the records of the generations' written files (see WrittenFiles; "": none):
+    // how the last generation into appFolder wrote each file, the hooks' stubs among them. A hook
+    // that no upload noted on the server is judged by it: a server's copy that is the stub as
+    // generated holds nothing of the owner's.
+    std::string generationRecords;
     // Where and with which key the requests go.
     std::string uploaderUrl;
     std::string uploadKey;
@@ -136,6 +141,8 @@ private:
     // Path of each of the owner's hooks on the server, and its checksum there as the last upload
     // left or found it.
     std::map<std::string, std::string> serverHooks_;
+    // Path of each hook that the last generation wrote, and the checksum (lower case) it wrote.
+    std::map<std::string, std::string> generatedHooks_;
     bool cleared_ = false;
     int walking_ = 0;
 };

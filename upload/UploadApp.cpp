@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/TextEscaping.h"
+#include "generation/WrittenFiles.h"
 #include "project/ErrorReport.h"
 #include "project/Http.h"
 #include "project/Paths.h"
@@ -119,6 +120,7 @@ bool UploadApp::load() {
     files_.uploaderUrl = uploaderUrl_;
     files_.logFolder = target_.outputFolder;
     files_.maintenanceNotes = target_.maintenanceNotes.value_or(cacheFolder() + "/upload-maintenance");
+    files_.generationRecords = target_.generationRecords.value_or(writtenFilesFolder());
 
     logUpload(files_.logFolder, uploadLogTime() + ":", false);
     logUpload(files_.logFolder, "Started uploading files from: " + target_.outputFolder, true);

@@ -60,6 +60,8 @@ struct UploadTarget {
     std::string minimumScriptVersion = "0.1";
     // Where the upload notes a maintenance mode left on, when not in the user's cache folder.
     std::optional<std::string> maintenanceNotes;
+    // Where the generations' records of written files are, when not in the user's cache folder.
+    std::optional<std::string> generationRecords;
 };
 
 // Labels and failure texts of the seven checks, in check order.

@@ -38,6 +38,17 @@ const closing = '-- Dravona Backup complete';
 const sealed = (body) => `${body}${closing}, SHA-256 ${createHash('sha256').update(body).digest('hex')}\n`;
 const unsealed = (dump) => dump.slice(0, dump.lastIndexOf(closing));
 const refusal = 'Another backup, restore or maintenance job is running now: nothing was done. Try again once it has ended.';
+const escapeRe = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+// A backup as the list of backups names it: its date and time and its size.
+async function listName(name, client = app.http) {
+  const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await client.get('/admin/pageBackupRestore.php')).text)?.[1];
+  const listed = JSON.parse((await send(client, 'POST', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]])).text);
+  const entry = listed.find((b) => b.md5_hash === name);
+  assert.ok(entry, `${name} is listed`);
+  return `the backup of ${entry.datetime} (${entry.size} KB)`;
+}
+// The jobs' temporary files (a backup's copy for the client, the tools' messages): none outlives its job.
+const jobFiles = () => (fs.existsSync(path.join(backupsDir(), '.job')) ? fs.readdirSync(path.join(backupsDir(), '.job')) : []);
 
 // The same project with the interactive SQL tool switched off: generated beside the installation.
 let noSql;
@@ -233,7 +244,7 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.equal(list.status, 200);
   const listed = JSON.parse(list.text);
   assert.equal(listed.length, 1);
-  assert.deepEqual(Object.keys(listed[0]), ['md5_hash', 'datetime', 'size', 'groups', 'safety_for']);
+  assert.deepEqual(Object.keys(listed[0]), ['md5_hash', 'datetime', 'size', 'groups', 'safety_for', 'cut_off']);
   assert.equal(listed[0].md5_hash, name);
   assert.equal(listed[0].safety_for, '', 'no safety copy');
   assert.deepEqual(listed[0].groups, ['data', 'membership', 'records_ownership']);
@@ -329,8 +340,9 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   assert.equal(failed.status, 500);
   const [safety] = backupNames().filter((n) => !listed.has(n));
   assert.match(safety ?? '', /^[0-9a-f]{17}$/, failed.text);
+  // each backup named as the list of backups shows it
   assert.ok(failed.text.startsWith('The restore stopped part way: the tables before the failing statement may already hold the backup\'s data.\n' +
-    `What the database held before is kept in the safety backup ${safety} made just now (listed at the top): restore that backup to get it back.\n\n`), failed.text);
+    `What the database held before is kept in the safety backup made just now, ${await listName(safety)} (listed at the top): restore that backup to get it back.\n\n`), failed.text);
   assert.match(failed.text, /Unknown column 'no_such_column'/);
   // the contacts table was made again before the statement failed; its rows were not yet committed
   assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '0');
@@ -340,7 +352,8 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   assert.equal(safetyListed?.safety_for, failing);
   assert.match(fs.readFileSync(backupFile(safety), 'utf8'), new RegExp(`^${guard.replace(/[?()]/g, '\\$&')}-- Dravona Backup\n-- Safety copy taken before restoring backup ${failing}\n-- Included groups: `));
   const home = (await app.http.get('/admin/pageHome.php')).text;
-  assert.match(home, new RegExp(`id="unfinished-restore"[^]*restore of backup <code>${failing}</code>[^]*safety copy <code>${safety}</code>`));
+  assert.match(home, new RegExp(`id="unfinished-restore" data-stage="restore">[^]*restore of ${escapeRe(await listName(failing))}, started[^]*safety copy, ${escapeRe(await listName(safety))}, taken before that restore`));
+  assert.doesNotMatch(home, new RegExp(`${failing}</code>|${safety}</code>`), 'no backup is named by a code that the list never shows');
 
   const back = await action([['action', 'restore'], ['md5_hash', safety], ['csrf_token', token]], app.http, 'POST');
   assert.equal(back.status, 200, back.text);
@@ -500,22 +513,25 @@ test('bad backup names are refused by restore, delete and download', async () =>
   }
 });
 
-test('a password reaches the tools through an option file, never the command line, and is masked in the answer', async () => {
+test('a password reaches the tools through an option file that is a pipe, never the command line nor a file on disk, and is masked in the answer', async () => {
   const user = `bk_${process.pid}`;
   const password = `p'w "x\\y $(touch /tmp/nope-${process.pid}) ;`;
   const work = tempFolder('dravona-backup-tools-');
   // stand-ins for the dump tool and the client, under their names in a folder of their own (the
   // settings take the database's tools only): they record their arguments and the option file they
-  // were given, then hand over to the real programs
+  // were given (a pipe, read once: they hand its text on to the real programs on the same descriptor)
   const record = path.join(work.dir, 'calls.log');
   fs.mkdirSync(path.join(work.dir, 'bin'));
   for (const real of ['mysqldump', 'mysql']) {
     const script = path.join(work.dir, 'bin', real);
     fs.writeFileSync(script, `#!/bin/sh
 for a in "$@"; do printf '%s\\n' "$a"; done >> '${record}'
-for a in "$@"; do case "$a" in --defaults-extra-file=*) f="\${a#--defaults-extra-file=}"; stat -c 'mode %a' "$f" >> '${record}'; cat "$f" >> '${record}';; esac; done
+opts=''
+for a in "$@"; do case "$a" in --defaults-extra-file=*) f="\${a#--defaults-extra-file=}"; stat -L -c 'mode %a %F' "$f" >> '${record}'; opts=$(cat "$f"); printf '%s\\n' "$opts" >> '${record}';; esac; done
 ps -eo args >> '${record}.ps'
-exec ${real} "$@"
+exec ${real} "$@" 3<<OPTIONS
+$opts
+OPTIONS
 `, { mode: 0o755 });
   }
   sql(`CREATE USER '${user}'@'%' IDENTIFIED BY '${password.replace(/[\\']/g, (c) => `\\${c}`)}'`);
@@ -538,13 +554,16 @@ exec ${real} "$@"
     assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['before']);
 
     const calls = fs.readFileSync(record, 'utf8');
-    // the backup, the restore's safety backup and the restore: each with its own option file
-    assert.equal(calls.match(/^mode 600$/gm)?.length, 3, calls);
+    // the backup, the restore's safety backup and the restore: each with its own option file, a pipe
+    assert.equal(calls.match(/^mode 600 fifo$/gm)?.length, 3, calls);
     assert.ok(calls.includes('password="p\'w \\"x\\\\y $(touch'), calls);
     assert.ok(!fs.readFileSync(`${record}.ps`, 'utf8').includes('p\'w'), 'the password is on no command line');
     assert.equal(fs.existsSync(`/tmp/nope-${process.pid}`), false);
-    // the option files are gone
-    for (const f of calls.matchAll(/^--defaults-extra-file=(.+)$/gm)) assert.equal(fs.existsSync(f[1]), false, f[1]);
+    // no option file was ever on the disk: the tools read it from a descriptor of their own
+    const optionFiles = [...calls.matchAll(/^--defaults-extra-file=(.+)$/gm)].map((m) => m[1]);
+    assert.equal(optionFiles.length, 3, calls);
+    for (const f of optionFiles) assert.match(f, /^\/dev\/fd\/\d+$/);
+    assert.deepEqual(jobFiles(), [], 'no temporary file of a job is left');
 
     // a failing restore answers with the masked line and the client's own messages
     writeBackup('9'.repeat(17), sealed('-- Dravona Backup\n-- Included groups: data\n-- Excluded groups: membership\n\nTHIS IS NOT SQL;\n'));
@@ -664,8 +683,10 @@ test('while a restore runs, a member\'s open form saves nothing and says the app
 
     for (const [page, button] of [[edit, '#update'], [add, '#insert']]) {
       const [response] = await Promise.all([page.waitForNavigation(), page.click(button)]);
-      // the post is answered by the page itself, not sent on to the record as saved
+      // the post is answered by the page itself, not sent on to the record as saved: 503, come back later
       assert.equal(response.request().method(), 'POST', button);
+      assert.equal(response.status(), 503, button);
+      assert.equal(await response.headerValue('retry-after'), '300', button);
       assert.match(await page.locator('body').innerText(), /down for maintenance/, button);
       assert.doesNotMatch(page.url(), /record-(updated|added)-ok/, button);
     }
@@ -1237,7 +1258,7 @@ test('two administrators restore at once in their browsers: one backup comes bac
     // the old backup: the page asks the server's question, and restores only once it is answered yes
     fs.writeFileSync(config, saved);
     const restores = [];
-    pageB.on('request', (req) => { if (/action=restore/.test(req.postData() ?? '')) restores.push(new URLSearchParams(req.postData())); });
+    pageB.on('request', (req) => { if (/(^|&)action=restore(&|$)/.test(req.postData() ?? '')) restores.push(new URLSearchParams(req.postData())); });
     await pageB.locator(`#backup-files-list .restore[data-md5_hash="${old}"]`).click();
     await pageB.locator('.notifcation-placeholder .alert-success', { hasText: 'Backup restored successfully' }).waitFor();
     assert.match(dialogs.B.at(-2), /OVERWRITE/);
@@ -1430,21 +1451,24 @@ test('a restore broken off half way (its PHP worker and client killed) leaves th
     assert.ok(answer instanceof Error || answer.status >= 500 || answer.text === '', 'the request got no answer of a finished restore');
     fs.writeFileSync(config, saved);
 
-    // the admin home names the restore that did not finish and offers its safety copy
+    // the admin home names the restore that did not finish (each backup as the list names it) and
+    // offers its safety copy; the job's temporary files (the backup's copy for the client) are gone
     assert.equal(maintenanceOn(), true);
     const home = (await other.get('/admin/pageHome.php')).text;
-    const notice = /<div class="alert alert-danger" id="unfinished-restore">([^]*?)<\/form>/.exec(home)?.[1];
+    const notice = /<div class="alert alert-danger" id="unfinished-restore" data-stage="restore">([^]*?)<\/form>/.exec(home)?.[1];
     assert.ok(notice, home.slice(0, 3000));
-    assert.match(notice, new RegExp(`The restore of backup <code>${name}</code>, started \\d[^<]*?, ended before it\\s+had loaded the whole backup`));
+    assert.match(notice, new RegExp(`The restore of ${escapeRe(await listName(name, other))}, started \\d[^<]*?, ended before it\\s+had loaded the whole backup`));
     assert.match(notice, /Maintenance mode is still on\./);
     const safety = /name="md5_hash" value="([0-9a-f]{17})"/.exec(notice)?.[1];
     assert.ok(safety && safety !== name, notice);
-    assert.match(notice, new RegExp(`safety copy <code>${safety}</code>, taken before that restore`));
+    assert.match(notice, new RegExp(`safety copy, ${escapeRe(await listName(safety, other))}, taken before that restore`));
+    assert.deepEqual(jobFiles(), [], 'no temporary file of the broken job is left');
     const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', otherToken]], other)).text);
     assert.equal(listed.find((b) => b.md5_hash === safety)?.safety_for, name);
 
     // its form restores the copy: the data as before the broken restore, and the notice is gone
-    const form = Object.fromEntries([...notice.matchAll(/<input type="hidden"[^>]*name="([^"]+)"[^>]*value="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+    const form = Object.fromEntries([...notice.replace(/^[^]*?<form method="post" action="pageBackupRestore.php" class="vspacer-md">/, '')
+      .matchAll(/<input type="hidden"[^>]*name="([^"]+)"[^>]*value="([^"]*)"/g)].map((m) => [m[1], m[2]]));
     assert.deepEqual(Object.keys(form).sort(), ['action', 'answer', 'csrf_token', 'md5_hash']);
     const back = await send(other, 'POST', '/admin/pageBackupRestore.php', Object.entries(form));
     assert.equal(back.status, 200, back.text.slice(0, 3000));
@@ -1459,6 +1483,175 @@ test('a restore broken off half way (its PHP worker and client killed) leaves th
   } finally {
     fs.writeFileSync(config, saved);
     fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
+    work.remove();
+  }
+});
+
+test('a restore broken off while it makes its safety copy: the admin home says nothing was loaded and names the cut-off copy as such; no file of the job is left', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-safety-killed-');
+  try {
+    rows('DELETE FROM contacts');
+    rows("INSERT INTO contacts (name) VALUES ('in the backup')");
+    const { r, name } = await createBackup();
+    assert.equal(r.status, 200, r.text);
+    rows("INSERT INTO contacts (name) VALUES ('added after the backup')");
+    const before = rows('SELECT name FROM contacts ORDER BY id');
+    const listedBefore = new Set(backupNames());
+
+    // a dump tool that writes the beginning of the safety copy, says so with its process id and waits
+    const [started, go, tool] = ['started', 'go', 'held/mysqldump'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(tool));
+    execFileSync('mkfifo', [started, go]);
+    fs.writeFileSync(tool, `#!/bin/sh\nmysqldump "$@" | head -c 600\necho $$ > '${started}'\nread word < '${go}'\n`, { mode: 0o755 });
+    setConfig({}, { dbBackupCommand: tool });
+    const signal = new Promise((resolve, reject) => {
+      const st = fs.createReadStream(started, 'utf8');
+      st.once('data', resolve);
+      st.once('error', reject);
+    });
+    const restore = action([['action', 'restore'], ['md5_hash', name], ['csrf_token', await adminToken()]]).catch((e) => e);
+    const dump = Number(String(await signal).trim());
+    assert.equal(maintenanceOn(), true);
+    const worker = parentOf(dump);
+    assert.ok(commandLine(worker)[0].endsWith('php') && commandLine(worker).includes('-S'), commandLine(worker).join(' '));
+    process.kill(worker, 'SIGKILL');
+    process.kill(dump, 'SIGKILL');
+    await restore;
+    fs.writeFileSync(config, saved);
+
+    const [cut] = backupNames().filter((n) => !listedBefore.has(n));
+    assert.match(cut ?? '', /^[0-9a-f]{17}$/, 'the cut-off copy is there');
+    const other = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+    const home = (await other.get('/admin/pageHome.php')).text;
+    const notice = /<div class="alert alert-danger" id="unfinished-restore" data-stage="safety">([^]*?)<\/div>/.exec(home)?.[1];
+    assert.ok(notice, home.slice(0, 3000));
+    assert.match(notice, new RegExp(`The restore of ${escapeRe(await listName(name, other))}, started \\d[^<]*?, was broken off while it made the\\s+safety copy of the data, before it loaded anything: the data are as they were\\.`));
+    assert.match(notice, /Maintenance mode is still on\./);
+    assert.match(notice, new RegExp(`Its safety copy, ${escapeRe(await listName(cut, other))}, was cut off: it holds only part of the data and can&#039;t be restored`));
+    assert.doesNotMatch(notice, /Restore the safety copy/);
+    // the list names it as cut off too
+    const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await other.get('/admin/pageBackupRestore.php')).text)[1];
+    const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', token]], other)).text);
+    assert.deepEqual(listed.filter((b) => b.cut_off).map((b) => [b.md5_hash, b.safety_for]), [[cut, name]]);
+    assert.ok(listed.filter((b) => b.md5_hash !== cut).every((b) => b.cut_off === false));
+    // nothing was loaded; no file of the job is left, nor a password anywhere in the backups' folder
+    assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id'), before);
+    assert.deepEqual(jobFiles(), []);
+
+    // dealt with: the notice goes once the administrator says so
+    const forget = /<form method="post" action="pageBackupRestore.php" class="vspacer-md" id="forget-unfinished-restore">([^]*?)<\/form>/.exec(notice)?.[1];
+    const fields = Object.fromEntries([...forget.matchAll(/<input type="hidden"[^>]*name="([^"]+)"[^>]*value="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+    const done = await send(other, 'POST', '/admin/pageBackupRestore.php', Object.entries(fields));
+    assert.equal(done.status, 302, done.text.slice(0, 500));
+    assert.doesNotMatch((await other.get('/admin/pageHome.php')).text, /id="unfinished-restore"/);
+    for (const n of [name, cut]) fs.rmSync(backupFile(n));
+  } finally {
+    fs.writeFileSync(config, saved);
+    fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
+    work.remove();
+  }
+});
+
+test('the backup page follows a restore as a job: its request is answered at once, and the job says how it ended, or that it was broken off', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-followed-');
+  try {
+    rows('DELETE FROM contacts');
+    rows("INSERT INTO contacts (name) VALUES ('in the backup')");
+    const { r, name } = await createBackup();
+    assert.equal(r.status, 200, r.text);
+    rows("INSERT INTO contacts (name) VALUES ('added after the backup')");
+    const listed = backupNames();
+
+    // a client that waits for the test's word before it loads: the request has its answer before
+    const [started, go, tool] = ['started', 'go', 'held/mysql'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(tool));
+    execFileSync('mkfifo', [started, go]);
+    fs.writeFileSync(tool, `#!/bin/sh\necho $$ > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
+    setConfig({}, { dbRestoreCommand: tool });
+    const signal = new Promise((resolve, reject) => {
+      const st = fs.createReadStream(started, 'utf8');
+      st.once('data', resolve);
+      st.once('error', reject);
+    });
+    const token = await adminToken();
+    const asked = await action([['action', 'restore'], ['md5_hash', name], ['follow', '1'], ['csrf_token', token]]);
+    assert.equal(asked.status, 200, asked.text);
+    const { job } = JSON.parse(asked.text);
+    assert.match(job, /^[0-9a-f]{32}$/);
+    await signal;
+    // while it runs, the page's question is answered (after a while of waiting) as running
+    const status = () => action([['action', 'restore_status'], ['job', job], ['csrf_token', token]]);
+    const waiting = status();
+    fs.writeFileSync(go, 'go\n');
+    let state = JSON.parse((await waiting).text);
+    while (state.state === 'running') state = JSON.parse((await status()).text);
+    assert.equal(state.state, 'done', JSON.stringify(state));
+    assert.equal(state.ok, true, state.said);
+    assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id'), [['in the backup']]);
+    assert.deepEqual(backupNames(), listed, 'the safety copy went with the restore that succeeded');
+    assert.equal(maintenanceOn(), false);
+    // the report was read: it is gone
+    assert.deepEqual(JSON.parse((await status()).text), { state: 'gone' });
+    assert.deepEqual(fs.readdirSync(backupsDir()).filter((f) => f.startsWith('restore-')), []);
+    assert.deepEqual(jobFiles(), []);
+
+    // a job whose worker is killed is reported as broken off, once its lock is free
+    const signal2 = new Promise((resolve, reject) => {
+      const st = fs.createReadStream(started, 'utf8');
+      st.once('data', resolve);
+      st.once('error', reject);
+    });
+    const again = JSON.parse((await action([['action', 'restore'], ['md5_hash', name], ['follow', '1'], ['csrf_token', token]])).text);
+    const client = Number(String(await signal2).trim());
+    const worker = parentOf(client);
+    process.kill(worker, 'SIGKILL');
+    process.kill(client, 'SIGKILL');
+    const statusOf = () => action([['action', 'restore_status'], ['job', again.job], ['csrf_token', token]]);
+    let broken = JSON.parse((await statusOf()).text);
+    while (broken.state === 'running') broken = JSON.parse((await statusOf()).text);
+    assert.equal(broken.state, 'broken', JSON.stringify(broken));
+    assert.match(broken.said, /broken off/);
+    fs.writeFileSync(config, saved);
+    const home = (await app.http.get('/admin/pageHome.php')).text;
+    assert.match(home, /id="unfinished-restore" data-stage="restore"/);
+    assert.deepEqual(jobFiles(), []);
+    const safety = /name="md5_hash" value="([0-9a-f]{17})"/.exec(home)?.[1];
+    const back = await action([['action', 'restore'], ['md5_hash', safety], ['csrf_token', await adminToken()]]);
+    assert.equal(back.status, 200, back.text);
+    for (const n of [name, safety]) fs.rmSync(backupFile(n));
+  } finally {
+    fs.writeFileSync(config, saved);
+    fs.rmSync(path.join(app.dir, 'admin/.maintenance'), { force: true });
+    work.remove();
+  }
+});
+
+test('a backup whose dump reads in one transaction leaves the application open; one that does not closes it while the dump runs', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-open-');
+  try {
+    // a dump tool that notes whether the application is in maintenance mode while it runs
+    const record = path.join(work.dir, 'seen');
+    const tool = path.join(work.dir, 'bin/mysqldump');
+    fs.mkdirSync(path.dirname(tool));
+    fs.writeFileSync(tool, `#!/bin/sh\nif [ -e '${path.join(app.dir, 'admin/.maintenance')}' ]; then echo closed; else echo open; fi >> '${record}'\nexec mysqldump "$@"\n`, { mode: 0o755 });
+    const made = [];
+    for (const options of ['-y -e --no-autocommit -q --single-transaction', '-y -e -q --lock-tables']) {
+      setConfig({}, { dbBackupCommand: `${tool} ${options}` });
+      const { r, name } = await createBackup();
+      assert.equal(r.status, 200, `${options}: ${r.text}`);
+      made.push(name);
+      assert.equal(maintenanceOn(), false, options);
+    }
+    assert.deepEqual(fs.readFileSync(record, 'utf8').split('\n').filter(Boolean), ['open', 'closed']);
+    for (const n of made) fs.rmSync(backupFile(n));
+  } finally {
+    fs.writeFileSync(config, saved);
     work.remove();
   }
 });
@@ -1483,11 +1676,12 @@ test('in maintenance mode the sign-in stays open: an administrator signed out by
 
     const message = /Our website is currently down for maintenance/;
     const cases = [
-      // [who, whether the sign-in page shows its form, what the first page after the sign-in shows]
-      ['an administrator', admin.username, admin.password, '/admin/pageHome.php', /id="toggle_maintenance_mode"/],
-      ['a member', 'mia', 'pw-mia', '/index.php', message],
+      // [who, whether the sign-in page shows its form, what the first page after the sign-in shows,
+      // with which status: the maintenance message comes with 503, come back later]
+      ['an administrator', admin.username, admin.password, '/admin/pageHome.php', /id="toggle_maintenance_mode"/, 200],
+      ['a member', 'mia', 'pw-mia', '/index.php', message, 503],
     ];
-    for (const [who, username, password, page, after] of cases) {
+    for (const [who, username, password, page, after, status] of cases) {
       const client = new HttpClient(app.server.url);
       const form = await client.get('/index.php?signIn=1');
       assert.equal(form.status, 200, who);
@@ -1495,7 +1689,8 @@ test('in maintenance mode the sign-in stays open: an administrator signed out by
       assert.match(form.text, /id="maintenance-sign-in-notice"[^]*down for maintenance/, `${who}: and says that maintenance mode is on`);
       const signedIn = await signIn(app.server.url, username, password, '/index.php');
       const shown = await signedIn.get(page);
-      assert.equal(shown.status, 200, who);
+      assert.equal(shown.status, status, who);
+      if (status === 503) assert.equal(shown.headers.get('retry-after'), '300', who);
       assert.match(shown.text, after, who);
       if (who === 'a member') {
         assert.doesNotMatch(shown.text, /name="username"|id="maintenance-sign-in"/, 'the member is signed in and sees only the message');
@@ -1504,6 +1699,7 @@ test('in maintenance mode the sign-in stays open: an administrator signed out by
     }
     // a visitor finds the way to the sign-in from the message
     const visitor = await new HttpClient(app.server.url).get('/index.php');
+    assert.equal(visitor.status, 503);
     assert.match(visitor.text, message);
     assert.match(visitor.text, /id="maintenance-sign-in" href="index\.php\?signIn=1"/);
     fs.rmSync(backupFile(name));

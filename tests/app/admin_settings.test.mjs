@@ -607,6 +607,72 @@ describe('the test-mail endpoint', () => {
     }
   });
 
+  // A tiny SMTP server: it greets, then answers each command as `answer(command)` says (a reply
+  // line, or null to say nothing more).
+  async function fakeSmtp(answer) {
+    const held = new Set();
+    const server = net.createServer((socket) => {
+      held.add(socket);
+      socket.on('close', () => held.delete(socket));
+      socket.on('error', () => {});
+      socket.write('220 fake.example ESMTP\r\n');
+      let buffered = '';
+      socket.on('data', (d) => {
+        buffered += d;
+        let end;
+        while ((end = buffered.indexOf('\r\n')) >= 0) {
+          const line = buffered.slice(0, end);
+          buffered = buffered.slice(end + 2);
+          const reply = answer(line);
+          if (reply !== null) socket.write(`${reply}\r\n`);
+        }
+      });
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return {
+      port: server.address().port,
+      close: async () => { for (const socket of held) socket.destroy(); await new Promise((resolve) => server.close(resolve)); },
+    };
+  }
+
+  test('a server that refuses the sender: the answer is JSON with its reason, the end of the conversation inside it', async () => {
+    const refusing = await fakeSmtp((line) => {
+      if (/^(EHLO|HELO)/i.test(line)) return '250 fake.example';
+      if (/^MAIL FROM/i.test(line)) return '550 5.7.1 Sender tester@example.com not allowed here';
+      if (/^QUIT/i.test(line)) return '221 2.0.0 Bye';
+      return '250 OK';
+    });
+    try {
+      const r = await app.http.post(endpoint, { csrf_token: await token(), senderEmail: 'tester@example.com', ...smtp(), smtpPort: String(refusing.port) });
+      assert.equal(r.status, 500, r.text);
+      assert.equal(r.headers.get('content-type'), 'application/json; charset=UTF-8');
+      const json = JSON.parse(r.text);
+      assert.deepEqual(Object.keys(json), ['status', 'message']);
+      assert.equal(json.status, 'error');
+      assert.match(json.message, /550 5\.7\.1 Sender tester@example\.com not allowed here/);
+      assert.match(json.message, /221 2\.0\.0 Bye/, 'the closing of the conversation is part of the transcript');
+    } finally {
+      await refusing.close();
+    }
+  });
+
+  test('a server that greets and then stalls is given up within 15 seconds, and the answer says so', async () => {
+    const stalling = await fakeSmtp(() => null);
+    try {
+      const started = Date.now();
+      const r = await app.http.post(endpoint, { csrf_token: await token(), senderEmail: 'tester@example.com', ...smtp(), smtpPort: String(stalling.port) });
+      const spent = Date.now() - started;
+      assert.equal(r.status, 500, r.text);
+      const { status, message } = JSON.parse(r.text);
+      assert.equal(status, 'error');
+      assert.match(message, /220 fake\.example ESMTP/);
+      assert.match(message, new RegExp(`\\nThe SMTP server 127\\.0\\.0\\.1:${stalling.port} did not answer within 15 seconds\\.$`));
+      assert.ok(spent < 15000, `answered after ${spent} ms`);
+    } finally {
+      await stalling.close();
+    }
+  });
+
   test('the stand-in of a stored SMTP password uses it only towards the stored server and user', async () => {
     assert.match(await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_user: 'mailer', smtp_pass: 'St0red-pass' }), SAVED);
     const form = formOf(await settingsPage());
@@ -961,7 +1027,7 @@ describe('the plugin installer', () => {
   test('a listed plugin whose archive matches its checksum is installed into its folder', async () => {
     const r = await install('good_plugin');
     assert.equal(r.status, 200, r.text);
-    assert.deepEqual(JSON.parse(r.text), { status: 'success', data: { message: 'Plugin installed successfully! Click to launch.', written: 2, kept: 0, skipped: [] } });
+    assert.deepEqual(JSON.parse(r.text), { status: 'success', data: { message: 'Plugin installed successfully! Click to launch.', written: 2, kept: 0, replaced: [], skipped: [] } });
     assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "good plugin";');
     assert.ok(fs.existsSync(path.join(app.dir, 'plugins/good_plugin/plugin-info.json')));
     assert.equal(fs.existsSync(path.join(app.dir, 'tmp/good_plugin.zip')), false);
@@ -976,13 +1042,28 @@ describe('the plugin installer', () => {
     const list = JSON.parse((await post({ email: BUYER, orderNum: ORDER })).text).data;
     assert.equal(list[0].installed, true);
     assert.match(list[0].installDate, /^\d{4}-\d{2}-\d{2}$/);
-    fs.writeFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), '<?php echo "edited";');
-    const again = await install('good_plugin');
-    assert.equal(again.status, 200);
-    assert.deepEqual(JSON.parse(again.text).data, {
-      message: 'The plugin\'s files are installed already, as they are in the archive: nothing was changed.', written: 0, kept: 2, skipped: [],
+    const index = path.join(app.dir, 'plugins/good_plugin/index.php');
+    const same = await install('good_plugin');
+    assert.equal(same.status, 200);
+    assert.deepEqual(JSON.parse(same.text).data, {
+      message: 'The plugin\'s files are installed already, as they are in the archive: nothing was changed.', written: 0, kept: 2, replaced: [], skipped: [],
     });
-    assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "edited";');
+
+    // a file changed on the server (newer than the archive's, or with the time it had) is told by its
+    // content: installing again puts back the archive's and says which file it replaced
+    for (const [label, edit] of [
+      ['edited', () => fs.writeFileSync(index, '<?php echo "edited";')],
+      ['edited with its old time', () => { const { atime, mtime } = fs.statSync(index); fs.writeFileSync(index, '<?php echo "other";'); fs.utimesSync(index, atime, mtime); }],
+    ]) {
+      edit();
+      const again = await install('good_plugin');
+      assert.equal(again.status, 200, label);
+      assert.deepEqual(JSON.parse(again.text).data, {
+        message: 'The plugin was installed again: 1 file on the server differed from the archive and was replaced with the archive\'s: plugins/good_plugin/index.php.',
+        written: 1, kept: 1, replaced: ['plugins/good_plugin/index.php'], skipped: [],
+      }, label);
+      assert.equal(fs.readFileSync(index, 'utf8'), '<?php echo "good plugin";', label);
+    }
   });
 
   test('archive entries outside the plugin\'s own folder are not written', async () => {

@@ -3,7 +3,7 @@
 // the fixture tests/fixtures/admin/tools/tools.vnx serves every case; Chromium drives the pages
 // whose script does the work.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -49,6 +49,14 @@ function tokenOf(text) {
   const m = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec(text);
   assert.ok(m, 'the page carries the token');
   return m[1];
+}
+
+// The command-line updater in the application's folder: { code, stdout, stderr }.
+function runCli(args) {
+  return new Promise((resolve) => {
+    execFile('php', ['cli-update-calculated-fields.php', ...args], { cwd: app.dir }, (error, stdout, stderr) =>
+      resolve({ code: error ? error.code : 0, stdout, stderr }));
+  });
 }
 
 async function adminToken() {
@@ -232,9 +240,9 @@ test('rebuild fields: columns altered behind the application\'s back are shown a
   q('DROP TABLE `timings`');
   const keyed = await admin.get('/admin/pageRebuildFields.php?x=1');
   assert.deepEqual(ownTables(repairLinks(keyed.text)),
-    [['timings.id', 'create'], ['timings.slow_value', 'create'], ['timings.broken_value', 'create']]);
+    [['timings.id', 'create'], ['timings.slow_value', 'create'], ['timings.broken_value', 'create'], ['timings.no_row_value', 'create']]);
   assert.deepEqual(repairLinks((await admin.get('/admin/pageRebuildFields.php')).text), []);
-  assert.deepEqual(q('SHOW COLUMNS FROM `timings`').map((r) => r[0]), ['id', 'slow_value', 'broken_value']);
+  assert.deepEqual(q('SHOW COLUMNS FROM `timings`').map((r) => r[0]), ['id', 'slow_value', 'broken_value', 'no_row_value']);
 });
 
 test('rebuild fields compares equivalent definitions as equal and real differences as deviations', () => {
@@ -304,7 +312,8 @@ test('update calculated fields recomputes the stored values of every record, bat
   const values = Array.from({ length: 123 }, (_, i) => `('${'x'.repeat(i % 9 + 1)}', NULL)`).join(', ');
   q(`INSERT INTO \`contacts\` (\`name\`, \`name_length\`) VALUES ${values}`);
   q("UPDATE `contacts` SET `name_length` = 99 WHERE `id` = 5");
-  q("INSERT INTO `timings` (`id`) VALUES (1)");
+  // a stale value where the calculation now finds no row, and one where it fails
+  q("INSERT INTO `timings` (`id`, `broken_value`, `no_row_value`) VALUES (1, 7, 7)");
 
   // the page's own record counts and key batches need its token
   const token = tokenOf((await admin.get('/admin/pageQueryLogs.php')).text);
@@ -326,17 +335,69 @@ test('update calculated fields recomputes the stored values of every record, bat
       [['contacts', '0 / 123'], ['timings', '0 / 1']]);
 
     await page.click('#start-update');
-    await page.waitForFunction(() => $j('.table-progress .label-success').length === 2);
+    // contacts ends as done, timings (whose third calculation fails) as failed
+    await page.waitForFunction(() => $j('.table-progress .label-success, .table-progress .label-danger').length === 2 &&
+      !$j('#start-update .loop-rotate').length);
     assert.equal(await page.locator('#start-update').isDisabled(), true, 'a run is not started twice');
-    assert.equal(await page.locator('#start-update .loop-rotate').count(), 0, 'the icon stands still at the end');
     assert.equal(await page.locator('.table-progress[data-tablename="contacts"] .label').innerText(), '123 / 123');
+    assert.equal(await page.locator('.table-progress[data-tablename="contacts"] .label-success').count(), 1);
     assert.equal(await page.locator('.table-progress[data-tablename="contacts"] .progress-bar').innerText(), '100%');
+    assert.equal(await page.locator('.table-progress[data-tablename="contacts"] .table-failures').isHidden(), true);
+    const timings = page.locator('.table-progress[data-tablename="timings"]');
+    assert.equal(await timings.locator('.label-danger').count(), 1, 'a failing calculation is no success');
+    assert.equal(await timings.locator('.failed-count').innerText(), 'The calculation failed for 1 records; their stored values were kept:');
+    assert.match(await timings.locator('.failed-field').innerText(), /^broken_value: Unknown column 'no_such_column'/);
     assert.equal(requests.length, 4, 'three batches of contacts (50, 50, 23) and one of timings');
+    assert.ok(requests.every((r) => /(^|&)job=1(&|$)/.test(r)), 'each batch runs as a maintenance job');
     assert.deepEqual(errors, []);
   });
 
   assert.equal(q("SELECT COUNT(1) FROM `contacts` WHERE `name_length` = CHAR_LENGTH(`name`)")[0][0], '123');
-  assert.equal(q("SELECT `slow_value` FROM `timings` WHERE `id` = 1")[0][0], '1');
+  // the failing calculation keeps its value; the one that finds no row holds none
+  assert.deepEqual(q("SELECT `slow_value`, `broken_value`, `no_row_value` FROM `timings` WHERE `id` = 1"), [['1', '7', 'NULL']]);
+});
+
+test('the command-line updater names a failing calculation, counts its records as failed and ends with status 3', async () => {
+  q("INSERT IGNORE INTO `timings` (`id`) VALUES (1)");
+  q("UPDATE `timings` SET `broken_value` = 5, `no_row_value` = 5 WHERE `id` = 1");
+  const r = await runCli(['-t', 'timings']);
+  assert.equal(r.code, 3, r.stderr);
+  assert.equal(r.stdout, 'Processing `timings` table ... 0 updated, 1 failed.\n');
+  assert.match(r.stderr, /^`timings`\.`broken_value`: the calculation failed for 1 record and its stored values were kept: Unknown column 'no_such_column'[^\n]*\n$/);
+  assert.deepEqual(q("SELECT `broken_value`, `no_row_value` FROM `timings` WHERE `id` = 1"), [['5', 'NULL']]);
+
+  // the table without a failing calculation: all updated, status 0
+  const ok = await runCli(['-t', 'contacts', '-l', '2']);
+  assert.deepEqual([ok.code, ok.stdout, ok.stderr], [0, 'Processing `contacts` table ... 2 updated.\n', '']);
+});
+
+test('the updater and the page of calculated fields wait for no other maintenance job: while one runs they change nothing', async () => {
+  q("UPDATE `contacts` SET `name_length` = 99 WHERE `id` = 5");
+  // another job (a restore, say) holds the lock
+  const holder = spawn('php', ['-r', 'flock($f = fopen($argv[1], "c"), LOCK_EX); echo "locked\n"; fgets(STDIN);',
+    path.join(app.dir, 'admin/.maintenance-job.lock')], { stdio: ['pipe', 'pipe', 'inherit'] });
+  try {
+    await new Promise((resolve, reject) => {
+      holder.stdout.on('data', (d) => { if (String(d).includes('locked')) resolve(); });
+      holder.on('exit', () => reject(new Error('the lock holder ended')));
+    });
+    const r = await runCli(['-t', 'contacts']);
+    assert.equal(r.code, 4, r.stdout + r.stderr);
+    assert.equal(r.stdout, '');
+    assert.match(r.stderr, /^Another backup, restore or maintenance job is running now: nothing was done\./);
+
+    const token = await adminToken();
+    const page = await admin.post('/ajax-update-calculated-fields.php', { table: 'contacts', id: '5', job: '1', csrf_token: token });
+    assert.equal(page.status, 409, page.text);
+    assert.match(page.text, /Another backup, restore or maintenance job is running now/);
+    assert.equal(q("SELECT `name_length` FROM `contacts` WHERE `id` = 5")[0][0], '99', 'nothing was updated');
+  } finally {
+    holder.stdin.end();
+    await new Promise((resolve) => (holder.exitCode !== null ? resolve() : holder.on('exit', resolve)));
+  }
+  const after = await runCli(['-t', 'contacts', '-s', '4', '-l', '1']);
+  assert.equal(after.code, 0, after.stderr);
+  assert.equal(q("SELECT `name_length` = CHAR_LENGTH(`name`) FROM `contacts` WHERE `id` = 5")[0][0], '1');
 });
 
 test('update calculated fields stores NULL where the calculation gives none', async () => {

@@ -77,3 +77,44 @@ test('a backup made before a field was renamed and another added is restored in 
   assert.deepEqual(columns('clients'), designColumns);
   assert.deepEqual(q('SELECT id, name, telephone FROM clients ORDER BY id'), [['1', 'Ada', '555-0101'], ['2', 'Bea', '555-0102']]);
 });
+
+test('a backup restored after a table was renamed says which tables it did not restore and why, and the admin home keeps saying it until they are dealt with', async () => {
+  const owner = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+  q('DELETE FROM orders');
+  q('INSERT INTO orders (id, client) VALUES (7, 1)');
+  const made = await backupAction(owner, [['action', 'create_backup']]);
+  assert.equal(made.status, 200, made.text);
+  const listing = JSON.parse((await backupAction(owner, [['action', 'get_backup_files']])).text);
+  const backup = listing[0];
+
+  // the table renamed in the design and generated again; the next page renames it in the database
+  const renamed = path.join(app.work, 'renamed.vnx');
+  await editProject(path.join(app.work, 'edited.vnx'), renamed, [{ renameTable: ['orders', 'purchases'] }]);
+  await generateProject(renamed, app.dir);
+  assert.equal((await owner.get('/lang.js.php')).status, 200);
+  assert.equal((await owner.get('/purchases_view.php')).status, 200);
+  assert.deepEqual(q('SELECT id FROM purchases'), [['7']]);
+  q('INSERT INTO purchases (id, client) VALUES (8, 2)');
+
+  const restored = await backupAction(owner, [['action', 'restore'], ['md5_hash', backup.md5_hash]]);
+  assert.equal(restored.status, 200, restored.text);
+  const said = 'Not restored into the application: the backup\'s table `orders` is not in the application\'s design (renamed or removed since ' +
+    'the backup was made): its rows were loaded into a table of that name, which no page of the application serves. The application\'s table ' +
+    '`purchases` is not in the backup and kept the rows it held before the restore. Move the rows you need into the application\'s tables ' +
+    '(or rename the tables), then drop the backup\'s tables.';
+  assert.ok(restored.text.includes(said), restored.text);
+  assert.deepEqual(q('SELECT id FROM purchases ORDER BY id'), [['7'], ['8']]);
+  assert.deepEqual(q('SELECT id FROM orders'), [['7']]);
+
+  // the admin home names them, visit after visit, with the backup as the list names it
+  for (let visit = 0; visit < 2; visit++) {
+    const home = (await owner.get('/admin/pageHome.php')).text;
+    const notice = /<div class="alert alert-warning" id="restore-left-out">([^]*?)<\/div>/.exec(home)?.[1];
+    assert.ok(notice, `visit ${visit}: ${home.slice(0, 2000)}`);
+    assert.ok(notice.includes(`The restore of the backup of ${backup.datetime} (${backup.size} KB) on `), notice);
+    assert.ok(notice.includes(said.replace(/'/g, '&#039;')), notice);
+  }
+  // dealt with: the backup's table dropped, the notice is gone
+  q('DROP TABLE orders');
+  assert.doesNotMatch((await owner.get('/admin/pageHome.php')).text, /id="restore-left-out"/);
+});

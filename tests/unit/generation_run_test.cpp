@@ -696,6 +696,34 @@ TEST_F(GenerationRunTest, TheOverwriteProposalWritesAgainWhatNobodyChanged) {
     }
 }
 
+// The record of a run holds what the run wrote: a ticked file that it did not write after all (its
+// generator wrote nothing, or the commit kept it) keeps what an earlier run recorded, so an owner's
+// edit there is never taken for generated.
+TEST_F(GenerationRunTest, TheRecordOfARunHoldsOnlyTheFilesItWrote) {
+    const TempDir records;
+    writeFile(out / "a.php", "generated");
+    writeFile(out / "b.php", "generated");
+    GenFileList first;
+    first.add(GenFile{"a.php", true});
+    first.add(GenFile{"b.php", true});
+    ASSERT_TRUE(WrittenFiles(records.path, out.path).recordRun(first));
+
+    writeFile(out / "a.php", "written by this run");
+    writeFile(out / "b.php", "generated, then edited by the owner");
+    WrittenFiles written(records.path, out.path);
+    written.load();
+    const std::string wrote = (out / "a.php");
+    ASSERT_TRUE(written.recordRun(first, "", [&](const std::string& path) -> std::optional<WrittenFile> {
+        if (path != wrote) return std::nullopt;
+        return writtenFileState(path);
+    }));
+
+    WrittenFiles again(records.path, out.path);
+    again.load();
+    EXPECT_EQ(again.stateOf("a.php"), WrittenFiles::Since::AsWritten);
+    EXPECT_EQ(again.stateOf("b.php"), WrittenFiles::Since::Edited) << "the owner's edit is not recorded as written";
+}
+
 // A run that keeps a file it would now write otherwise ends by naming it, with why it was kept,
 // in the designer as on the command line; a kept file that holds just what the run would write,
 // and a file written again, are not named.

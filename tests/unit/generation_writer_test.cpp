@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "model/MyDB.h"
 #include "project/AtomicFile.h"
 #include "project/FileWriter.h"
+#include "generation/WrittenFiles.h"
 #include "tests/support/TestGeneration.h"
 #include "tests/unit/support/UnitTest.h"
 
@@ -365,6 +369,73 @@ TEST_F(FileWriterTest, AFileThatCannotTakeItsPlaceAtTheCommitFails) {
     EXPECT_EQ(last().text.rfind("Generating a.php ... Failed (\"" + (dir / "a.php") + "\" -- Error ", 0), 0u)
         << last().text;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
+}
+
+// The choice covers the file it saw: a file changed after its replacement was staged and before the
+// run's final rename (an edit saved while the run goes on, one that kept the size and put the time
+// back, a file as the last run wrote it whose content alone changed) is kept as edited by hand and
+// counted as skipped; a file left as it was is replaced.
+TEST_F(FileWriterTest, AFileChangedBetweenStagingAndTheFinalRenameIsKept) {
+    const std::string seen = "<?php // as the last run wrote it\n";
+    const auto keepTime = [&](const std::string& path, const std::string& bytes) {
+        struct stat before{};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        writeFile(path, bytes);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;  // between staging and the commit
+        bool kept;
+    };
+    const Case cases[] = {
+        {"left as it was", [](const std::string&) {}, false},
+        {"edited and saved", [&](const std::string& path) { writeFile(path, seen + "// mine\n"); }, true},
+        {"edited with its size and time kept", [&](const std::string& path) { keepTime(path, "<?php // as the owner wants it!!!\n"); }, true},
+    };
+    static_assert(sizeof("<?php // as the last run wrote it\n") == sizeof("<?php // as the owner wants it!!!\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& genFiles = dravona::testing::testGeneration().genFiles;
+        genFiles.clear();
+        ctx.emplace(project, dir.path, genFiles, dravona::testing::testGeneration().generationLog);
+        const std::string path = dir / "page.php";
+        writeFile(path, seen);
+        struct stat st{};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        GenFile f{"page.php", true};
+        f.fileSize = st.st_size;
+        f.fileDate = st.st_mtime;
+        f.fileModifiedNs = statModifiedNs(st);
+        f.lookedAt = true;
+        f.asWritten = true;
+        f.chosenDigest = writtenFileDigest(path);
+        genFiles.add(f);
+
+        ASSERT_EQ(save("page.php", "generated now"), SaveOutcome::Written);
+        const std::string before = readFile(path);
+        c.change(path);
+        const std::string owners = readFile(path);
+        EXPECT_EQ(ctx->commit(), 0u);
+        if (!c.kept) {
+            EXPECT_EQ(readFile(path), "generated now");
+            EXPECT_EQ(ctx->results.counts().generated, 1);
+            continue;
+        }
+        EXPECT_NE(owners, before);
+        EXPECT_EQ(readFile(path), owners) << "the owner's change stays";
+        const GenFile* after = genFiles.find("page.php");
+        ASSERT_NE(after, nullptr);
+        EXPECT_FALSE(after->overWrite) << "nothing records it as written by the run";
+        EXPECT_TRUE(after->editedByHand);
+        EXPECT_FALSE(after->asWritten);
+        EXPECT_EQ(ctx->results.counts().generated, 0);
+        EXPECT_EQ(ctx->results.counts().skipped, 1);
+        EXPECT_EQ(ctx->results.keptDiffering(), std::vector<std::string>{"page.php"});
+        EXPECT_EQ(last().text, "Generating page.php ... Skipped (changed since the overwrite choice: kept as edited by hand).");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
+    }
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include "project/Http.h"
 #include "project/MD5.h"
 #include "project/Settings.h"
+#include "generation/WrittenFiles.h"
+#include "generation/GenFiles.h"
 #include "upload/FilesList.h"
 #include "upload/UploadApp.h"
 #include "base/TextEscaping.h"
@@ -711,6 +713,58 @@ TEST_F(FilesListPasses, AHookChangedOnTheServerIsKept) {
     fs::remove(root / "hooks/orders.php");
     EXPECT_EQ(upload(), (std::map<std::string, std::string>{{"hooks/orders.php", "OK "}}));
     EXPECT_EQ(readFile(root / "hooks/orders.php"), "edited here");
+}
+
+// Without a note of the server's hooks (the first upload from this computer, or its notes were
+// cleared), a hook is judged by the record of the last generation: a server's copy that is the stub
+// as generated holds nothing of the owner's, so the hook edited here goes up and maintenance mode
+// ends; a server's copy that is neither is the owner's work there and stays. Without that record
+// either, the server's copy is kept.
+TEST_F(FilesListPasses, AHookWithoutANoteIsJudgedByTheLastGeneration) {
+    fs::create_directories(app + "/hooks");
+    fs::create_directories(root / "hooks");
+    for (const char* rel : {"hooks/orders.php", "hooks/customers.php"}) writeFile(app + "/" + rel, "<?php // stub");
+    TempDir records;
+    ASSERT_TRUE(WrittenFiles(records.path, app).recordRun(
+        GenFileList{}, "", [](const std::string& path) -> std::optional<WrittenFile> { return writtenFileState(path); },
+        {"hooks/orders.php", "hooks/customers.php"}));
+    writeFile(app + "/hooks/orders.php", "<?php // edited here");
+    writeFile(root / "hooks/orders.php", "<?php // stub");
+    writeFile(root / "hooks/customers.php", "<?php // edited on the server");
+    writeFile(app + "/a.php", "a.php");
+    writeFile(root / "a.php", "a.php");
+    writeFile(app + "/b.php", "b.php");
+    writeFile(root / "b.php", "b.php");
+    const std::string kept = "Failed Kept the server's copy: it was changed there since the last upload. Copy it here to keep "
+                             "it, or delete it on the server to send this one; then upload again.";
+
+    for (const bool withRecord : {false, true}) {
+        SCOPED_TRACE(withRecord ? "with the generation's record" : "without it");
+        TempDir notes;  // no note of the server's hooks
+        FilesList files;
+        files.appFolder = app;
+        files.logFolder = local.path;
+        files.maintenanceNotes = notes.path;
+        if (withRecord) files.generationRecords = records.path;
+        files.uploaderUrl = server->url("/file-uploader.php");
+        files.uploadKey = kKey;
+        files.EntryAdded = [](const std::string&, EntryKind) {};
+        std::map<std::string, std::string> outcome;
+        files.FileProcessed = [&](AppFile& f) {
+            if (f.UploadStatus != "Skipped") outcome[f.FilePath()] = f.UploadStatus + " " + f.ErrorMessage;
+        };
+        ASSERT_TRUE(files.GetLocalMd5Sums());
+        files.UpdateFromRemote(post({}).body);
+        files.Upload(settings, false);
+        if (!withRecord) {
+            EXPECT_EQ(outcome, (std::map<std::string, std::string>{{"hooks/orders.php", kept}, {"hooks/customers.php", kept}}));
+            EXPECT_EQ(readFile(root / "hooks/orders.php"), "<?php // stub");
+            continue;
+        }
+        EXPECT_EQ(outcome, (std::map<std::string, std::string>{{"hooks/orders.php", "OK "}, {"hooks/customers.php", kept}}));
+        EXPECT_EQ(readFile(root / "hooks/orders.php"), "<?php // edited here");
+        EXPECT_EQ(readFile(root / "hooks/customers.php"), "<?php // edited on the server");
+    }
 }
 
 // A pass whose file fails leaves maintenance mode on and says so; the retry that sends it turns it off.

@@ -8,8 +8,12 @@
 		table: the table
 		id: one primary-key value, or a list of them
 		csrf_token: the page's token
+		job: 1 when the administrator's update of whole tables asks (admin/pageUpdateCalculatedFields.php):
+			it runs as a maintenance job, refused (409) while a backup, restore or another job runs
 
-	Answer (JSON): { "data": [ [ { table, id, field, value }, ... ], ... ], "error": "" }
+	Answer (JSON): { "data": [ [ { table, id, field, value }, ... ], ... ], "error": "" }, and when the
+	query of a calculated field failed, "failed": [ { table, id, field, reason }, ... ] (those values
+	were kept as they were)
 */
 
 	define('PREPEND_PATH', '');
@@ -28,14 +32,26 @@
 
 	if(empty($calc[$table])) return_json(['table' => $table], 'No fields to calculate in this table');
 
-	$data = [];
-	foreach((is_array($id) ? $id : [$id]) as $one_id) {
-		if($one_id === '') continue;
-		$data[] = update_calc_fields($table, $one_id, $calc[$table]);
-		update_parents($table, $one_id, $calc, $data);
+	$jobLock = false;
+	if(Request::val('job') === '1') {
+		if(!getLoggedAdmin()) return_json([], 'Access denied or invalid parameters');
+		$jobLock = maintenance_job_lock();
+		if(!$jobLock) maintenance_job_busy();
 	}
 
-	return_json($data);
+	$data = [];
+	$failed = [];
+	foreach((is_array($id) ? $id : [$id]) as $one_id) {
+		if($one_id === '') continue;
+		$failures = [];
+		$data[] = update_calc_fields($table, $one_id, $calc[$table], false, $failures);
+		foreach($failures as $field => $reason)
+			$failed[] = ['table' => $table, 'id' => $one_id, 'field' => $field, 'reason' => $reason];
+		update_parents($table, $one_id, $calc, $data, $failed);
+	}
+	maintenance_job_unlock($jobLock);
+
+	return_json($data, '', $failed);
 
 	function get_params() {
 		$table = Request::val('table');
@@ -57,7 +73,7 @@
 		return [$table, $id];
 	}
 
-	function update_parents($table, $id, $calc, &$data) {
+	function update_parents($table, $id, $calc, &$data, &$failed) {
 		$pk = getPKFieldName($table);
 		if(!$pk) return;
 		$safe_id = makeSafe($id);
@@ -69,16 +85,22 @@
 				if($parent_id === false || $parent_id === null || $parent_id === '') continue;
 
 				// the parent's stored values are kept up to date, but answered only to members who may view it
-				$entries = update_calc_fields($parent_table, $parent_id, $calc[$parent_table]);
-				if(check_record_permission($parent_table, $parent_id)) $data[] = $entries;
+				$failures = [];
+				$entries = update_calc_fields($parent_table, $parent_id, $calc[$parent_table], false, $failures);
+				if(!check_record_permission($parent_table, $parent_id)) continue;
+				$data[] = $entries;
+				foreach($failures as $field => $reason)
+					$failed[] = ['table' => $parent_table, 'id' => $parent_id, 'field' => $field, 'reason' => $reason];
 			}
 		}
 	}
 
-	function return_json($data = [], $error = '') {
+	function return_json($data = [], $error = '', $failed = []) {
 		while(ob_get_level()) ob_end_clean();
 		header('Content-type: application/json');
-		echo json_utf8(['data' => $data, 'error' => $error], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+		$answer = ['data' => $data, 'error' => $error];
+		if($failed) $answer['failed'] = $failed;
+		echo json_utf8($answer, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
 		exit;
 	}
 

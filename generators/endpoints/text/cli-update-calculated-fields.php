@@ -23,6 +23,10 @@
 		'  -u: username to use in queries that have %USERNAME% placeholder, default is admin user',
 		'  -h: displays this help message',
 		'',
+		'Exit status: 0 when every value was stored; 3 when a calculated field\'s query failed (each such',
+		'field is named on the error output with the database\'s reason, and its records are counted as',
+		'failed); 4 when a backup, restore or other maintenance job is running (nothing is updated).',
+		'',
 		'Examples:',
 		"php {$script}",
 		'  Updates all records of all tables. Not recommended for large databases.',
@@ -95,6 +99,16 @@
 	if(!$mi || empty($mi['username']) || $mi['username'] == ($adminConfig['anonymousMember'] ?? 'guest'))
 		$mi = getMemberInfo($adminConfig['adminUsername']);
 
+	// one maintenance job at a time: a restore replacing the tables under the update would leave
+	// values computed from tables half loaded
+	$lock = maintenance_job_lock();
+	if(!$lock) {
+		$lockFile = __DIR__ . '/admin/.maintenance-job.lock';
+		$refuse(is_file($lockFile) && !is_writable($lockFile)
+			? "The job lock {$lockFile} can't be opened by this user: nothing was done. Run the script as the web server's user."
+			: maintenance_job_busy_message(), 4);
+	}
+
 	// one value given applies to every table; a list gives one value per position of the -t list
 	$per_table = function($list, $position, $min) {
 		if(!count($list)) return null;
@@ -104,6 +118,7 @@
 		return $value >= $min ? $value : null;
 	};
 
+	$failedFields = [];
 	foreach($tables as $position => $table) {
 		if(in_array($table, $excluded, true)) {
 			echo "`{$table}` table excluded.\n";
@@ -120,6 +135,7 @@
 		$count = $per_table($counts, $position, 0);
 		$pk = getPKFieldName($table);
 		$updated = 0;
+		$failedRecords = 0;
 		$eo = ['silentErrors' => true];
 		$batch = 1000;
 
@@ -130,12 +146,29 @@
 			$res = sql("SELECT `{$pk}` FROM `{$table}` ORDER BY `{$pk}` LIMIT {$offset}, {$take}", $eo);
 			$read = 0;
 			while($res && ($row = db_fetch_row($res))) {
-				update_calc_fields($table, $row[0], $calc[$table], $mi);
+				$failures = [];
+				update_calc_fields($table, $row[0], $calc[$table], $mi, $failures);
+				foreach($failures as $field => $reason) {
+					if(!isset($failedFields[$table][$field])) $failedFields[$table][$field] = ['reason' => $reason, 'records' => 0];
+					$failedFields[$table][$field]['records']++;
+				}
+				if($failures) $failedRecords++;
 				$read++;
 			}
 			$updated += $read;
 			if($read < $take) break;
 		}
 
-		echo "{$updated} updated.\n";
+		echo ($updated - $failedRecords) . ' updated' . ($failedRecords ? ", {$failedRecords} failed" : '') . ".\n";
+	}
+
+	maintenance_job_unlock($lock);
+
+	// each field whose query failed, once, with the database's reason
+	if($failedFields) {
+		foreach($failedFields as $table => $fields)
+			foreach($fields as $field => $failure)
+				fwrite(STDERR, "`{$table}`.`{$field}`: the calculation failed for {$failure['records']} record" .
+					($failure['records'] == 1 ? '' : 's') . " and its stored values were kept: {$failure['reason']}\n");
+		exit(3);
 	}

@@ -40,6 +40,13 @@ var backupRow = function(backup) {
 
 	$j('<span dir="ltr"></span>').text(backup.datetime + ' (' + backup.size + ' KB)').appendTo(row);
 
+	// a dump that was broken off says so: it holds only part of the data
+	if(backup.cut_off) {
+		row.append(document.createTextNode(' '));
+		$j('<span class="label label-danger hspacer-sm group-tag cut-off"></span>')
+			.text('Cut off: this copy did not finish and can\'t be restored').appendTo(row);
+	}
+
 	// a restore's safety copy says so, and of which backup
 	if(backup.safety_for) {
 		row.append(document.createTextNode(' '));
@@ -88,6 +95,51 @@ var check_backup_groups = function() {
 
 // restore and delete: the same request and the same notifications, with their own texts
 var backupAction = function(action, confirmKey, successKey, errorKey) {
+	var succeeded = function(said) {
+		// what the server adds to the success (a sign-in that ended with the restore, tables left out) is shown too
+		said = $j.trim(said || '');
+		show_notification({
+			message: escapeHtml(text(successKey)) + (said ? '<pre dir="ltr">' + escapeHtml(said) + '</pre>' : ''),
+			'class': said ? 'warning' : 'success',
+			dismiss_seconds: said ? 600 : 30
+		});
+	};
+	var failed = function(details) {
+		show_notification({
+			message: '<b>' + escapeHtml(text(errorKey)) + '</b><pre dir="ltr">' + escapeHtml(details) + '</pre>',
+			'class': 'danger',
+			dismiss_seconds: 120
+		});
+	};
+	var brokenOff = 'The restore was broken off before it answered. The admin area\'s home page says whether it finished, ' +
+		'and offers the safety copy of the data as it was before.';
+
+	// a restore runs as a job that the page follows: each answer comes once the job has ended or
+	// after a while of it running, and the page then asks again
+	var follow = function(job) {
+		$j.ajax({
+			url: page,
+			type: 'POST',
+			data: { action: 'restore_status', job: job, csrf_token: token() },
+			dataType: 'json',
+			success: function(state) {
+				if(state && state.state == 'running') { follow(job); return; }
+				if(state && state.state == 'done') {
+					if(state.ok) succeeded(state.said); else failed(state.said);
+				} else {
+					failed((state && state.said) || brokenOff);
+				}
+				display_backups();
+			},
+			// no answer (a proxy's time-out, the server restarting): the job goes on, so ask again
+			error: function(xhr) {
+				if(xhr.status >= 500 || xhr.status == 0) { follow(job); return; }
+				failed(xhr.responseText || brokenOff);
+				display_backups();
+			}
+		});
+	};
+
 	var send = function(data) {
 		$j.ajax({
 			url: page,
@@ -95,13 +147,13 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 			data: data,
 			dataType: 'text',
 			success: function(resp) {
-				// what the server adds to the success (a sign-in that ended with the restore) is shown too
-				var said = $j.trim(resp || '');
-				show_notification({
-					message: escapeHtml(text(successKey)) + (said ? '<pre dir="ltr">' + escapeHtml(said) + '</pre>' : ''),
-					'class': said ? 'warning' : 'success',
-					dismiss_seconds: said ? 600 : 30
-				});
+				if(action == 'restore') {
+					var started = null;
+					try { started = JSON.parse(resp); } catch(e) {}
+					if(started && started.job) { follow(started.job); return; }
+				}
+				succeeded(resp);
+				display_backups();
 			},
 			error: function(xhr, status, errorText) {
 				// a backup without a checksum: the server asks whether to restore it all the same
@@ -112,23 +164,19 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 
 				var details = xhr.responseText || errorText || status;
 				// no answer at all: the server ended the request part way
-				if(!xhr.responseText && action == 'restore')
-					details = 'The restore was broken off before it answered. The admin area\'s home page says whether it finished, ' +
-						'and offers the safety copy of the data as it was before.';
-				show_notification({
-					message: '<b>' + escapeHtml(text(errorKey)) + '</b><pre dir="ltr">' + escapeHtml(details) + '</pre>',
-					'class': 'danger',
-					dismiss_seconds: 120
-				});
-			},
-			complete: display_backups
+				if(!xhr.responseText && action == 'restore') details = brokenOff;
+				failed(details);
+				display_backups();
+			}
 		});
 	};
 
 	return function() {
 		if(!confirm(text(confirmKey))) return;
 
-		send({ action: action, md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() });
+		var data = { action: action, md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() };
+		if(action == 'restore') data.follow = 1;
+		send(data);
 	};
 };
 

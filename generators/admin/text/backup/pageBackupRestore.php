@@ -12,6 +12,8 @@
 		private $error_back_link = '';
 		private $backup_log = '';
 		private $initial_ts = 0;
+		/* the job that the backup page follows (see follow_job()), once its request has been answered */
+		private $job = '';
 
 		/* the five groups of tables that a backup includes or leaves out, in this order; only the
 		   data tables are the project's, the others are the application's own */
@@ -65,6 +67,10 @@
 			$page_answer = $action === 'restore' && $this->request_or('answer', '') === 'page';
 			if($page_answer) ob_start();
 			$result = $this->$action();
+			if($this->job !== '') {
+				$this->finish_followed_job($result === true, (string) ob_get_clean() . $this->cmd . "\n\n" . $this->backup_log);
+				return;
+			}
 			if($page_answer) {
 				$this->page_answer($result === true, ob_get_clean());
 				return;
@@ -294,6 +300,8 @@ HTML
 						'groups' => $this->backup_groups_of($path),
 						// a restore's safety copy: the backup whose restore it was taken before
 						'safety_for' => $this->safety_copy_of($path),
+						// a dump that was broken off: no closing line, and nothing to restore
+						'cut_off' => !backup_file_is_whole($path),
 					],
 				];
 			}
@@ -363,12 +371,16 @@ HTML
 
 			$lock = maintenance_job_lock();
 			if(!$lock) maintenance_job_busy();
+			clear_job_temp_files();
 
-			// maintenance mode is on while the dump runs, and afterwards as it was before
+			// maintenance mode is on while the dump runs, and afterwards as it was before, unless the
+			// dump reads every table in one transaction: then it sees the data as they were at its start
+			// while members go on working
+			$closed = !$this->dump_reads_in_one_transaction($included);
 			$was_on = maintenance_mode();
-			maintenance_mode(true);
+			if($closed) maintenance_mode(true);
 			$made = $this->make_backup($included);
-			maintenance_mode($was_on);
+			if($closed) maintenance_mode($was_on);
 			maintenance_job_unlock($lock);
 			$this->cmd = $made['cmd'];
 			$this->backup_log = $made['log'];
@@ -377,13 +389,36 @@ HTML
 		}
 
 		/*
+		 * Whether the dump of the groups $included reads all it dumps in one consistent transaction:
+		 * the backup command asks for one (--single-transaction, without table locks) and every table
+		 * it dumps is transactional (InnoDB). A table of another engine, or a command without it, is
+		 * dumped while maintenance mode keeps members from writing.
+		 */
+		protected function dump_reads_in_one_transaction($included) {
+			$adminConfig = config('adminConfig');
+			$command = array_key_exists('dbBackupCommand', $adminConfig) ? trim((string) $adminConfig['dbBackupCommand']) : '';
+			$words = db_tool_words($command === '' ? DB_BACKUP_COMMAND : $command, 'backup');
+			if($words === false || !in_array('--single-transaction', $words, true) || in_array('--lock-tables', $words, true)) return false;
+
+			$left_out = [];
+			foreach($this->table_groups() as $group => $tables)
+				if(!in_array($group, $included, true)) $left_out = array_merge($left_out, $tables);
+			$eo = ['silentErrors' => true];
+			$res = sql("SELECT `TABLE_NAME`, `ENGINE` FROM `information_schema`.`TABLES` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_TYPE`='BASE TABLE'", $eo);
+			if(!$res) return false;
+			while($row = db_fetch_row($res))
+				if(!in_array($row[0], $left_out, true) && strcasecmp((string) $row[1], 'InnoDB') !== 0) return false;
+			return true;
+		}
+
+		/*
 		 * Dumps the tables of the groups $included (and every table of no group) into a new backup
 		 * file: ['ok' => whether it was made, 'name' => its name, 'cmd' => the command line as the
 		 * administrator sees it, 'log' => the tool's messages]. A dump that fails leaves no file.
 		 * The caller switches maintenance mode on around it. $note, when given, is one more line of
-		 * the header.
+		 * the header; $name, when given, the name of the new backup.
 		 */
-		protected function make_backup($included, $note = '') {
+		protected function make_backup($included, $note = '', $name = '') {
 			$made = ['ok' => false, 'name' => '', 'cmd' => '', 'log' => ''];
 			$config = $this->connection_config();
 			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command', 'backup');
@@ -403,7 +438,7 @@ HTML
 					$ignore[] = '--ignore-table=' . $config['database'] . '.' . $table;
 			}
 
-			$made['name'] = $this->new_backup_name();
+			$made['name'] = $name !== '' ? $name : $this->new_backup_name();
 			$dump_file = normalize_path($this->curr_dir) . '/backups/' . $made['name'] . self::BACKUP_EXTENSION;
 
 			// header lines naming the groups, in front of the dump
@@ -487,13 +522,27 @@ HTML
 				@unlink($input);
 				maintenance_job_busy();
 			}
+			// what earlier jobs that were broken off left in the jobs' folder (never this job's copy)
+			foreach((array) @scandir(dirname($input)) as $entry)
+				if(is_file(dirname($input) . "/{$entry}") && dirname($input) . "/{$entry}" !== $input) @unlink(dirname($input) . "/{$entry}");
+
+			// the backup page follows the rest as a job: its request is answered now
+			if($this->request_or('follow', '') === '1') $this->follow_job();
 
 			// maintenance mode is on while the tables are replaced, and afterwards as it was before
 			$was_on = maintenance_mode();
 			maintenance_mode(true);
 			$restoring = basename($file, self::BACKUP_EXTENSION);
-			$safety = $this->make_backup($this->backup_groups_of($input), self::SAFETY_LINE . $restoring);
+			$tables = $this->tables_of_dump($input);
+
+			// noted from before the safety copy until the client has loaded the whole backup: a restore
+			// broken off part way (its worker, the dump or the client killed) leaves the note, and the
+			// admin area's home page says what happened and offers the safety copy when it is whole
+			$state = ['backup' => $restoring, 'safety' => $this->new_backup_name(), 'started' => time(), 'stage' => 'safety'];
+			@file_put_contents(restore_state_file(), json_encode($state));
+			$safety = $this->make_backup($this->backup_groups_of($input), self::SAFETY_LINE . $restoring, $state['safety']);
 			if(!$safety['ok']) {
+				@unlink(restore_state_file());
 				maintenance_mode($was_on);
 				maintenance_job_unlock($lock);
 				@unlink($input);
@@ -502,10 +551,8 @@ HTML
 				return false;
 			}
 
-			// noted until the client has loaded the whole backup: a restore broken off part way (its
-			// worker or client killed) leaves the note, and the admin area's home page offers the
-			// safety copy
-			@file_put_contents(restore_state_file(), json_encode(['backup' => $restoring, 'safety' => $safety['name'], 'started' => time()]));
+			$state['stage'] = 'restore';
+			@file_put_contents(restore_state_file(), json_encode($state));
 			$output = [];
 			try {
 				$status = $this->run_tool($words, $config, $arguments, $input, null, $output);
@@ -521,15 +568,162 @@ HTML
 
 			if($status !== 0) {
 				echo "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n" .
-					'What the database held before is kept in the safety backup ' . $safety['name'] .
-					' made just now (listed at the top): restore that backup to get it back.' . "\n\n" .
+					'What the database held before is kept in the safety backup made just now, ' . backup_list_name($safety['name']) .
+					' (listed at the top): restore that backup to get it back.' . "\n\n" .
 					$shown . "\n" . implode("\n", $output);
 				return false;
 			}
 
 			@unlink("{$this->curr_dir}/backups/{$safety['name']}" . self::BACKUP_EXTENSION);
-			$this->backup_log = $this->signed_out_notice($was_on);
+			$this->backup_log = trim($this->signed_out_notice($was_on) . "\n" . $this->tables_left_out($restoring, $tables));
 			return true;
+		}
+
+		/* the names of the tables that a dump makes (its CREATE TABLE statements), in its order */
+		protected function tables_of_dump($file) {
+			$tables = [];
+			$fp = @fopen($file, 'rb');
+			if(!$fp) return $tables;
+			while(($line = fgets($fp, 65536)) !== false) {
+				if(preg_match('/^CREATE TABLE `((?:[^`]|``)+)`/', $line, $m)) $tables[] = str_replace('``', '`', $m[1]);
+				// the rest of a line longer than the buffer: never a statement's beginning
+				while(substr($line, -1) !== "\n" && ($line = fgets($fp, 65536)) !== false);
+			}
+			fclose($fp);
+			return array_values(array_unique($tables));
+		}
+
+		/*
+		 * What a restore of the backup $backup, which made the tables $tables, did not restore into the
+		 * application: tables of the backup that the application's design no longer has (a table
+		 * renamed or removed since the backup was made), and tables of the application that the
+		 * backup does not hold. Noted for the admin area's home page, which names them until they are
+		 * dealt with; '' when there are none.
+		 */
+		protected function tables_left_out($backup, $tables) {
+			// the application's tables whoever is signed in now (the restored accounts may have ended this sign-in)
+			$own = array_merge(array_keys(getTableList(true)), self::MEMBERSHIP_TABLES, self::RECORDS_OWNERSHIP_TABLES, self::QUERY_LOG_TABLES, self::TEMP_TABLES);
+			$foreign = array_values(array_filter($tables, function($t) use ($own) {
+				return !in_array($t, $own, true) && !preg_match('/^(dravona_|membership_)/', $t);
+			}));
+			$missing = in_array('data', $this->backup_groups_of_name($backup), true)
+				? array_values(array_diff(array_keys(getTableList(true)), $tables)) : [];
+
+			$note = restore_left_out_file();
+			if(!count($foreign) && !count($missing)) {
+				@unlink($note);
+				return '';
+			}
+			@file_put_contents($note, json_encode(['backup' => $backup, 'restored' => time(), 'foreign' => $foreign, 'missing' => $missing]));
+			return restore_left_out_text(['backup' => $backup, 'foreign' => $foreign, 'missing' => $missing]);
+		}
+
+		/* the groups that the header of the backup $name names */
+		protected function backup_groups_of_name($name) {
+			return $this->backup_groups_of("{$this->curr_dir}/backups/{$name}" . self::BACKUP_EXTENSION);
+		}
+
+		/*
+		 * Answers the backup page's restore request at once with the job's name, {"job": name}, and
+		 * goes on with the restore after the answer: the page follows the job (restore_status) and
+		 * shows what it said once it ends, so no proxy's time-out for a long request cuts it off. The
+		 * worker does not stop when the page's connection goes. The job's report is kept in the
+		 * backups' folder until the page has read it.
+		 */
+		protected function follow_job() {
+			$this->job = bin2hex(random_bytes(16));
+			$this->write_job(['state' => 'running', 'started' => time()]);
+
+			ignore_user_abort(true);
+			@set_time_limit(0);
+			// the page's next requests share the session: it is not held while the job runs
+			if(session_status() === PHP_SESSION_ACTIVE) session_write_close();
+			while(ob_get_level()) ob_end_clean();
+			$body = json_encode(['job' => $this->job]);
+			header('Content-Type: application/json; charset=utf-8');
+			header('Content-Length: ' . strlen($body));
+			header('Connection: close');
+			echo $body;
+			flush();
+			if(function_exists('fastcgi_finish_request')) fastcgi_finish_request();
+			// what the job says is its report
+			ob_start();
+		}
+
+		protected function job_file($job) {
+			return "{$this->curr_dir}/backups/restore-job-{$job}.json";
+		}
+
+		protected function write_job($state) {
+			$file = $this->job_file($this->job);
+			@file_put_contents("{$file}.tmp", json_encode($state, JSON_INVALID_UTF8_SUBSTITUTE));
+			@rename("{$file}.tmp", $file);
+		}
+
+		protected function finish_followed_job($ok, $said) {
+			$this->write_job(['state' => 'done', 'ok' => $ok, 'said' => $this->utf8ize($said)]);
+		}
+
+		/*
+		 * The state of a followed restore job (job=name): {"state": "running"}, {"state": "done",
+		 * "ok": bool, "said": text} (the report then goes), {"state": "broken", "said": text} when the
+		 * job stopped without a report (its worker was killed), {"state": "gone"} when there is no
+		 * such report. Waits up to 20 seconds for the job to end before it answers "running".
+		 */
+		public function restore_status() {
+			if(session_status() === PHP_SESSION_ACTIVE) session_write_close();
+			$job = $this->request_or('job', '');
+			if(!is_string($job) || !preg_match('/^[0-9a-f]{32}$/D', $job)) $this->refuse_unknown_backup();
+			$file = $this->job_file($job);
+			$read = function() use ($file) {
+				clearstatcache();
+				$state = @json_decode((string) @file_get_contents($file), true);
+				return is_array($state) ? $state : null;
+			};
+
+			$until = microtime(true) + 20;
+			$lock_free_since = null;
+			while(true) {
+				$state = $read();
+				if(!$state) return json_encode(['state' => 'gone']);
+				if(($state['state'] ?? '') === 'done') {
+					@unlink($file);
+					return json_encode(['state' => 'done', 'ok' => !empty($state['ok']), 'said' => (string) ($state['said'] ?? '')]);
+				}
+
+				// a job whose lock is free for a while and that wrote no report was broken off
+				$lock = maintenance_job_lock();
+				if($lock) {
+					if($lock_free_since === null) $lock_free_since = microtime(true);
+					$broken = microtime(true) - $lock_free_since > 3;
+					// what the broken job left in the jobs' folder goes
+					if($broken) clear_job_temp_files();
+					maintenance_job_unlock($lock);
+					if($broken) {
+						@unlink($file);
+						return json_encode(['state' => 'broken', 'said' => 'The restore was broken off before it ended (its worker stopped). ' .
+							'The admin area\'s home page says what it left and offers the safety copy of the data as they were before.']);
+					}
+				} else {
+					$lock_free_since = null;
+				}
+
+				if(microtime(true) > $until) return json_encode(['state' => 'running']);
+				usleep(250000);
+			}
+		}
+
+		/* forgets the note of a restore that did not finish, or of the tables a restore left out, once the administrator has dealt with it */
+		public function forget_restore_note() {
+			$lock = maintenance_job_lock();
+			if(!$lock) maintenance_job_busy();
+			$which = $this->request_or('note', '');
+			if($which === 'unfinished') @unlink(restore_state_file());
+			if($which === 'left_out') @unlink(restore_left_out_file());
+			maintenance_job_unlock($lock);
+			while(ob_get_level()) ob_end_clean();
+			header('Location: pageHome.php');
+			exit;
 		}
 
 		/*
@@ -719,9 +913,10 @@ HTML
 			}
 		}
 
-		/* a temporary copy of a backup without its guard line; false when it can't be made */
+		/* a temporary copy of a backup without its guard line, in the jobs' folder; false when it can't be made */
 		protected function unguarded_copy($file) {
-			$copy = @tempnam(sys_get_temp_dir(), 'dbrestore');
+			$dir = job_temp_folder();
+			$copy = $dir === false ? false : @tempnam($dir, 'dbrestore');
 			if($copy === false) return false;
 			@chmod($copy, 0600);
 
@@ -799,30 +994,22 @@ HTML
 		 * so nothing in a setting or a name can add a command. Its input comes from the file $input
 		 * (none when null), its output goes to the end of the file $dump (or to the messages when
 		 * null); its messages end up in $output, and its exit status is returned. A password goes
-		 * into an option file that only the web server's user can read, named by
-		 * --defaults-extra-file right after the program (the tools accept it only as their first
-		 * option), and the file is removed once the tool ends: it is never on a command line.
+		 * to the tool as an option file that is a pipe of its own (--defaults-extra-file=/dev/fd/3,
+		 * right after the program: the tools accept it only as their first option): it is never on a
+		 * command line, and never in a file that a killed job could leave behind.
 		 */
 		protected function run_tool($words, $config, $arguments, $input, $dump, &$output) {
 			$output = [];
 			$status = 1;
-			$options_file = false;
-			$messages = @tempnam(sys_get_temp_dir(), 'dbtool');
+			$dir = job_temp_folder();
+			$messages = $dir === false ? false : @tempnam($dir, 'dbtool');
 			if($messages === false) {
 				$output[] = 'Error: could not write a temporary file for the messages of the database tool.';
 				return $status;
 			}
 
 			$command = [$words[0]];
-			if($config['password'] !== '') {
-				$options_file = $this->password_options_file($config['password']);
-				if($options_file === false) {
-					@unlink($messages);
-					$output[] = 'Error: could not write a temporary option file for the database password.';
-					return $status;
-				}
-				$command[] = '--defaults-extra-file=' . $options_file;
-			}
+			if($config['password'] !== '') $command[] = '--defaults-extra-file=/dev/fd/3';
 			$command = array_merge($command, array_slice($words, 1), $this->connection_arguments($config), $arguments);
 
 			$descriptors = [
@@ -830,36 +1017,32 @@ HTML
 				1 => ['file', $dump === null ? $messages : $dump, 'a'],
 				2 => ['file', $messages, 'a'],
 			];
+			if($config['password'] !== '') $descriptors[3] = ['pipe', 'r'];
 
 			try {
 				$process = @proc_open($command, $descriptors, $pipes);
-				if(is_resource($process))
+				if(is_resource($process)) {
+					if(isset($pipes[3])) {
+						@fwrite($pipes[3], $this->password_options($config['password']));
+						fclose($pipes[3]);
+					}
 					$status = proc_close($process);
-				else
+				} else
 					$output[] = 'Error: the database tool ' . $words[0] . ' could not be started.';
 
 				$text = (string) @file_get_contents($messages);
 				if($text !== '') $output = array_merge(explode("\n", rtrim($text, "\n")), $output);
 			} finally {
-				if($options_file !== false) @unlink($options_file);
 				@unlink($messages);
 			}
 
 			return $status;
 		}
 
-		protected function password_options_file($password) {
-			$file = @tempnam(sys_get_temp_dir(), 'dbopt');
-			if($file === false) return false;
-
-			@chmod($file, 0600);
+		/* the option file's text that gives the tools the password */
+		protected function password_options($password) {
 			$value = str_replace(['\\', '"', "\n", "\r"], ['\\\\', '\\"', '\\n', '\\r'], $password);
-			if(@file_put_contents($file, "[client]\npassword=\"{$value}\"\n") === false) {
-				@unlink($file);
-				return false;
-			}
-
-			return $file;
+			return "[client]\npassword=\"{$value}\"\n";
 		}
 
 		/*

@@ -441,11 +441,16 @@
 			json_response('Nothing was installed: the archive holds no file under plugins/' . html_attr($slug) . '/, where a plugin\'s files must be ' .
 				'(for example plugins/' . html_attr($slug) . '/index.php).' . $skippedHtml, true);
 
+		$replaced = $report['replaced'];
 		json_response([
-			'message' => $report['written'] ? $Translation['plugin installed successfully']
-				: 'The plugin\'s files are installed already, as they are in the archive: nothing was changed.',
+			'message' => count($replaced)
+				? 'The plugin was installed again: ' . count($replaced) . ' file' . (count($replaced) == 1 ? '' : 's') .
+					' on the server differed from the archive and ' . (count($replaced) == 1 ? 'was' : 'were') . ' replaced with the archive\'s: ' . implode(', ', $replaced) . '.'
+				: ($report['written'] ? $Translation['plugin installed successfully']
+					: 'The plugin\'s files are installed already, as they are in the archive: nothing was changed.'),
 			'written' => $report['written'],
 			'kept' => $report['kept'],
+			'replaced' => $replaced,
 			'skipped' => $skipped,
 		]);
 	}
@@ -462,11 +467,13 @@
 	}
 
 	// Extracts the entries of an archive that may be written (see unzipEntryAllowed()). $report
-	// tells what came of them: 'written' (files written), 'kept' (files already there, as new as
-	// the archive's) and 'skipped' (['entry' => name, 'why' => reason] for every entry left out).
+	// tells what came of them: 'written' (files written), 'kept' (files already there with the
+	// archive's content), 'replaced' (the names of files that were there with another content, now
+	// written with the archive's) and 'skipped' (['entry' => name, 'why' => reason] for every entry
+	// left out).
 	function unzip($zipFilePath, $outputPath, &$errorLog, $onlyUnder = '', &$report = null) {
 		$errorLog = [];
-		$report = ['written' => 0, 'kept' => 0, 'skipped' => []];
+		$report = ['written' => 0, 'kept' => 0, 'replaced' => [], 'skipped' => []];
 		$skip = function($entry, $why) use (&$report, &$errorLog) {
 			$report['skipped'][] = ['entry' => $entry, 'why' => $why];
 			$errorLog[] = "Entry {$entry} skipped: {$why}";
@@ -514,8 +521,10 @@
 				continue;
 			}
 
+			// a file that is there is kept when it holds what the archive holds, whatever its date
 			$target = "{$outputPath}/{$filename}";
-			if(!$folder && is_file($target) && filemtime($target) >= $entry['mtime']) {
+			$there = !$folder && is_file($target);
+			if($there && @filesize($target) === $entry['size'] && hash_file('sha256', $target) === hash('sha256', (string) $zip->getFromIndex($i))) {
 				$report['kept']++;
 				continue;
 			}
@@ -540,6 +549,7 @@
 				continue;
 			}
 			$report['written']++;
+			if($there) $report['replaced'][] = $filename;
 		}
 
 		$zip->close();

@@ -65,32 +65,90 @@ HTML
 		}
 	}
 
-	// a restore that did not finish: what it was, and the way back to the data as it was before
+	// a restore that did not finish: what it was, and the way back to the data as it was before; each
+	// backup named as the list of backups names it
 	if($restore = unfinished_restore()) {
-		$notices .= HtmlTemplate::page(<<<'HTML'
-		<div class="alert alert-danger" id="unfinished-restore">
-			<b>A restore did not finish.</b> The restore of backup <code><%%BACKUP%%></code>, started <%%STARTED%%>, ended before it
-			had loaded the whole backup: tables may be empty or hold only part of it.<%%MAINTENANCE%%>
-			<%%WAY_BACK%%>
+		$forget = HtmlTemplate::page(<<<'HTML'
+			<form method="post" action="pageBackupRestore.php" class="vspacer-md" id="forget-unfinished-restore">
+				<input type="hidden" name="action" value="forget_restore_note">
+				<input type="hidden" name="note" value="unfinished">
+				<%%CSRF%%>
+				<button type="submit" class="btn btn-default btn-sm">Dealt with: remove this notice</button>
+			</form>
+
+HTML
+			, ['CSRF' => SafeHtml::from(csrf_token())]);
+		if($restore['stage'] === 'safety') {
+			$notices .= HtmlTemplate::page(<<<'HTML'
+		<div class="alert alert-danger" id="unfinished-restore" data-stage="safety">
+			<b>A restore did not finish.</b> The restore of <%%BACKUP%%>, started <%%STARTED%%>, was broken off while it made the
+			safety copy of the data, before it loaded anything: the data are as they were.<%%MAINTENANCE%%>
+			<%%CUT_OFF%%>
+			<%%FORGET%%>
 		</div>
 
 HTML
-		, [
-			'BACKUP' => $restore['backup'],
-			'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
-			'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
-			'WAY_BACK' => SafeHtml::from($restore['safety_there'] ? HtmlTemplate::page(<<<'HTML'
+			, [
+				'BACKUP' => backup_list_name($restore['backup']),
+				'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
+				'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
+				'CUT_OFF' => $restore['safety_there']
+					? ($restore['safety_whole'] ? '' : 'Its safety copy, ' . backup_list_name($restore['safety']) . ', was cut off: it holds only part of the data and can\'t be restored. Delete it on the backup page.')
+					: '',
+				'FORGET' => SafeHtml::from($forget),
+			]);
+		} else {
+			$notices .= HtmlTemplate::page(<<<'HTML'
+		<div class="alert alert-danger" id="unfinished-restore" data-stage="restore">
+			<b>A restore did not finish.</b> The restore of <%%BACKUP%%>, started <%%STARTED%%>, ended before it
+			had loaded the whole backup: tables may be empty or hold only part of it.<%%MAINTENANCE%%>
+			<%%WAY_BACK%%>
+			<%%FORGET%%>
+		</div>
+
+HTML
+			, [
+				'BACKUP' => backup_list_name($restore['backup']),
+				'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
+				'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
+				'WAY_BACK' => SafeHtml::from($restore['safety_there'] && $restore['safety_whole'] ? HtmlTemplate::page(<<<'HTML'
 			<form method="post" action="pageBackupRestore.php" class="vspacer-md">
 				<input type="hidden" name="action" value="restore">
 				<input type="hidden" name="answer" value="page">
 				<input type="hidden" name="md5_hash" value="<%%SAFETY%%>">
 				<%%CSRF%%>
-				What the database held before is kept in the safety copy <code><%%SAFETY%%></code>, taken before that restore.
+				What the database held before is kept in the safety copy, <%%SAFETY_NAME%%>, taken before that restore.
 				<button type="submit" class="btn btn-danger" id="restore-safety-copy"><i class="glyphicon glyphicon-upload"></i> Restore the safety copy</button>
 			</form>
 
 HTML
-				, ['SAFETY' => $restore['safety'], 'CSRF' => SafeHtml::from(csrf_token())]) : ' Its safety copy ' . $restore['safety'] . ' is no longer there.'),
+					, ['SAFETY' => $restore['safety'], 'SAFETY_NAME' => backup_list_name($restore['safety']), 'CSRF' => SafeHtml::from(csrf_token())])
+					: HtmlTemplate::page(' Its safety copy, <%%SAFETY_NAME%%>, <%%WHY%%>', ['SAFETY_NAME' => backup_list_name($restore['safety']),
+						'WHY' => $restore['safety_there'] ? 'was cut off and can\'t be restored.' : 'is no longer there.'])),
+				'FORGET' => SafeHtml::from($forget),
+			]);
+		}
+	}
+
+	// the tables that the last restore did not restore into the application, until they are dealt with
+	if($leftOut = restore_left_out()) {
+		$notices .= HtmlTemplate::page(<<<'HTML'
+		<div class="alert alert-warning" id="restore-left-out">
+			<b>A restore left tables out.</b> The restore of <%%BACKUP%%> on <%%RESTORED%%>: <%%TEXT%%>
+			<form method="post" action="pageBackupRestore.php" class="vspacer-md">
+				<input type="hidden" name="action" value="forget_restore_note">
+				<input type="hidden" name="note" value="left_out">
+				<%%CSRF%%>
+				<button type="submit" class="btn btn-default btn-sm">Dealt with: remove this notice</button>
+			</form>
+		</div>
+
+HTML
+		, [
+			'BACKUP' => backup_list_name($leftOut['backup']),
+			'RESTORED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $leftOut['restored']),
+			'TEXT' => restore_left_out_text($leftOut),
+			'CSRF' => SafeHtml::from(csrf_token()),
 		]);
 	}
 

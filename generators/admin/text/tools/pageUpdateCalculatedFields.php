@@ -66,7 +66,8 @@
 		let countsArrived = false, running = false;
 
 		for(const tn of tableNames) {
-			updateState[tn] = { total: 0, done: 0, status: 'pending' };
+			// failed: records whose calculation failed; failures: field => the database's reason
+			updateState[tn] = { total: 0, done: 0, failed: 0, failures: {}, status: 'pending' };
 
 			const label = $j('<span class="label label-default"></span>')
 				.append('<span class="done-records">0</span>')
@@ -76,6 +77,7 @@
 				.attr('data-tablename', tn)
 				.append($j('<div class="table-name"></div>').append($j('<b></b>').text(tn), ' ', label))
 				.append('<div class="progress"><div class="progress-bar" style="min-width: 2em; width: 0%;">0%</div></div>')
+				.append('<div class="table-failures text-danger hidden"></div>')
 				.appendTo('#progress-container');
 		}
 
@@ -84,7 +86,7 @@
 		const post = (url, data) => new Promise((resolve, reject) => {
 			$j.ajax({ url, method: 'POST', data: { ...data, csrf_token: CSRF_TOKEN }, dataType: 'json' })
 				.done((res) => (res && !res.error) ? resolve(res) : reject(res ? res.error : 'empty answer'))
-				.fail((xhr, status, error) => reject(error || status));
+				.fail((xhr, status, error) => reject((xhr.responseText || '').trim() || error || status));
 		});
 
 		const updateProgress = () => {
@@ -97,6 +99,14 @@
 				el.find('.label')
 					.removeClass('label-default label-info label-success label-danger')
 					.addClass({ pending: 'label-default', started: 'label-info', success: 'label-success', error: 'label-danger' }[state.status]);
+
+				// what failed, by field, with the database's reason
+				const failures = el.find('.table-failures').empty().toggleClass('hidden', !state.failed && !state.error);
+				if(state.failed) failures.append($j('<div class="failed-count"></div>').text(
+					<%%FAILED_RECORDS%%>.replace('<N>', state.failed)));
+				for(const [field, reason] of Object.entries(state.failures))
+					failures.append($j('<div class="failed-field"></div>').append($j('<code></code>').text(field), ': ', document.createTextNode(reason)));
+				if(state.error) failures.append($j('<div class="failed-request"></div>').text(state.error));
 			}
 
 			const allPending = tableNames.every((tn) => updateState[tn].status == 'pending'),
@@ -131,14 +141,26 @@
 			const state = updateState[tn];
 			getNextPKs(tn)
 				.then((ids) => ids.length
-					? post('../ajax-update-calculated-fields.php', { table: tn, id: ids }).then(() => ids.length)
+					? post('../ajax-update-calculated-fields.php', { table: tn, id: ids, job: 1 }).then((res) => {
+						// a record counts as failed once, whichever of its fields failed
+						const records = new Set();
+						for(const f of (res.failed || [])) {
+							if(f.table !== tn) continue;
+							records.add(String(f.id));
+							if(!(f.field in state.failures)) state.failures[f.field] = f.reason;
+						}
+						state.failed += records.size;
+						return ids.length;
+					})
 					: 0)
 				.then((sent) => {
 					state.done += sent;
 					// a short batch is the table's last one
-					state.status = (sent < BATCH_SIZE || (state.total > 0 && state.done >= state.total)) ? 'success' : 'started';
+					const last = sent < BATCH_SIZE || (state.total > 0 && state.done >= state.total);
+					state.status = last ? (state.failed ? 'error' : 'success') : 'started';
 				}, (error) => {
 					console.error({ table: tn, error });
+					state.error = String(error);
 					state.status = 'error';
 				})
 				.then(() => {
@@ -191,6 +213,7 @@ HTML
 		// an empty list is an object too, as the script reads it
 		'TABLES' => SafeHtml::json((object) $tables),
 		'CSRF_TOKEN' => SafeHtml::json(csrf_token(false, true)),
+		'FAILED_RECORDS' => SafeHtml::json('The calculation failed for <N> records; their stored values were kept:'),
 		'CLI_PATH' => (string) realpath(__DIR__ . '/../cli-update-calculated-fields.php'),
 	]);
 

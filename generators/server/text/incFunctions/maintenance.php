@@ -43,17 +43,21 @@
 	}
 	/*
 	 * A restore notes in this file which backup it loads and which safety copy holds the data as it
-	 * was, before its database client starts, and removes the note once the client has loaded the
-	 * whole backup. A note found while no job holds the lock is a restore that did not finish: its
-	 * worker or client was killed, or a statement failed.
+	 * was, before it starts the safety copy ('stage' => 'safety'), and again before its database
+	 * client starts ('stage' => 'restore'); it removes the note once the client has loaded the whole
+	 * backup, or once it stopped before anything was loaded. A note found while no job holds the
+	 * lock is a restore that did not finish: its worker or client was killed, or a statement failed.
 	 */
 	function restore_state_file() {
 		return __DIR__ . '/backups/restore-running.json';
 	}
 	/*
 	 * The restore that did not finish, as its note says: ['backup' => name, 'safety' => name of the
-	 * safety copy, 'started' => time, 'safety_there' => whether that copy is still there]; null when
-	 * there is none, or while a job runs (it may be that very restore).
+	 * safety copy, 'started' => time, 'stage' => 'safety' (broken off while the safety copy was
+	 * made: nothing was loaded) or 'restore' (broken off while the backup was loaded),
+	 * 'safety_there' => whether that copy is there, 'safety_whole' => whether it is a whole copy];
+	 * null when there is none, or while a job runs (it may be that very restore). The temporary
+	 * files that the broken job left go now.
 	 */
 	function unfinished_restore() {
 		$file = restore_state_file();
@@ -62,6 +66,7 @@
 
 		$lock = maintenance_job_lock();
 		if(!$lock) return null;
+		clear_job_temp_files();
 		maintenance_job_unlock($lock);
 
 		$state = @json_decode((string) @file_get_contents($file), true);
@@ -69,12 +74,114 @@
 		if(!is_array($state) || !preg_match($name, (string) ($state['backup'] ?? '')) || !preg_match($name, (string) ($state['safety'] ?? '')))
 			return null;
 
+		$safetyFile = __DIR__ . "/backups/{$state['safety']}.sql.php";
 		return [
 			'backup' => $state['backup'],
 			'safety' => $state['safety'],
 			'started' => (int) ($state['started'] ?? 0),
-			'safety_there' => is_file(__DIR__ . "/backups/{$state['safety']}.sql.php"),
+			'stage' => ($state['stage'] ?? 'restore') === 'safety' ? 'safety' : 'restore',
+			'safety_there' => is_file($safetyFile),
+			'safety_whole' => is_file($safetyFile) && backup_file_is_whole($safetyFile),
 		];
+	}
+	/*
+	 * The folder of the temporary files of the maintenance jobs (the copy of a backup that the
+	 * database client reads, the tools' messages): inside the backups' folder, which no request
+	 * reaches, never in the system's shared temporary folder. Each job empties it once it holds the
+	 * job lock, and so does the admin area when it finds a job that was broken off: a file there
+	 * while no job holds the lock is one that a job can no longer remove. False when it can't be made.
+	 */
+	function job_temp_folder() {
+		$dir = __DIR__ . '/backups/.job';
+		if(!is_dir($dir) && !@mkdir($dir, 0700, true) && !is_dir($dir)) return false;
+		return $dir;
+	}
+	/* removes the files of the jobs' temporary folder; only while the caller holds the job lock */
+	function clear_job_temp_files() {
+		$dir = __DIR__ . '/backups/.job';
+		if(!is_dir($dir)) return;
+		foreach((array) @scandir($dir) as $entry)
+			if($entry !== '.' && $entry !== '..' && is_file("{$dir}/{$entry}")) @unlink("{$dir}/{$entry}");
+	}
+	/* whether the backup file $path ends with the closing line of a dump that ran to its end */
+	function backup_file_is_whole($path) {
+		$size = @filesize($path);
+		$fp = $size ? @fopen($path, 'rb') : false;
+		if(!$fp) return false;
+		$length = min($size, 4096);
+		fseek($fp, -$length, SEEK_END);
+		$tail = (string) fread($fp, $length);
+		fclose($fp);
+		$lines = preg_split('/\r?\n/', rtrim($tail));
+		$last = (string) end($lines);
+		return strpos($last, '-- Dravona Backup complete') === 0 || (bool) preg_match('/^-- Dump completed( on .*)?$/', $last);
+	}
+	/*
+	 * A backup as the list of backups names it: its date and time and its size, e.g.
+	 * "the backup of 2026-12-17 10:04:11 (12 KB)"; a backup no longer there by its file's name.
+	 */
+	function backup_list_name($name) {
+		$path = __DIR__ . "/backups/{$name}.sql.php";
+		if(!preg_match('/^[a-f0-9]{17,32}$/iD', (string) $name) || !is_file($path)) return "the backup {$name} (no longer in the list)";
+		$adminConfig = config('adminConfig');
+		$format = !empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s';
+		$size = number_format(round(max(0, (int) @filesize($path) - strlen("<?php __halt_compiler();\n")) / 1024));
+		return 'the backup of ' . date($format, (int) @filemtime($path)) . " ({$size} KB)";
+	}
+	/*
+	 * A restore that left tables out of the application notes them in this file: tables of the
+	 * backup that the application's design no longer has ('foreign': renamed or removed since the
+	 * backup was made; the restore loaded their rows into tables of those names, which no page
+	 * serves) and tables of the application that the backup does not hold ('missing': they keep the
+	 * rows they held). The admin area's home page names them while a table of the backup stands
+	 * beside the application's.
+	 */
+	function restore_left_out_file() {
+		return __DIR__ . '/backups/restore-left-out.json';
+	}
+	/* the note of the tables that the last restore left out, while it still holds; null otherwise */
+	function restore_left_out() {
+		$file = restore_left_out_file();
+		clearstatcache();
+		if(!is_file($file)) return null;
+		$note = @json_decode((string) @file_get_contents($file), true);
+		if(!is_array($note)) return null;
+		$application = array_keys(getTableList(true));
+		$eo = ['silentErrors' => true];
+		$standing = [];
+		foreach((array) ($note['foreign'] ?? []) as $table) {
+			if(!is_string($table) || in_array($table, $application, true)) continue;
+			if(sql("SELECT 1 FROM `" . str_replace('`', '``', $table) . "` LIMIT 0", $eo)) $standing[] = $table;
+		}
+		// dealt with: the backup's tables are gone (dropped, or renamed into the application's)
+		if(!count($standing)) {
+			$lock = maintenance_job_lock();
+			if($lock) {
+				@unlink($file);
+				maintenance_job_unlock($lock);
+			}
+			return null;
+		}
+		return [
+			'backup' => (string) ($note['backup'] ?? ''),
+			'restored' => (int) ($note['restored'] ?? 0),
+			'foreign' => $standing,
+			'missing' => array_values(array_filter((array) ($note['missing'] ?? []), 'is_string')),
+		];
+	}
+	/* what a restore left out of the application, as sentences */
+	function restore_left_out_text($note) {
+		$names = function($tables) { return implode(', ', array_map(function($t) { return "`{$t}`"; }, $tables)); };
+		$text = 'Not restored into the application: ';
+		if(count($note['foreign']))
+			$text .= 'the backup\'s ' . (count($note['foreign']) == 1 ? 'table ' : 'tables ') . $names($note['foreign']) .
+				(count($note['foreign']) == 1 ? ' is' : ' are') . ' not in the application\'s design (renamed or removed since the backup was made): ' .
+				'its rows were loaded into a table of that name, which no page of the application serves.';
+		if(count($note['missing']))
+			$text .= (count($note['foreign']) ? ' ' : '') . 'The application\'s ' . (count($note['missing']) == 1 ? 'table ' : 'tables ') .
+				$names($note['missing']) . ' ' . (count($note['missing']) == 1 ? 'is' : 'are') . ' not in the backup and kept the rows ' .
+				(count($note['missing']) == 1 ? 'it' : 'they') . ' held before the restore.';
+		return $text . ' Move the rows you need into the application\'s tables (or rename the tables), then drop the backup\'s tables.';
 	}
 	/* the refusal of a job asked for while another one holds the lock */
 	function maintenance_job_busy_message() {
@@ -106,6 +213,13 @@
 		if($echo && defined('SIGN_IN_PAGE') && Authentication::isGuest())
 			return '<div class="alert alert-warning" id="maintenance-sign-in-notice" style="margin-top: 5em;"><i class="glyphicon glyphicon-exclamation-sign"></i> ' .
 				$adminConfig['maintenance_mode_message'] . '</div>';
+
+		// for a visitor or a member the application is down for a while: clients and proxies are told
+		// to come back later, and a save that arrives now is not taken for done
+		if(!headers_sent()) {
+			http_response_code(503);
+			header('Retry-After: 300');
+		}
 
 		if(!$echo) exit;
 

@@ -1,6 +1,13 @@
 <?php
 	#########################################################
-	function update_calc_fields($table, $id, $formulas, $mi = false) {
+	/*
+	 * Recomputes the calculated fields $formulas (field => query) of the record $id of $table and
+	 * stores their values: a query that finds no row gives the field no value (NULL), as one that
+	 * gives NULL does. Answers the calculations made; a field whose query fails keeps its stored
+	 * value and is put in $failures (field => the database's reason), so that a caller can say so.
+	 */
+	function update_calc_fields($table, $id, $formulas, $mi = false, &$failures = null) {
+		if(!is_array($failures)) $failures = [];
 		if($mi === false) $mi = getMemberInfo();
 		$pk = getPKFieldName($table);
 		$safe_id = makeSafe($id);
@@ -22,9 +29,16 @@
 			// zone's offset of now (the connection is in UTC otherwise); a TIMESTAMP it gives is
 			// stored as the moment it names
 			sql("SET time_zone = '" . date('P') . "'", $eo);
-			$calc_value = sqlValue($query);
+			$qo = ['silentErrors' => true];
+			$res = sql($query, $qo);
+			$row = ($res && $res !== true) ? db_fetch_row($res) : false;
 			sql("SET time_zone = '" . db_time_zone()[0] . "'", $eo);
-			if($calc_value === false) continue;
+			if(!$res) {
+				$failures[$field] = calc_failure_reason($qo['error'] ?? '');
+				continue;
+			}
+			// no row found: the field holds no value
+			$calc_value = $row ? $row[0] : null;
 			if($calc_value !== null && (timestamp_readings($table)[$field] ?? null) === true)
 				$calc_value = Request::utcTimestamp($calc_value) ?? $calc_value;
 
@@ -32,7 +46,9 @@
 			$stored_value = $calc_value === null ? 'NULL' : "'" . makeSafe($calc_value) . "'";
 			$update_query = "UPDATE `{$table}` SET `{$field}`={$stored_value} " .
 				"WHERE `{$pk}`='{$safe_id}'";
-			$res = sql($update_query, $eo);
+			$uo = ['silentErrors' => true];
+			$res = sql($update_query, $uo);
+			if(!$res) $failures[$field] = calc_failure_reason($uo['error'] ?? '');
 			if($res) $caluclations_made[] = [
 				'table' => $table,
 				'id' => $id,
@@ -42,6 +58,16 @@
 		}
 
 		return $caluclations_made;
+	}
+
+	#########################################################
+	/* the database's reason for a failed statement as plain text, without the query shown to administrators */
+	function calc_failure_reason($error) {
+		$error = (string) $error;
+		$pre = strpos($error, '<pre');
+		if($pre !== false) $error = html_entity_decode(substr($error, 0, $pre), ENT_QUOTES | ENT_HTML5, 'UTF-8');
+		$error = trim(strip_tags($error));
+		return $error !== '' ? $error : 'the statement failed';
 	}
 
 	#########################################################
