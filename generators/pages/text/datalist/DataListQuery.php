@@ -375,7 +375,25 @@ class DataListQuery {
 
 	function getTVRecords($first) {
 		$records = [];
-		$res = sql($this->getTVQuery($first), $eo);
+		$query = $this->getTVQuery($first);
+
+		// an order by the columns of lookups' parents: the page's keys first, then their records
+		$keyQuery = $this->pageKeyQuery($first);
+		if($keyQuery !== null) {
+			$keys = [];
+			$res = sql($keyQuery, $eo);
+			while($res && $res !== true && ($row = db_fetch_row($res))) $keys[] = "'" . makeSafe((string) $row[0]) . "'";
+			if(!count($keys)) return $records;
+
+			$fields = $this->options->QueryFieldsTV;
+			$fields["COALESCE({$this->options->PrimaryKey})"] = str_replace('`', '', $this->options->PrimaryKey);
+			$where = $this->where;
+			$this->where .= " AND {$this->options->PrimaryKey} IN (" . implode(', ', $keys) . ')';
+			$query = $this->buildQuery($fields);
+			$this->where = $where;
+		}
+
+		$res = sql($query, $eo);
 		$readings = $this->columnReadings($this->options->QueryFieldsTV);
 		while($row = db_fetch_array($res)) {
 			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
@@ -383,6 +401,37 @@ class DataListQuery {
 		}
 
 		return $records;
+	}
+
+	/*
+	 The statement that reads the keys of the page's records alone, in the page's order, where that
+	 order names a column of a lookup's parent (or a column of the list by its number that does): the
+	 server sorts the listed records' keys with their sort values instead of whole rows with every
+	 parent joined, and the page's records are then read by their keys. Null where the order is not
+	 one of plain columns and column numbers, or names only columns of the table itself.
+	*/
+	private function pageKeyQuery($first) {
+		$key = trim((string) $this->options->PrimaryKey);
+		if($key === '' || !preg_match('/^order\s+by\s+(.*)$/is', trim((string) $this->order), $m)) return null;
+
+		$fields = array_keys($this->options->QueryFieldsTV);
+		$items = [];
+		$parents = false;
+		foreach(explode(',', $m[1]) as $item) {
+			if(!preg_match('/^\s*([1-9][0-9]*|`\w+`\.`\w+`)(\s+(asc|desc))?\s*$/i', $item, $p)) return null;
+			$expression = $p[1];
+			if(ctype_digit($expression)) {
+				if(intval($expression) > count($fields)) return null;
+				$expression = $fields[intval($expression) - 1];
+			}
+			preg_match_all('/`(\w+)`\s*\./', $expression, $tables);
+			foreach($tables[1] as $table) if($table !== $this->options->TableName) $parents = true;
+			$items[] = $expression . (isset($p[3]) ? ' ' . $p[3] : '');
+		}
+		if(!$parents) return null;
+
+		return "SELECT {$key} FROM {$this->from} {$this->where} ORDER BY " . implode(', ', $items)
+			. ' LIMIT ' . max(0, intval($first) - 1) . ', ' . intval($this->state->recordsPerPage);
 	}
 
 	private function fieldIsDateTime($fieldIndex) {
