@@ -170,10 +170,12 @@ std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
 }
 
 // delete.php: TABLE; PK; CHILD_LOOKUPS, each its CHILD table, its LOOKUP and the PARENT_KEY that
-// the lookup stores, under the switch HAS_CHILDREN; FILES, the upload fields whose files go with the record (each its FIELD, DIR,
+// the lookup stores, under the switch HAS_CHILDREN; DELETES_WITH_CHILDREN (PHP true or false: the
+// table lets its records go with their children once confirmed); FILES, the upload fields whose files go with the record (each its FIELD, DIR,
 // THUMBNAILS and whether it is the FIRST), under the switch REMOVES_FILES.
 std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}, {"PK", primaryKey(table).name}};
+    values.set("DELETES_WITH_CHILDREN", phpBool(table.AllowDeleteOfParents));
 
     values.list("CHILD_LOOKUPS");
     for (const auto& [child, lookup] : childLookups(ctx.project, table))

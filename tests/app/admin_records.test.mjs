@@ -436,13 +436,27 @@ test('the delete page removes the ownership row and the record, then goes back',
   assert.ok(recID('orders', '12'));
   assert.equal(one('SELECT COUNT(1) FROM orders WHERE id=12'), '1');
 
-  // an ownership row naming a table outside the application: only the row goes
+  // an ownership row naming a table outside the application (or one no longer in the project): the
+  // page says so and changes nothing
   q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
      VALUES ('membership_groups', '${gid.Empty}', 'bob', ${gid.Sales}, 1, 1)`);
-  const odd = recID('membership_groups', gid.Empty);
-  await adminPost('pageDeleteRecord.php', { recID: String(odd), csrf_token: csrf });
-  assert.equal(recID('membership_groups', gid.Empty), undefined);
-  assert.equal(one(`SELECT COUNT(1) FROM membership_groups WHERE groupID=${gid.Empty}`), '1');
+  q('CREATE TABLE dropped_from_project (id INT PRIMARY KEY)');
+  q('INSERT INTO dropped_from_project VALUES (7)');
+  addOwner('dropped_from_project', '7', 'bob', 'Sales', 1700001000);
+  try {
+    for (const [table, pk, statement] of [['membership_groups', gid.Empty, `SELECT COUNT(1) FROM membership_groups WHERE groupID=${gid.Empty}`],
+      ['dropped_from_project', '7', 'SELECT COUNT(1) FROM dropped_from_project WHERE id=7']]) {
+      const odd = recID(table, pk);
+      const r = await adminPost('pageDeleteRecord.php', { recID: String(odd), csrf_token: csrf });
+      assert.equal(r.status, 200, table);
+      assert.match(r.text, /<div class="alert alert-danger" id="delete-refused">Invalid table\.<\/div>/, table);
+      assert.equal(recID(table, pk), odd, table);
+      assert.equal(one(statement), '1', table);
+      q(`DELETE FROM membership_userrecords WHERE recID=${odd}`);
+    }
+  } finally {
+    q('DROP TABLE dropped_from_project');
+  }
 
   // a key with a quote
   q(`INSERT INTO products (code, label) VALUES ('a''b', 'quoted'), ('a', 'plain a')`);
@@ -518,6 +532,23 @@ function customers_after_delete($selectedID, $memberInfo, &$args) {
     const userPage = await app.http.post('/customers_view.php', { delete_x: '1', SelectedID: '22', csrf_token: csrf }, XHR);
     assert.match(userPage.text, /^Could not delete the record due to the presence of <a class="alert-link" href="orders_view\.php\?filterer_customer=22">2<\/a>/);
     assert.deepEqual(takeLog(), ['before 22 admin']);
+
+    // a project that lets customers go with their orders (the table's functions as generated with
+    // that option ticked): the administrator's delete follows it, as the table page's confirmed one does
+    const dml = path.join(app.dir, 'customers_dml.php');
+    const generated = fs.readFileSync(dml, 'utf8');
+    const letsGo = /(function customers_deletes_with_children\(\) \{\r?\n\treturn )false;/;
+    assert.match(generated, letsGo);
+    fs.writeFileSync(dml, generated.replace(letsGo, '$1true;'));
+    try {
+      const gone = await adminPost('pageDeleteRecord.php', { recID: String(recID('customers', '22')), csrf_token: csrf }, { referer: from });
+      assert.equal(gone.status, 302, gone.text.slice(0, 2000));
+      assert.equal(one('SELECT COUNT(1) FROM customers WHERE id=22'), '0');
+      assert.equal(recID('customers', '22'), undefined);
+      assert.deepEqual(takeLog(), ['before 22 admin', 'after 22 0']);
+    } finally {
+      fs.writeFileSync(dml, generated);
+    }
 
     // a record without children: deleted with its hooks, its file and its ownership row, then back
     const r = await adminPost('pageDeleteRecord.php', { recID: String(recID('customers', '21')), csrf_token: csrf }, { referer: from });

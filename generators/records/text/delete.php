@@ -100,3 +100,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	// {{/FILES}}
 }
 
+// whether a record of {{TABLE}} may be deleted with the child records that name it, once the person confirmed it
+function {{TABLE}}_deletes_with_children() {
+	return {{DELETES_WITH_CHILDREN}};
+}

@@ -19,10 +19,16 @@
 		// table's page: the before and after hooks run, child records refuse it as there, and its
 		// uploaded files and its ownership row go with it
 		$refusal = '';
-		if(array_key_exists($tableName, getTableList()) && getPKFieldName($tableName) && is_array(stored_record($tableName, $pkValue))) {
+		// a table that the application does not have (any more): its row and its record are none of
+		// this page's business, and nothing is changed
+		if(!is_application_table($tableName)) $refusal = html_attr($Translation['invalid table']);
+		elseif(getPKFieldName($tableName) && is_array(stored_record($tableName, $pkValue))) {
 			@include_once(__DIR__ . "/../hooks/{$tableName}.php");
 			include_once(__DIR__ . "/../{$tableName}_dml.php");
-			$refusal = (string) call_user_func("{$tableName}_delete", $pkValue, false, false);
+			// the administrator confirmed the delete: children go as the project lets them go with
+			// their parent from its page, or refuse it
+			$withChildren = function_exists("{$tableName}_deletes_with_children") && call_user_func("{$tableName}_deletes_with_children");
+			$refusal = (string) call_user_func("{$tableName}_delete", $pkValue, $withChildren, $withChildren);
 			// deleted meanwhile by another request: nothing left but the ownership row
 			if($refusal === $Translation['record not found']) $refusal = '';
 		}
@@ -37,7 +43,7 @@
 			include(__DIR__ . '/incFooter.php');
 		}
 
-		// an ownership row whose record is gone, or lies outside the application's tables, goes alone
+		// an ownership row whose record is gone goes alone
 		sql("DELETE FROM `membership_userrecords` WHERE `recID`='{$recID}'", $eo);
 	}
 
