@@ -69,6 +69,15 @@ final class RequestTest extends LibTestCase {
 		$this->assertSame('', (new Request('missing'))->raw);
 	}
 
+	public function testTickedIsOneRuleForEveryStoredValue() {
+		$cases = [
+			'1' => true, 1 => true, 'Yes' => true, 'y' => true, 'TRUE' => true, 'on' => true, '2' => true, '-1' => true, ' 1 ' => true,
+			'0' => false, 0 => false, 'no' => false, 'N' => false, 'false' => false, 'Off' => false, '0.0' => false, '' => false, 'abc' => false,
+		];
+		foreach($cases as $stored => $ticked) $this->assertSame($ticked, CheckBoxValue::ticked($stored), var_export($stored, true));
+		$this->assertFalse(CheckBoxValue::ticked(null));
+	}
+
 	public function testTypedFieldReaders() {
 		$cases = [
 			// [request, call, expected]
@@ -81,6 +90,9 @@ final class RequestTest extends LibTestCase {
 			[[], function() { return CheckBoxValue::requested('b', '1'); }, '1'],
 			[['b' => 'off'], function() { return CheckBoxValue::requested('b', '1'); }, 0],
 			[['b' => ['x']], function() { return CheckBoxValue::requested('b', ''); }, 1],
+			// a box reads as ticked or not by the one rule that the form and the cells follow
+			[['b' => 'no'], function() { return CheckBoxValue::requested('b', ''); }, 0],
+			[['b' => 'Y'], function() { return CheckBoxValue::requested('b', ''); }, 1],
 			// the name that hooks may call reads the same
 			[['b' => '1'], function() { return Request::checkBox('b', ''); }, 1],
 			[[], function() { return Request::checkBox('b', '1'); }, '1'],

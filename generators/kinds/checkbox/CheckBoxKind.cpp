@@ -49,7 +49,7 @@ public:
     }
     std::optional<std::string> formNewSlots(const MyField& f) const override {
         TemplateValues values = forField(f);
-        values.set("DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)).when("CHECKED", !f.pDefault.empty() && f.pDefault != "0");
+        values.set("DEFAULT_LITERAL", phpSingleQuoted(f.pDefault));
         return phpLines("form-new-slots.php", values);
     }
 

@@ -1,1 +1,1 @@
-<?php echo HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i>', ['ICON' => (is_numeric($record[{{POSITION}}]) && $record[{{POSITION}}] != 0 ? 'check' : 'unchecked')]); ?>
+<?php echo HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i>', ['ICON' => (CheckBoxValue::ticked($record[{{POSITION}}]) ? 'check' : 'unchecked')]); ?>

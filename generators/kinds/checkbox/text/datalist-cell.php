@@ -1,3 +1,3 @@
 <?php
 		if($this->isCheckBox($name))
-			return HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i>', ['ICON' => (is_numeric($value) && $value != 0 ? 'check' : 'unchecked')]);
+			return HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i>', ['ICON' => (CheckBoxValue::ticked($value) ? 'check' : 'unchecked')]);

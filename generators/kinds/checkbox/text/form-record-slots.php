@@ -1,3 +1,3 @@
 <?php
-	$slots['CHECKED({{FIELD}})'] = ($row['{{FIELD}}'] ? 'checked' : '');
+	$slots['CHECKED({{FIELD}})'] = (CheckBoxValue::ticked($row['{{FIELD}}']) ? 'checked' : '');
 	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);

@@ -19,7 +19,7 @@ class CheckBoxValue {
 		$value = Request::val($name, null);
 		if($value === null) return ($default === '' || $default === null) ? 0 : $default;
 		if(is_array($value)) return 1;
-		return ($value === '' || $value === '0' || strtolower($value) === 'off') ? 0 : 1;
+		return self::ticked($value) ? 1 : 0;
 	}
 
 	/**
@@ -32,6 +32,20 @@ class CheckBoxValue {
 		if(in_array($value, ['1', 'yes', 'y', 'true', 'on'], true)) return '1';
 		if(in_array($value, ['0', 'no', 'n', 'false', 'off'], true)) return '0';
 		return false;
+	}
+
+	/**
+	 * Whether a stored value (or a default) reads as a ticked box: the one answer for the form's box,
+	 * the table's and the child tables' cells. 1, Yes, Y, True and On (in any case) are ticked, 0, No,
+	 * N, False and Off are not, as imported() reads them; any other number than 0 (a 2 that another
+	 * program stored) is ticked; an empty value, null and any other text are not.
+	 */
+	public static function ticked($stored): bool {
+		if($stored === null || is_array($stored)) return false;
+		$reading = self::imported($stored);
+		if($reading !== false) return $reading === '1';
+		$value = trim((string) $stored);
+		return is_numeric($value) && (float) $value != 0;
 	}
 
 	/**
