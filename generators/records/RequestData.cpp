@@ -92,7 +92,8 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 }  // namespace
 
 // Fills generators/records/text/request-data.php. Its names: TABLE; UPDATING (update mode);
-// FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
+// FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD,
+// and KEPT_BY_COPY when a copy of a stored record takes the source's value instead);
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
 // automatic value; KIND_ENTRY the lines of an entry that its kind writes itself); ON_INSERT (PHP true or false);
@@ -108,7 +109,12 @@ std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::
 
     if (!update)
         for (const MyField& f : table.Fields)
-            if (filledByFilterer(f)) values.add("FILLED_BY_FILTERER", {{"FIELD", ident(f.name)}});
+            if (filledByFilterer(f)) {
+                // a copy keeps its source's parent, unless the field takes an automatic value
+                bool raw = false;
+                TemplateValues filled{{"FIELD", ident(f.name)}};
+                values.add("FILLED_BY_FILTERER", std::move(filled.when("KEPT_BY_COPY", !takesAutomaticValue(f, false, raw))));
+            }
 
     std::vector<const MyField*> written;
     std::string alwaysWritten, copied;

@@ -4,9 +4,12 @@
 	// the form does not let the person change
 	if(Request::val('filterer_{{FIELD}}')) {
 		$_REQUEST['{{FIELD}}'] = Request::val('filterer_{{FIELD}}');
-	} elseif(strlen($copy_source_id)) {
+	}
+	// {{#KEPT_BY_COPY}}
+	elseif(strlen($copy_source_id)) {
 		$_REQUEST['{{FIELD}}'] = (string) existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id);
 	}
+	// {{/KEPT_BY_COPY}}
 
 	// {{/FILLED_BY_FILTERER}}
 	// refusals name each field by its caption
@@ -33,12 +36,15 @@
 	];
 	// {{#FILLED_BY_FILTERER}}
 
-	// automatic {{FIELD}} if passed as filterer, or the copied record's
+	// automatic {{FIELD}} if passed as filterer, or the copied record's (unless automatic)
 	if(Request::val('filterer_{{FIELD}}')) {
 		$data['{{FIELD}}'] = Request::val('filterer_{{FIELD}}');
-	} elseif(strlen($copy_source_id)) {
+	}
+	// {{#KEPT_BY_COPY}}
+	elseif(strlen($copy_source_id)) {
 		$data['{{FIELD}}'] = (string) existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id);
 	}
+	// {{/KEPT_BY_COPY}}
 	// {{/FILLED_BY_FILTERER}}
 
 	// {{#UPDATING}}
