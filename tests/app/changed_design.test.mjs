@@ -119,12 +119,15 @@ test('a table deleted from the project is served to nobody, administrators inclu
   assert.equal(one("SELECT COUNT(*) FROM membership_userrecords WHERE tableName='orders'"), '2');
   assert.equal(one("SELECT COUNT(*) FROM membership_grouppermissions WHERE tableName='orders'"), '2');
 
-  // a deletion asked for by its ownership row takes that row only: the record stays
+  // a deletion asked for by its ownership row is refused in the page's words: the record and its
+  // ownership row stay
   const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await admin(`pageEditOwnership.php?recID=${recID('clients', 1)}`)).text)?.[1];
   assert.ok(token);
   const deletion = await app.http.post('/admin/pageDeleteRecord.php', { recID: recID('orders', 5), csrf_token: token });
-  assert.equal(deletion.status, 302);
+  assert.equal(deletion.status, 200);
+  assert.match(deletion.text, /id="delete-refused">Invalid table\.</);
   assert.deepEqual(q('SELECT id, client FROM orders ORDER BY id'), [['5', '1'], ['6', '2']]);
+  assert.equal(one("SELECT COUNT(*) FROM membership_userrecords WHERE tableName='orders'"), '2');
 });
 
 test('a record that holds a value longer than the field now allows saves unchanged; a changed long value is refused', async () => {

@@ -112,7 +112,7 @@ TEST(CheckBoxKind, AChildPanelDrawsTheStoredValueAsItsIcon) {
         {"'<b>1</b>'", "unchecked"}, {"\"1\\r\\n\"", "check"},
     };
     const std::string lib = std::string(DRAVONA_INSTALLATION) + "/files/resources/lib/";
-    std::string script = "<?php\nforeach(['Charset', 'SafeHtml', 'HtmlTemplate'] as $c) require '" + lib + "' . $c . '.php';\n";
+    std::string script = "<?php\nforeach(['Charset', 'SafeHtml', 'HtmlTemplate', 'CheckBoxValue'] as $c) require '" + lib + "' . $c . '.php';\n";
     std::string expected;
     for (const auto& [value, icon] : cases) {
         script += "$record = ['7', " + value + "]; ?>" + *cell + "<?php echo \"\\n\";\n";
