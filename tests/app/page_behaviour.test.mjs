@@ -258,33 +258,6 @@ test('in Chromium ← and → page a table view just opened, though its quick se
   }
 });
 
-test('in Chromium Save Changes, locked after a save, unlocks on the first change of the form; a lock the person set stays', async () => {
-  const state = (page) => page.evaluate(() => [$j('#update').prop('disabled'), $j('.btn-update-locker').hasClass('active')]);
-  // as the page opens after a save
-  const saved = await openPage('customers_view.php?SelectedID=1&record-updated-ok=1');
-  try {
-    assert.deepEqual(await state(saved), [true, true]);
-    await saved.click('#contact');
-    await saved.keyboard.type('M');
-    assert.deepEqual(await state(saved), [false, false]);
-    assert.deepEqual(saved.errors, []);
-  } finally {
-    await saved.close();
-  }
-  // locked by the person's own click: typing leaves it locked
-  const locked = await openPage('customers_view.php?SelectedID=1');
-  try {
-    assert.deepEqual(await state(locked), [false, false]);
-    await locked.click('.btn-update-locker');
-    await locked.click('#contact');
-    await locked.keyboard.type('M');
-    await locked.press('#contact', 'Tab');
-    assert.deepEqual(await state(locked), [true, true]);
-  } finally {
-    await locked.close();
-  }
-});
-
 test('in Chromium the printed customer list shows each e-mail address, not its icon', async () => {
   rows("UPDATE customers SET email = CONCAT(LOWER(company), '@example.com')");
   const page = await openPage('customers_view.php');

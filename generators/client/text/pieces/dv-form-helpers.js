@@ -99,10 +99,7 @@ Dravona.isRecordUpdated = function() {
 	return query.has('record-updated-ok') || query.has('record-added-ok');
 };
 
-/*
- * adds a lock button beside the update button of an existing record; locked right after a save, a
- * lock that the first change of the form releases (a lock the person set stays until clicked)
- */
+/* adds a lock button beside the update button of an existing record; locked right after a save */
 Dravona.lockUpdatesOnUserRequest = function() {
 	var update = $j('#update');
 	if(!update.length || !$j('#insert').length || !Dravona.selectedID().length) return;
@@ -132,17 +129,7 @@ Dravona.lockUpdatesOnUserRequest = function() {
 			button.prop('title', Dravona.Translate._map[button.hasClass('active') ? 'Enable' : 'Disable']);
 		});
 
-	if(!Dravona.isRecordUpdated()) return;
-	locker.click();
-	var form = $j('form').first();
-	var release = function(e) {
-		// only the detail view's own fields count (the form itself when a field's helper signals the change)
-		if(e.target && e.target !== form.get(0) && !$j(e.target).closest('.dv-form').length) return;
-		form.off('.pageLock');
-		if(locker.hasClass('active') && locker.data('lockedBy') === 'page') locker.click();
-	};
-	locker.data('lockedBy', 'page').one('click', function() { locker.data('lockedBy', 'person'); });
-	form.on('input.pageLock change.pageLock', release);
+	if(Dravona.isRecordUpdated()) locker.click();
 };
 
 /*
