@@ -845,7 +845,12 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
   assert.notEqual(twice.json.error, '');
   assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
 
-  for (const refused of ['', 'SHOW', 'SELECT 1', 'SELECT*FROM contacts', '(SELECT id FROM contacts)', '-- x\nSELECT id FROM contacts',
+  // a read without FROM is a read
+  const now = await query('SELECT NOW() AS now, 1 + 1', token);
+  assert.deepEqual([now.json.titles, now.json.data.length, now.json.data[0][1], now.json.error], [['now', '1 + 1'], 1, '2', '']);
+  assert.match(now.json.data[0][0], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+
+  for (const refused of ['', 'SHOW', 'SELECT', 'SELECT*FROM contacts', '(SELECT id FROM contacts)', '-- x\nSELECT id FROM contacts',
     'EXPLAIN SELECT id FROM contacts', 'WITH a AS (SELECT 1) SELECT * FROM a', 'UPDATE contacts SET name = 1', 'DELETE FROM contacts']) {
     const x = await query(refused, token);
     assert.equal(x.status, 404, refused);
@@ -1327,6 +1332,10 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     assert.equal(queries, sent);
     assert.equal(await page.locator('#no-sql-results').isVisible(), true);
+    // a read without FROM passes the test
+    await page.fill('#sql', 'select now()');
+    await page.locator('#sql').press('End');
+    assert.equal(await page.locator('#sql-begins-not-with-select').isVisible(), false);
 
     // an error report
     await page.fill('#sql', 'select nothing from contacts');

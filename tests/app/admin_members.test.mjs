@@ -257,7 +257,7 @@ describe('member list', () => {
 
     const lena = rowOf('lena');
     assert.deepEqual(rowActions(html, 'lena'), [['pageDeleteMember.php', { memberID: 'lena' }], ['pageChangeMemberStatus.php', { memberID: 'lena', ban: '1' }]]);
-    assert.match(lena, /class="btn btn-link row-action delete-member"[^>]*onclick="return confirm\(&quot;Are you sure you want to delete user \\u0027lena\\u0027\?&quot;\);"/);
+    assert.match(lena, /class="btn btn-link row-action delete-member"[^>]*onclick="return confirm\(&quot;Are you sure you want to delete user \\u0027lena\\u0027\? The records that this member owns stay, without an owner\.&quot;\);"/);
     assert.doesNotMatch(html, /csrf_token=/, 'no address carries the token');
 
     const adminRow = new RegExp(`<tr class="warning text-bold">[\\s\\S]*?</tr>`).exec(await list('?searchMembers=admin&searchField=1'))[0];
@@ -327,6 +327,9 @@ describe('status and deletion', () => {
     const r = await app.http.post('/admin/pageDeleteMember.php', { memberID: 'Rosa', csrf_token: token });
     assert.equal(r.status, 302);
     assert.equal(withoutWindowId(r.location), '/admin/pageViewMembers.php');
+    // the page it leads to says so, and that the records stay
+    assert.match((await app.http.get(target(r.location))).text,
+      /<div class="alert alert-success member-deleted window-message">The member &#039;rosa&#039; was deleted\. The records that this member owned stay, without an owner\.<\/div>/);
     assert.equal(memberRow('rosa'), undefined);
     assert.ok(memberRow('rosalind'), 'only the named member goes');
     assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='rosa'`)[0][0], '0');

@@ -427,8 +427,8 @@ describe('the dashboard', () => {
       assert.equal(count('pageViewGroups.php'), q('SELECT COUNT(1) FROM membership_groups')[0][0]);
       assert.match(stats, /<th class="danger">Members awaiting approval<\/th>/);
 
-      assert.match(html, /<!-- Feeds Panel -->/);
-      assert.match(html, /pageSettings\.php\?search-settings=twitter/);
+      // the news panel is off until switched on
+      assert.doesNotMatch(html, /<!-- Feeds Panel -->|search-settings=twitter/);
       assert.match(html, /href="pageViewRecords\.php\?sort=dateUpdated&sortDir=DESC"/);
       assert.match(html, /href="pageViewRecords\.php\?sort=dateAdded&sortDir=DESC"/);
 
@@ -444,16 +444,22 @@ describe('the dashboard', () => {
     }
   });
 
-  test('the news panel goes when the administrator hides it', async () => {
-    await updateAdminConfig({ hide_twitter_feed: '1' });
+  test('the news panel with its outside widget is off until the administrator switches it on', async () => {
+    // a new installation: no news panel, nothing loaded from outside
+    const fresh = (await app.http.get('/admin/pageHome.php')).text;
+    assert.doesNotMatch(fresh, /Feeds Panel|search-settings=twitter|platform\.twitter\.com/);
+    assert.equal(fresh.match(/<div class="panel panel-info /g)?.length, 4);
+    await updateAdminConfig({ hide_twitter_feed: '' });
     try {
       const html = (await app.http.get('/admin/pageHome.php')).text;
-      assert.doesNotMatch(html, /Feeds Panel|search-settings=twitter/);
-      assert.equal(html.match(/<div class="panel panel-info /g)?.length, 4);
+      assert.equal(html.match(/<div class="panel panel-info /g)?.length, 5);
+      // named as this program, with no link to anyone else's profile
+      assert.match(html, /<h3 class="panel-title">\s*News from Dravona\s*<\/h3>/);
+      assert.doesNotMatch(html, /Holvark/i);
     } finally {
-      await updateAdminConfig({ hide_twitter_feed: '' });
+      await updateAdminConfig({ hide_twitter_feed: '1' });
     }
-    assert.equal((await app.http.get('/admin/pageHome.php')).text.match(/<div class="panel panel-info /g)?.length, 5);
+    assert.equal((await app.http.get('/admin/pageHome.php')).text.match(/<div class="panel panel-info /g)?.length, 4);
   });
 });
 

@@ -61,7 +61,7 @@ function seed() {
   rows('INSERT INTO `orders` (`id`, `customer`, `order_date`, `shipped_date`, `ship_via`, `freight`, `ship_address`) VALUES '
     + orders.map((o) => `(${o.id}, ${o.customer}, '${o.orderDate}', ${q(o.shipped)}, ${o.shipVia}, ${o.freight}, ${q(o.address)})`).join(', '));
   // order 2 has details, so deleting it is refused
-  rows('INSERT INTO `order_details` (`order_id`, `product`, `quantity`) VALUES (2, 1, 1), (2, 1, 3)');
+  rows('INSERT INTO `order_details` (`order_id`, `product`, `unit_price`, `quantity`) VALUES (2, 1, 2.5, 1), (2, 1, 2.5, 3)');
   const ownerRows = [];
   for (const [name, ids] of Object.entries(owners)) {
     const group = name === 'guest' ? groupId.anonymous : groupId[levels[name][4]];

@@ -33,11 +33,8 @@ before(async () => {
     work.remove();
   }
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
-  // the admin's home page without its outside news feed, which this machine can't reach
-  const config = path.join(app.dir, 'config.php');
-  const settings = fs.readFileSync(config, 'utf8');
-  assert.match(settings, /'hide_twitter_feed' => (false|''|0),/);
-  fs.writeFileSync(config, settings.replace(/'hide_twitter_feed' => (false|''|0),/, "'hide_twitter_feed' => true,"));
+  // the admin's home page comes without its outside news feed: it is off until switched on
+  assert.match(fs.readFileSync(path.join(app.dir, 'config.php'), 'utf8'), /'hide_twitter_feed' => '1',/);
   rows("INSERT INTO customers (id, company, city, country) VALUES (1, 'Alfreds Futterkiste', 'Berlin', 'Germany'), (2, 'Bon app', 'Marseille', 'France'), (3, 'Ernst Handel', 'Graz', 'Austria'), (4, 'Folk och fa', 'Lulea', 'Sweden'), (5, 'Wolski', 'Walla', 'Poland'), (6, 'Familia Arquibaldo', 'Sao Paulo', 'Brazil')");
   rows("INSERT INTO suppliers (id, company) VALUES (1, 'Exotic Liquids'), (2, 'Tokyo Traders')");
   // a member whose row has a delete button on the admin's Members page, and a group one may sign up to
@@ -46,7 +43,7 @@ before(async () => {
   rows("INSERT INTO categories (id, name) VALUES (1, 'Beverages')");
   rows("INSERT INTO products (id, name, supplier, category, unit_price) VALUES (1, 'Chai', 1, 1, 18.00), (2, 'Chang', 1, 1, 19.00), (3, 'Aniseed Syrup', 1, 1, 26.29)");
   rows("INSERT INTO orders (id, customer, order_date, shipped_date, freight) VALUES (1, 1, '2026-01-02', '2026-01-05 09:08:07', 4.25), (2, 2, '2026-01-03', NULL, 8.25)");
-  rows("INSERT INTO order_details (id, order_id, product, quantity, discount) VALUES (1, 1, 1, 2, 0), (2, 1, 3, 1, 0)");
+  rows("INSERT INTO order_details (id, order_id, product, unit_price, quantity, discount) VALUES (1, 1, 1, 18.00, 2, 0), (2, 1, 3, 26.29, 1, 0)");
 });
 after(async () => { await app?.close(); });
 
@@ -230,7 +227,7 @@ test('at 1280, 1200 and 375 px no button\'s caption is cut and no control is cov
           // a row's delete button takes the click: its confirmation comes
           const confirmed = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.message()); d.dismiss(); }));
           await page.click('.delete-member');
-          assert.match(await confirmed, /ada/);
+          assert.match(await confirmed, /^Are you sure you want to delete user 'ada'\? The records that this member owns stay, without an owner\.$/);
         }
       }
       // after a save: the notice above the page covers none of its buttons
@@ -255,6 +252,18 @@ test('at 1280, 1200 and 375 px no button\'s caption is cut and no control is cov
       assert.deepEqual(page.messages.filter((m) => !m.startsWith('verbose: [DOM]')), []);
     });
   }
+});
+
+// The admin's list of the members' records on a phone: as wide as the screen, its table scrolling
+// in its own box.
+test('at 390 px the admin\'s page of the members\' records is as wide as the screen', async () => {
+  await inBrowser({ width: 390, height: 844 }, async (page) => {
+    await open(page, 'admin/pageViewRecords.php');
+    await page.waitForSelector('.records-table table');
+    assert.deepEqual(await layoutFaults(page), []);
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth, $j('.records-table')[0].getBoundingClientRect().right <= window.innerWidth]);
+    assert.deepEqual(widths, [390, 390, true]);
+  });
 });
 
 // A lookup of few records shows its search box too: what is typed finds the record, Enter takes it.
@@ -304,6 +313,14 @@ test('a date and time shows its seconds in the table view and its print', async 
   assert.match(view.text, /<td id="orders-shipped_date-1" class="orders-shipped_date[^"]*">(?:<a [^>]*>)?2026-01-05 09:08:07</);
   const printed = await app.http.post('/orders_view.php', { Print_x: '1', 'record_selector[]': '1' });
   assert.match(printed.text, /class="orders-shipped_date[^"]*">(?:<a [^>]*>)?2026-01-05 09:08:07</);
+});
+
+test('the printed order shows its freight as its lines show their unit prices', async () => {
+  const printed = (await app.http.get('/orders_view.php?SelectedID=1&dvprint_x=1')).text;
+  assert.match(printed, /<div class="form-group orders-freight"[^>]*>\s*<label[^>]*>Freight<\/label>\s*<div[^>]*>\s*<div class="form-control-static">4\.25<\/div>/);
+  const lines = (await app.http.get('/parent-children.php?ParentTable=orders&ChildTable=order_details&ChildLookupField=order_id&SelectedID=1&Page=1&SortBy=&SortDirection=&Operation=get-records-printable')).text;
+  assert.match(lines, /id="order_details-unit_price-1">18\.00</);
+  assert.match(lines, /id="order_details-unit_price-2">26\.29</);
 });
 
 test('Enter in a lookup\'s search takes the highlighted match, also when pressed before the matches have come', async () => {

@@ -194,13 +194,20 @@ test('link.php addresses carry the record key URL-encoded', async () => {
   }
 });
 
-test('in Chromium the keyboard-shortcut list shows the page keys', async () => {
+test('in Chromium the keyboard-shortcut list shows the page keys, its column lines inside the window', async () => {
   const page = await openPage('orders_view.php');
   try {
     await page.evaluate(() => Dravona.showKeyboardShortcuts());
     await page.waitForFunction(() => $j('.shortcut-keys').length > 0);
     const rowsShown = await page.evaluate(() => $j('.shortcut-keys').map((i, e) => $j(e).text()).get());
     assert.ok(rowsShown.some((r) => /Previous or next page/.test(r)), JSON.stringify(rowsShown));
+    // the columns (and the lines between them) end inside the window's body
+    const box = await page.evaluate(() => {
+      const columns = $j('.modal .shortcut-keys').first().parent()[0].getBoundingClientRect();
+      const body = $j('.modal .modal-body')[0].getBoundingClientRect();
+      return { columns: Math.round(columns.bottom), body: Math.round(body.bottom) };
+    });
+    assert.ok(box.columns <= box.body, JSON.stringify(box));
   } finally {
     await page.close();
   }
@@ -245,6 +252,26 @@ test('in Chromium ← and → page a table view just opened, though its quick se
     await Promise.all([page.waitForNavigation(), page.keyboard.press('ArrowLeft')]);
     await page.waitForFunction(() => window.$j && $j.isReady && $j.active === 0);
     assert.deepEqual(await recordsShown(page), ['1', '10', '12']);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('in Chromium the printed customer list shows each e-mail address, not its icon', async () => {
+  rows("UPDATE customers SET email = CONCAT(LOWER(company), '@example.com')");
+  const page = await openPage('customers_view.php');
+  try {
+    // on screen the column shows the envelope
+    assert.equal(await page.evaluate(() => $j('td.customers-email .glyphicon-envelope').length), 3);
+    await Promise.all([page.waitForNavigation(), page.click('#Print')]);
+    await page.waitForFunction(() => window.$j && $j.isReady && $j.active === 0);
+    const printed = await page.evaluate(() => ({
+      icons: $j('td.customers-email .glyphicon, td.customers-email img').length,
+      addresses: $j('td.customers-email').map((i, td) => $j(td).text().trim()).get(),
+    }));
+    assert.equal(printed.icons, 0);
+    assert.deepEqual(printed.addresses.sort(), ['alfa@example.com', 'bravo@example.com', 'charlie@example.com']);
     assert.deepEqual(page.errors, []);
   } finally {
     await page.close();

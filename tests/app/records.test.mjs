@@ -853,6 +853,13 @@ test('an order line keeps the price it was sold at: a later change of the produc
   assert.deepEqual(rows('SELECT unit_price FROM order_details WHERE order_id = 800'), [['17.50']]);
   const view = await app.http.get('/order_details_view.php?SelectedID=' + row('SELECT id FROM order_details WHERE order_id = 800')[0]);
   assert.match(view.text, /name="unit_price" id="unit_price" value="17\.50"/);
+  // a line without a price is not saved: its form says so, and asks for it before sending
+  assert.match(view.text, /name="unit_price" id="unit_price" value="17\.50"[^>]* required>/);
+  const without = await postForm(app.http, '/order_details_view.php', { insert_x: '1', order_id: '800', product: '80', unit_price: '', quantity: '1' });
+  assert.equal(without.status, 302, without.text.slice(0, 500));
+  assert.ok(query(without.location).has('record-added-error'), without.location);
+  assert.match((await app.http.get(`/${without.location}`)).text, /<div class="text-bold">Unit price: You cannot leave this field empty\.<\/div>/);
+  assert.deepEqual(rows('SELECT unit_price FROM order_details WHERE order_id = 800'), [['17.50']]);
   rows('DELETE FROM order_details WHERE order_id = 800');
 });
 

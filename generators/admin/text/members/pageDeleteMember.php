@@ -21,6 +21,7 @@
 	// (the table of saved filters exists once somebody used them)
 	sql("DELETE FROM `dravona_saved_filters` WHERE LCASE(`username`)='{$memberID->sql}'", $eo);
 	sql("UPDATE `membership_userrecords` SET `memberID`='' WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+	WindowMessages::add(HtmlTemplate::render('<%%TEXT%%>', ['TEXT' => str_replace('<USERNAME>', $memberID->raw, $Translation['member deleted'])]), 'alert alert-success member-deleted');
 
 	// back to the page that linked here, when that page belongs to this application
 	$referer = isset($_SERVER['HTTP_REFERER']) ? (string) $_SERVER['HTTP_REFERER'] : '';

@@ -176,7 +176,7 @@ HTML;
 			$icon = function($icon, $title) use ($actionIconTemplate, $Translation) {
 				return HtmlTemplate::render($actionIconTemplate, ['ICON' => $icon, 'TITLE' => $Translation[$title]]);
 			};
-			$actions = admin_row_action($rowActionForms, 'pageDeleteMember.php', ['memberID' => $username], $icon('glyphicon-trash text-danger', 'delete member'), str_replace('<USERNAME>', $username, $Translation['sure delete user']), 'delete-member') . "\n\t\t<span class=\"hspacer-sm\"></span>\n\t\t";
+			$actions = admin_row_action($rowActionForms, 'pageDeleteMember.php', ['memberID' => $username], $icon('glyphicon-trash text-danger', 'delete member'), str_replace('<USERNAME>', $username, $Translation['sure delete user']) . ' ' . $Translation['member records stay without owner'], 'delete-member') . "\n\t\t<span class=\"hspacer-sm\"></span>\n\t\t";
 			if(!$row[9])
 				$actions .= admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'approve' => 1], $icon('glyphicon-ok text-success', 'approve this member'), '', 'approve-member');
 			elseif($row[8])

@@ -111,6 +111,8 @@ HTML;
 
 <div class="page-header"><h1><%%TRANSLATION(data records)%%></h1></div>
 
+<!-- on a narrow screen the table scrolls in its own box, and the page keeps the screen's width -->
+<div class="table-responsive records-table">
 <table class="table table-striped table-bordered table-hover">
 	<thead>
 		<tr>
@@ -160,6 +162,7 @@ HTML;
 
 <%%BODY%%>
 </table>
+</div>
 <%%ROW_ACTION_FORMS%%>
 
 <div class="modal fade" id="view-record-modal" tabindex="-1" role="dialog">

@@ -249,7 +249,7 @@ HTML
 			'googleAPIKey', 'baseUploadPath'] as $key) $values[$key] = $text($key);
 		// a stored "\n" (backslash, n) is a line break, and a stored "\r" is dropped (see settings_textarea())
 		foreach(SETTINGS_MULTILINE as $key) $values[$key] = str_replace(['\r', '\n'], ['', "\n"], $text($key));
-		$values['hide_twitter_feed'] = (($cfg['hide_twitter_feed'] ?? '') == '1' ? '1' : '');
+		$values['hide_twitter_feed'] = (($cfg['hide_twitter_feed'] ?? true) == '1' ? '1' : '');
 		$values['notifyAdminNewMembers'] = (string) intval($cfg['notifyAdminNewMembers'] ?? 0);
 		$values['visitorSignup'] = (string) intval($cfg['defaultSignUp'] ?? 0);
 		$values['mail_function'] = $text('mail_function', 'mail');

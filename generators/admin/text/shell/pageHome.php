@@ -290,7 +290,8 @@ HTML
 	$awaiting = intval(sqlValue("select count(1) from membership_users where isApproved=0"));
 
 	$feedPanel = SafeHtml::none();
-	if(empty($adminConfig['hide_twitter_feed']))
+	// off unless the administrator switched it on (a configuration without the setting keeps it off)
+	if(!($adminConfig['hide_twitter_feed'] ?? true))
 		$feedPanel = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 				<!-- Feeds Panel -->
 				<div class="<%%COL_CLASSES%%>">
@@ -298,7 +299,6 @@ HTML
 						<div class="panel-heading">
 							<h3 class="panel-title">
 								<%%TRANSLATION(Holvark tweets)%%>
-								<a class="btn btn-default btn-sm hspacer-md" href="https://twitter.com/holvark" target="_blank" rel="noopener"><i class="glyphicon glyphicon-new-window text-info"></i></a>
 							</h3>
 						</div>
 						<div class="panel-body">

@@ -129,10 +129,10 @@
 		return '';
 	};
 
-	// only statements that read: SELECT ... FROM ..., or SHOW ...
+	// only statements that read: SELECT ... (with or without FROM: SELECT NOW() reads too), or SHOW ...
 	$sql = Request::val('sql');
 	$sql = is_string($sql) ? trim($sql) : '';
-	if(!preg_match('/^\s*(SELECT\s+.*?\s+FROM\s+\S+|SHOW\s+)/is', $sql)) {
+	if(!preg_match('/^\s*(SELECT\s+\S|SHOW\s+)/is', $sql)) {
 		while(ob_get_level()) ob_end_clean();
 		header('HTTP/1.0 404 Not Found');
 		exit('Invalid query');

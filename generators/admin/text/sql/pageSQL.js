@@ -10,10 +10,10 @@ $j(function() {
 
 	var token = function() { return $j('#csrf_token').val(); };
 
-	// the query test, the same as the server's: SELECT ... FROM ... or SHOW ...
+	// the query test, the same as the server's: SELECT ... (FROM or not) or SHOW ...
 	var validSql = function(sql) {
 		if(sql === undefined) sql = sqlBox.val();
-		var valid = /^\s*(SELECT\s+.*?\s+FROM\s+\S+|SHOW\s+)/is.test(sql);
+		var valid = /^\s*(SELECT\s+\S|SHOW\s+)/is.test(sql);
 		$j('#sql-begins-not-with-select').toggleClass('hidden', valid);
 		return valid;
 	};

@@ -70,7 +70,8 @@ Dravona.showKeyboardShortcuts = (e) => {
 		button
 	);
 
-	var body = '<div style="margin: 1em 2em; overflow: auto; height: inherit; width: inherit; columns: 3 25em; column-gap: 4em; column-rule: 1px dotted var(--navbar-border-color);">'
+	// within the window's body with its margins, so that the column dividers end inside the window
+	var body = '<div style="margin: 1em 2em; overflow: auto; height: calc(100% - 2em); columns: 3 25em; column-gap: 4em; column-rule: 1px dotted var(--navbar-border-color);">'
 		+ rows + '</div>';
 
 	modal_window({

@@ -501,7 +501,7 @@ HTML, []);
 				);
 			}
 
-			if($rowTemplate !== '') $this->html .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate);
+			if($rowTemplate !== '') $this->html .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate, $isPrint);
 			else $this->html .= $this->plainRow($row, $id);
 
 			$this->html .= "</tr>\n";
@@ -514,7 +514,7 @@ HTML, []);
 	// The cells of record $row drawn by the row template (the selected row's template for the selected
 	// record). The templates are the owner's to edit: a slot that no field of the view fills stays as
 	// its own text.
-	private function templateRow($row, $id, $rowTemplate, $selectedRowTemplate) {
+	private function templateRow($row, $id, $rowTemplate, $selectedRowTemplate, $isPrint = false) {
 		$useSelected = ($this->state->allowSelection == 1 && $this->state->selectedID === $id && $selectedRowTemplate !== '');
 		$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
 
@@ -552,7 +552,17 @@ HTML, []);
 		if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
 			$rowText = str_replace($match[0], '', $rowText);
 
-		return $rowText;
+		return $isPrint ? self::printedLinks($rowText) : $rowText;
+	}
+
+	// A printout shows values: a link drawn as an icon button (an e-mail address or a web address
+	// shown by its icon, the value in its title) prints the value it stands for.
+	private static function printedLinks($rowText) {
+		return preg_replace(
+			'/<a ([^>]*?)title="([^"]*)"([^>]*?) class="btn btn-default"><i class="glyphicon [^"]*"><\/i><\/a>/',
+			'<a $1title="$2"$3>$2</a>',
+			$rowText
+		);
 	}
 
 	// The cells of record $row without a row template: each value in a cell, a link that selects the record where records may be selected.

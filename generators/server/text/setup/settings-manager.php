@@ -77,7 +77,8 @@
 				'senderEmail' => '',
 				'approvalSubject' => 'Your membership is now approved',
 				'approvalMessage' => "Dear member,\n\nYour membership is now approved by the admin. You can log in to your account here:\nhttp://" . ($_SERVER['HTTP_HOST'] ?? '') . $scriptDir . "\n\nRegards,\nAdmin",
-				'hide_twitter_feed' => false,
+				// the news panel loads an outside widget: off until the administrator switches it on
+				'hide_twitter_feed' => true,
 				'maintenance_mode_message' => "<b>Our website is currently down for maintenance</b><br>\r\nWe expect to be back in a couple hours. Thanks for your patience.",
 				'mail_function' => 'mail',
 				'smtp_server' => '',
