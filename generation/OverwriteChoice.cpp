@@ -59,6 +59,7 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         const WrittenFiles::Since since = f.fileDate ? written.stateOf(f.fname) : WrittenFiles::Since::Unknown;
         f.editedByHand = since == WrittenFiles::Since::Edited;
         f.asWritten = since == WrittenFiles::Since::AsWritten;
+        f.writtenDigest = written.writtenDigest(f.fname);
         // A file as the run that wrote it left it holds nothing of the owner's: it is written
         // again, so that it fits the rest of what this run writes.
         if (f.asWritten) f.overWrite = true;
@@ -76,6 +77,8 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         return Load::AcceptedUnattended;
     }
     shown_ = true;
+    filesToKeepBefore_ = project.FilesToKeep;
+    filesToOverwriteBefore_ = project.FilesToOverwrite;
     return Load::Ask;
 }
 
@@ -162,6 +165,11 @@ void OverwriteChoice::ok() {
     if (project_->FilesToOverwrite.empty()) project_->FilesToOverwrite = "|";
 }
 
-void OverwriteChoice::cancel() {}
+void OverwriteChoice::cancel() {
+    cancelGeneration = true;
+    if (!shown_ || !project_) return;
+    project_->FilesToKeep = filesToKeepBefore_;
+    project_->FilesToOverwrite = filesToOverwriteBefore_;
+}
 
 }  // namespace dravona

@@ -23,6 +23,11 @@ WrittenFile writtenFileState(const std::string& path) {
     return {static_cast<int64_t>(st.st_size), statModifiedNs(st)};
 }
 
+std::string WrittenFiles::writtenDigest(const std::string& rel) const {
+    const auto it = files_.find(rel);
+    return it == files_.end() ? std::string() : it->second.digest;
+}
+
 std::string writtenFileDigest(const std::string& path) {
     try {
         return MD5Class().DigestFileToHexStr(path);
