@@ -23,6 +23,7 @@ struct GenFile {
     bool asWritten = false;              // as the run that wrote it left it: written again unless unticked
     std::string chosenDigest;            // MD5 of the content found when the choice was made, where it was read ("" otherwise)
     bool keptByProject = false;          // unticked by a user: the project records it among its files to keep
+    std::string writtenDigest;           // MD5 of what the last recorded run wrote into it ("" when none is known)
 };
 
 // Files in list order, looked up by their relative path (exact, letter case counts).

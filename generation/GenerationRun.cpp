@@ -34,9 +34,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Replaces the non-ASCII characters of the prepared project's HTML texts and values by character
-// references; the texts as they were stay beside them in the *Temp members. Captions and detail-view
-// titles are plain text, as typed: the generators write them as they are, and each page escapes them
-// where it draws them, so they are only kept beside themselves.
+// references; the texts as they were stay beside them in the *Temp members. Captions, detail-view
+// titles and default values are plain text, as typed: the generators write them as they are (the
+// file writer puts them in the application's encoding), and each page escapes them where it draws
+// them, so they are only kept beside themselves. A default is a value that the application stores.
 void replaceTexts(MyDB& prepared, const EventPump& pump) {
     auto swapIn = [](std::string& text, std::string& saved) {
         saved = text;
@@ -52,7 +53,7 @@ void replaceTexts(MyDB& prepared, const EventPump& pump) {
             keep(f.Caption, f.CaptionTemp);
             swapIn(f.CSValueList, f.CSValueListTemp);
             swapIn(f.ParentCaptionSeparator, f.ParentCaptionSeparatorTemp);
-            swapIn(f.pDefault, f.pDefaultTemp);
+            keep(f.pDefault, f.pDefaultTemp);
         }
         pumpEvents(pump);
     }

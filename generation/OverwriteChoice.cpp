@@ -60,7 +60,8 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         f.editedByHand = since == WrittenFiles::Since::Edited;
         f.asWritten = since == WrittenFiles::Since::AsWritten;
         // the content that the choice saw, for the last look before the file is replaced
-        f.chosenDigest = f.asWritten ? written.recordedDigest(f.fname) : std::string();
+        f.chosenDigest = f.asWritten ? written.writtenDigest(f.fname) : std::string();
+        f.writtenDigest = written.writtenDigest(f.fname);
         // A file as the run that wrote it left it holds nothing of the owner's: it is written
         // again, so that it fits the rest of what this run writes.
         if (f.asWritten) f.overWrite = true;
@@ -78,6 +79,8 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         return Load::AcceptedUnattended;
     }
     shown_ = true;
+    filesToKeepBefore_ = project.FilesToKeep;
+    filesToOverwriteBefore_ = project.FilesToOverwrite;
     return Load::Ask;
 }
 
@@ -164,6 +167,11 @@ void OverwriteChoice::ok() {
     if (project_->FilesToOverwrite.empty()) project_->FilesToOverwrite = "|";
 }
 
-void OverwriteChoice::cancel() {}
+void OverwriteChoice::cancel() {
+    cancelGeneration = true;
+    if (!shown_ || !project_) return;
+    project_->FilesToKeep = filesToKeepBefore_;
+    project_->FilesToOverwrite = filesToOverwriteBefore_;
+}
 
 }  // namespace dravona

@@ -56,7 +56,9 @@ public:
     // Clears cancelGeneration. The ticks the user set are in the project's lists already; the ones
     // left as proposed are not recorded, so later runs propose them afresh.
     void ok();
-    void cancel();  // leaves it set
+    // Leaves cancelGeneration set, and the project's lists as they were before the lists were shown:
+    // the ticks set in a cancelled dialog are not recorded.
+    void cancel();
 
     bool autoCheck = false;
     // Set until the choice is accepted.
@@ -73,6 +75,7 @@ private:
     std::string header_;
     std::vector<std::string> code_, appearance_;
     bool shown_ = false;
+    std::string filesToKeepBefore_, filesToOverwriteBefore_;
 };
 
 }  // namespace dravona

@@ -16,6 +16,9 @@
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
+#include "model/PageEncoding.h"
+#include "model/ValueRuleCheck.h"
+#include "project/FileWriter.h"
 #include "project/OutputFolders.h"
 #include "generation/RunContext.h"
 #include "base/TextEscaping.h"
@@ -310,7 +313,8 @@ const FieldCheckFn fieldChecks[] = {
         const MyField& f = s.f;
         if (!isTextType(f.pDataType) || f.pDefault.empty() || holdsTemplatePlaceholder(f.pDefault) || !f.ParentTable.empty())
             return;
-        const size_t n = unicode2html(f.pDefault, false).size();
+        // in characters, as the column counts them in the application's encoding
+        const size_t n = textCharacters(f.pDefault);
         if (static_cast<size_t>(std::max(f.pLength, 0)) < n)
             c.error({"The length of the default value for field '" + s.TF + "' exceeds the length of the field.",
                      "Try setting the length of this field to " + std::to_string(n) + " or higher."});
@@ -351,6 +355,44 @@ const FieldCheckFn fieldChecks[] = {
                          formatDoubleText(f.checkedMinValue()) + " to " + formatDoubleText(f.checkedMaxValue()) +
                          "): every new record would start with a value that its save refuses.",
                      "Please change the default value or the limits of this field."});
+    },
+    // A default that the application's own check of the field refuses (more decimals than the column
+    // keeps, a time past the day, an address that is none): every new record's form would start with
+    // it, and its save would be refused. What the checks above name is not named again.
+    [](const FieldScope& s, Checker& c) {
+        const MyField& f = s.f;
+        if (f.pDataType < 1 || !columnTakesDefault(f)) return;
+        if (isTextType(f.pDataType) && textCharacters(f.pDefault) > static_cast<size_t>(std::max(f.pLength, 0))) return;
+        if (const auto value = parseNumberText(f.pDefault);
+            value && f.canHaveMinMaxValues() && (*value < f.checkedMinValue() || *value > f.checkedMaxValue()))
+            return;
+        const std::string why = defaultRefusal(f);
+        if (why.empty()) return;
+        c.error({"The default value '" + f.pDefault + "' of the field '" + s.TF +
+                     "' is refused by the application: every new record would start with it, and its save would say \"" +
+                     why + "\"",
+                 "Please change the default value, or clear it."});
+    },
+    // A default is written as typed, in the application's encoding: a character the encoding lacks
+    // would reach the application as a character reference.
+    [](const FieldScope& s, Checker& c) {
+        const MyField& f = s.f;
+        if (f.pDefault.empty()) return;
+        std::string encoding = s.project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(s.project);
+        std::string outside = firstCharacterOutside(f.pDefault, encoding);
+        // a database of three-byte UTF-8 holds no character beyond the first 65536
+        if (outside.empty() && s.project.MySQLCharEncoding() == "utf8")
+            for (size_t at = 0; at < f.pDefault.size() && outside.empty();) {
+                const size_t start = at;
+                if (decodeUtf8At(f.pDefault, at) > 0xFFFF) {
+                    outside = f.pDefault.substr(start, at - start);
+                    encoding = "UTF-8 of three bytes a character";
+                }
+            }
+        if (!outside.empty())
+            c.error({"The default value '" + f.pDefault + "' of the field '" + s.TF + "' holds the character '" + outside +
+                         "', which the application's encoding (" + encoding + ") can't hold.",
+                     "Please change the default value, or choose an encoding that holds it."});
     },
     // Calculated fields.
     [](const FieldScope& s, Checker& c) {

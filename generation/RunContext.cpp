@@ -17,6 +17,7 @@
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
 #include "project/FileWriter.h"
+#include "project/MD5.h"
 #include "project/OutputFolders.h"
 
 namespace dravona {
@@ -195,12 +196,21 @@ std::optional<std::string> fileBytes(const std::string& path) {
     return bytes.str();
 }
 
-// An existing file that the overwrite choice keeps: when this run would write it otherwise (or
-// it cannot be read to tell), the results name it, for the run's summary to say so.
-void noteKept(RunContext& ctx, const std::string& rel, Replace replace, const std::function<std::string()>& wouldWrite) {
+// An existing file that the overwrite choice keeps: when this run would write it otherwise than
+// the run that last wrote it did (or that cannot be told), the results name it, for the run's
+// summary to say so. A page edited by hand whose generated part this run writes byte for byte as
+// that run did fits the rest as well as it did then: it is not named, unless it was kept against
+// the choice to write it (`keptAgainstChoice`: it changed after the choice was made).
+void noteKept(RunContext& ctx, const std::string& rel, Replace replace, const std::function<std::string()>& wouldWrite,
+              bool keptAgainstChoice) {
     if (replace != Replace::ByChoice) return;  // a file only ever written when missing is the owner's
     const std::optional<std::string> now = fileBytes(ctx.path(rel));
-    if (!now || *now != wouldWrite()) ctx.results.keptDiffering(rel);
+    const std::string would = wouldWrite();
+    if (now && *now == would) return;
+    const GenFile* file = ctx.files.find(rel);
+    if (!keptAgainstChoice && file && !file->writtenDigest.empty() && MD5Class().DigestStrToHexStr(would) == file->writtenDigest)
+        return;
+    ctx.results.keptDiffering(rel);
 }
 
 // " Failed (...)" with the line the write reached (0: no file could be opened, "Invalid").
@@ -273,7 +283,9 @@ SaveOutcome RunContext::place(const std::string& rel, SaveOptions opts, const St
     const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
     const bool chosen = opts.replace == Replace::ByChoice && overwriteMode != 1 && overwriteMode != 2 &&
                         found == OnDisk::File && !staged_.staged(full);
-    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File) && !(chosen && changedSinceChosen(*this, rel))) {
+    bool changedAfterChoice = false;
+    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File) &&
+        !(chosen && (changedAfterChoice = changedSinceChosen(*this, rel)))) {
         try {
             r = stage(full, found == OnDisk::Nothing, opts.writeAtOnce ? StagedFiles::Write::Now : StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
@@ -284,7 +296,7 @@ SaveOutcome RunContext::place(const std::string& rel, SaveOptions opts, const St
         if (r.ok() && chosen) keepIfChangedBeforeRename(rel, full);
         if (r.ok() && opts.replace == Replace::Never && !files.find(rel)) writtenOutsideList.push_back(rel);
     } else if (found == OnDisk::File && !staged_.staged(full)) {
-        noteKept(*this, rel, opts.replace, bytes);
+        noteKept(*this, rel, opts.replace, bytes, changedAfterChoice);
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
     return outcome;

@@ -23,6 +23,11 @@ WrittenFile writtenFileState(const std::string& path) {
     return {static_cast<int64_t>(st.st_size), statModifiedNs(st), {}};
 }
 
+std::string WrittenFiles::writtenDigest(const std::string& rel) const {
+    const auto it = files_.find(rel);
+    return it == files_.end() ? std::string() : it->second.digest;
+}
+
 std::string writtenFileDigest(const std::string& path) {
     try {
         return MD5Class().DigestFileToHexStr(path);
@@ -92,11 +97,6 @@ WrittenFiles::Since WrittenFiles::stateOf(const std::string& rel) const {
     const std::string digest = writtenFileDigest(path);
     if (digest.empty()) return Since::Unknown;
     return digest == recorded.digest ? Since::AsWritten : Since::Edited;
-}
-
-std::string WrittenFiles::recordedDigest(const std::string& rel) const {
-    const auto it = files_.find(rel);
-    return it == files_.end() ? std::string() : it->second.digest;
 }
 
 bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder,

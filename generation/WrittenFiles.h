@@ -33,8 +33,9 @@ public:
     // left it, changed since, or nothing (a file the record does not know, or that is gone).
     enum class Since { Unknown, AsWritten, Edited };
     Since stateOf(const std::string& rel) const;
-    // The MD5 digest that the record holds for `rel` ("" when none).
-    std::string recordedDigest(const std::string& rel) const;
+    // The digest of what the recorded run that last wrote the file `rel` wrote into it; "" when the
+    // record holds none.
+    std::string writtenDigest(const std::string& rel) const;
     // Whether the file was written by a recorded run and has changed since.
     bool editedSinceWritten(const std::string& rel) const { return stateOf(rel) == Since::Edited; }
     // Records the files of `files` that the run wrote: each that exists now and was to be written

@@ -81,7 +81,7 @@ std::string getFieldSQLDefinition(MyField& field, bool withKeys) {
         out = T + "(" + std::to_string(field.pLength) + ") ";
         if (field.pBinary) out += "BINARY ";
         out += N + K;
-        if (!d.empty() && !holdsPlaceholder(d)) out += quotedDefault(unicode2html(d, false));
+        if (!d.empty() && !holdsPlaceholder(d)) out += quotedDefault(d);  // as typed, in the file's encoding
     } else {
         out = T + " " + N + K;
     }

@@ -1,10 +1,12 @@
 #include "model/DefaultValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
 #include "model/MyField.h"
 #include "model/ModelText.h"
+#include "model/ValueRuleCheck.h"
 
 namespace dravona {
 
@@ -127,6 +129,35 @@ bool columnTakesDefault(const MyField& f) {
     }
 }
 
+std::string defaultRefusal(const MyField& f) {
+    const std::string& d = f.pDefault;
+    if (d.empty() || holdsPlaceholder(d) || !f.ParentTable.empty() || !columnTakesDefault(f)) return "";
+    // the default as the new record's form holds it
+    std::string value = d;
+    switch (f.pDataType) {
+        case dtDateTime:
+        case dtTimeStamp: {
+            if (readTimeOffset(d)) return "";
+            const auto t = readMoment(d, true);
+            if (!t) return "";
+            value = dateText(*t) + " " + two(t->hour) + ":" + two(t->minute) + ":" + two(t->second);
+            break;
+        }
+        case dtTime: {
+            static const std::regex time(R"((-?)([0-9]{1,3}):([0-5][0-9])(?::([0-5][0-9]))?)");
+            std::smatch m;
+            if (!std::regex_match(d, m, time)) return "";
+            const int hour = std::stoi(m[2]);
+            value = m[1].str() + (hour < 10 ? "0" : "") + std::to_string(hour) + ":" + m[3].str() + ":" +
+                    (m[4].matched ? m[4].str() : "00");
+            break;
+        }
+        default:
+            break;
+    }
+    return valueRuleRefusal(f.valueRule(), value);
+}
+
 std::optional<std::string> defaultForNewType(const MyField& f, int fromType) {
     const std::string& d = f.pDefault;
     const int to = f.pDataType;
@@ -166,11 +197,18 @@ std::optional<std::string> defaultForNewType(const MyField& f, int fromType) {
 }
 
 std::string defaultValueHint(const MyField& f) {
+    // the field's own limits where it has them, within what the column holds
+    double low = f.columnMinValue(), high = f.columnMaxValue();
+    if (f.canHaveMinMaxValues() && f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal) {
+        if (f.minValueGiven) low = std::max(low, f.minValue);
+        if (f.maxValueGiven) high = std::min(high, f.maxValue);
+        if (f.pDataType <= dtBigInt) low = std::ceil(low), high = std::floor(high);
+    }
     switch (f.pDataType) {
         case dtTinyInt: case dtSmallInt: case dtMediumInt: case dtInt: case dtBigInt:
-            return "Type a whole number from " + formatDouble(f.columnMinValue()) + " to " + formatDouble(f.columnMaxValue()) + ".";
+            return "Type a whole number from " + formatDouble(low) + " to " + formatDouble(high) + ".";
         case dtFloat: case dtDouble: case dtDecimal:
-            return "Type a number from " + formatDouble(f.columnMinValue()) + " to " + formatDouble(f.columnMaxValue()) + ".";
+            return "Type a number from " + formatDouble(low) + " to " + formatDouble(high) + ".";
         case dtDate: return "Type a date (yyyy-mm-dd) or a day offset (1 for today, 2 for tomorrow, -1 for yesterday).";
         case dtDateTime:
             return "Type a date and time (yyyy-mm-dd hh:ii:ss) or a time offset (+0s for now, +1h, -2d, +0d0 for today at 00:00).";

@@ -17,6 +17,12 @@ class MyField;
 // for the text types.
 bool columnTakesDefault(const MyField& field);
 
+// What the generated application says of the default of `field` as a new record's value, by the
+// field's value rule (MyField::valueRule, its limits included): "" when it takes it. A default the
+// column itself can't take (columnTakesDefault), an automatic value, a date or time offset and a
+// lookup's default are not judged here.
+std::string defaultRefusal(const MyField& field);
+
 // What the default of `field` becomes now that its column is of the type it holds, having been of
 // `fromType`: nullopt when the default stays as it is; otherwise the default that means the same in
 // the new type (a date's day offset 1, today, becomes the time offset +0d0, today at midnight; a
@@ -24,7 +30,8 @@ bool columnTakesDefault(const MyField& field);
 std::optional<std::string> defaultForNewType(const MyField& field, int fromType);
 
 // What a default of the column of `field` may be, as a sentence for a message ("Type a date
-// (yyyy-mm-dd) or a day offset (1 for today)."); "" for the text types.
+// (yyyy-mm-dd) or a day offset (1 for today)."), a number's within the field's own limits where it
+// has them; "" for the text types.
 std::string defaultValueHint(const MyField& field);
 
 // What a default means, for a message: "today" for the day offset 1 of a date, "today at 00:00"

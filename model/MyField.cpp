@@ -362,21 +362,21 @@ std::string MyField::parentDVLinkClass() const {
 
 bool MyField::canBeCalulatedField(std::string* error) const {
     const char* msg = nullptr;
-    if (pPrimaryKey) msg = "Primary key fields can't be calculculated fields";
-    else if (pNotNull) msg = "Required fields can't be calculculated fields";
-    else if (pHTMLarea || pTextarea) msg = "Text area and rich (HTML) area fields can't be calculculated fields";
+    if (pPrimaryKey) msg = "Primary key fields can't be calculated fields";
+    else if (pNotNull) msg = "Required fields can't be calculated fields";
+    else if (pHTMLarea || pTextarea) msg = "Text area and rich (HTML) area fields can't be calculated fields";
     else if (!pReadOnly) msg = "Calculated fields must be set as read only";
-    else if (pAutoIncrement) msg = "Auto-increment fields can't be calculculated fields";
-    else if (pUnique) msg = "Unique fields can't be calculculated fields";
-    else if (pLinkBehavior >= 2) msg = "Web/email link fields can't be calculculated fields";
-    else if (pAllowImageUpload) msg = "Image/file upload fields can't be calculculated fields";
-    else if (!embed.empty()) msg = "Map/video fields can't be calculculated fields";
-    else if (!ParentTable.empty()) msg = "Lookup fields can't be calculculated fields";
-    else if (!CSValueList.empty()) msg = "Options list fields can't be calculculated fields";
+    else if (pAutoIncrement) msg = "Auto-increment fields can't be calculated fields";
+    else if (pUnique) msg = "Unique fields can't be calculated fields";
+    else if (pLinkBehavior >= 2) msg = "Web/email link fields can't be calculated fields";
+    else if (pAllowImageUpload) msg = "Image/file upload fields can't be calculated fields";
+    else if (!embed.empty()) msg = "Map/video fields can't be calculated fields";
+    else if (!ParentTable.empty()) msg = "Lookup fields can't be calculated fields";
+    else if (!CSValueList.empty()) msg = "Options list fields can't be calculated fields";
     else if (dataFormat > 0)
-        msg = "Fields that have a data format specified can't be calculculated fields (you can apply a data format in the calculation instead)";
+        msg = "Fields that have a data format specified can't be calculated fields (you can apply a data format in the calculation instead)";
     else if (!pDefault.empty())
-        msg = "Fields with default values can't be calculculated fields (you can apply a default value in the calculation instead)";
+        msg = "Fields with default values can't be calculated fields (you can apply a default value in the calculation instead)";
     if (!msg) return true;
     if (error) *error = msg;
     return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ModelSettings.h"
+#include "base/CharacterReferences.h"
 #include "model/ModelText.h"
 #include "project/ElementRules.h"
 #include "project/XmlElements.h"
@@ -63,7 +64,15 @@ const ElementDescription<MyField>& fieldElements() {
         boolean("unsigned", &MyField::pUnsigned),
         boolean("showColumnSum", &MyField::ShowColumnSum),
         boolean("zeroFill", &MyField::pZeroFill),
-        text("default", &MyField::pDefault, true),
+        // The text as typed. A file of earlier versions may hold the characters above code 127 as
+        // numeric references (as its generator wrote them): they are read as the characters they name.
+        [] {
+            Rule r = custom("default", &MyField::pDefault,
+                            [](const MyField& f, pugi::xml_node e) { appendXmlElement("default", f.pDefault, e, true); },
+                            [](MyField& f, const std::string& t) { f.pDefault = nonAsciiReferencesDecoded(t); });
+            r.markupIsText = true;
+            return r;
+        }(),
         lenient16("columnWidth", &MyField::ColumnWidth),
         boolean("forcedWidth", &MyField::forcedWidth),
         lenient16("maxLengthInTableView", &MyField::pNumChars),

@@ -6,6 +6,7 @@
 
 #include "base/TextEscaping.h"
 #include "model/DefaultValues.h"
+#include "model/ValueRuleCheck.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "project/FieldElement.h"
@@ -433,6 +434,8 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
             probe.pHideInDetailView = p.hiddenInDetail;
             probe.pAutoIncrement = p.autoIncrement;
             probe.CSValueList = p.csValueList;
+            probe.setMinValue(p.minValue);
+            probe.setMaxValue(p.maxValue);
             const std::string where = table.name + "." + f.name;
             if (changed(&S::defaultValue) && !columnTakesDefault(probe))
                 return refuse(FieldCommitResult::DefaultBox, "Default value",
@@ -470,6 +473,49 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                 }
             }
         }
+        // The default as a new record's value: the field's value rule, as the application checks it
+        // (the decimals and digits of a number, a time of day, the characters of a text, an address),
+        // asked whenever the page changed the default or what the rule is made of.
+        if (!lookup && type >= 1) {
+            const bool lengthChanged = changed(&S::length), precisionChanged = changed(&S::precision);
+            if (changed(&S::defaultValue) || lengthChanged || precisionChanged || minChanged || maxChanged) {
+                MyField judged;
+                judged.pDataType = type;
+                judged.pUnsigned = p.unsignedFlag;
+                judged.pZeroFill = p.zeroFill;
+                judged.pLength = numbers[0];
+                judged.pPrecision = numbers[1];
+                judged.pDefault = p.defaultValue;
+                judged.pReadOnly = p.readOnly;
+                judged.pCheckBox = p.checkBox;
+                judged.pHideInDetailView = p.hiddenInDetail;
+                judged.pAutoIncrement = p.autoIncrement;
+                judged.CSValueList = p.csValueList;
+                judged.pLinkBehavior = f.pLinkBehavior;
+                judged.pAllowImageUpload = f.pAllowImageUpload;
+                judged.setMinValue(p.minValue);
+                judged.setMaxValue(p.maxValue);
+                if (const std::string why = defaultRefusal(judged); !why.empty()) {
+                    const std::string where = table.name + "." + f.name;
+                    const bool text = type == dtChar || type == dtVarChar;
+                    const FieldCommitResult::Box box = changed(&S::defaultValue) ? FieldCommitResult::DefaultBox
+                                                       : lengthChanged           ? FieldCommitResult::LengthBox
+                                                       : precisionChanged        ? FieldCommitResult::PrecisionBox
+                                                       : minChanged              ? FieldCommitResult::MinValueBox
+                                                                                 : FieldCommitResult::MaxValueBox;
+                    std::string advice =
+                        box == FieldCommitResult::DefaultBox ? "Change the default, or leave the box empty for no default."
+                        : box == FieldCommitResult::LengthBox && text
+                            ? "Keep a length of at least " + std::to_string(textCharacters(p.defaultValue)) +
+                                  ", or change the default first."
+                            : "Keep what the default needs, or change the default first.";
+                    return refuse(box, "Default value",
+                                  "The default value \"" + p.defaultValue + "\" of the field " + where +
+                                      " is one the application refuses: every new record would start with it, and its "
+                                      "save would say \"" + why + "\" " + advice);
+                }
+            }
+        }
         const bool optionsTouched = changed(&S::csValueList) || changed(&S::length) || changed(&S::dataTypeIndex) ||
                                     changed(&S::parentTableIndex);
         if (optionsTouched && (type == dtChar || type == dtVarChar) && !lookup && numbers[0] > 0) {
@@ -490,6 +536,37 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                                       ". Shorten the option, or increase the length of the field to at least " +
                                       std::to_string(characters) + ".");
             }
+        }
+    }
+
+    // A calculated field stays one: a change that it can't take (its Read Only box unticked, its
+    // Required box ticked, a default typed) is refused, the calculation left on, rather than the
+    // calculation going off unseen while the page still shows it ticked.
+    if (shown.calculated && p.calculated && f.calculatedField && f.canBeCalulatedField()) {
+        MyField probe = f;
+        probe.plugins.reset();
+        probe.unknownElements.reset();
+        probe.pPrimaryKey = p.primaryKey;
+        probe.pNotNull = p.notNull;
+        probe.pHTMLarea = p.htmlArea;
+        probe.pTextarea = p.textArea;
+        probe.pReadOnly = p.readOnly;
+        probe.pAutoIncrement = p.autoIncrement;
+        probe.pUnique = p.unique;
+        if (changed(&S::csValueList)) probe.CSValueList = p.csValueList;
+        if (changed(&S::defaultValue)) probe.pDefault = p.defaultValue;
+        if (changed(&S::dataFormat) && p.dataFormat >= 0) probe.dataFormat = p.dataFormat;
+        if (changed(&S::parentTableIndex))
+            probe.ParentTable = p.parentTableIndex >= 1 && static_cast<std::size_t>(p.parentTableIndex) <= p.parentTables.size()
+                                    ? p.parentTables[static_cast<std::size_t>(p.parentTableIndex) - 1]
+                                    : std::string();
+        std::string reason;
+        if (!probe.canBeCalulatedField(&reason)) {
+            result.kind = FieldCommitResult::CalculationRefused;
+            result.title = "Calculated field";
+            result.message = "The field " + table.name + "." + f.name + " is a calculated field, which the application fills "
+                             "itself. " + reason + ". To change this, untick \"Calculated field\" on its tab first.";
+            return result;
         }
     }
 
@@ -776,8 +853,11 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 }
 
 std::string dateOffsetMeaning(int dataType, const std::string& defaultValue) {
-    // only a Date's number is a day offset; the model tells which day it is
-    return dataType == dtDate ? defaultMeaning(dtDate, trimBlanks(defaultValue)) : "";
+    // a Date's number is a day offset, a date and time's "+0d0" a time offset; the model tells which
+    // day (and time) it is
+    return dataType == dtDate || dataType == dtDateTime || dataType == dtTimeStamp
+               ? defaultMeaning(dataType, trimBlanks(defaultValue))
+               : "";
 }
 
 }  // namespace dravona

@@ -89,8 +89,9 @@ std::string optionsListExplanation(const MyTable& table, const MyField& field);
 // text does not begin with a number.
 double boxNumber(const std::string& text);
 // What the default of a Date field means when it is a day offset (a whole number): "today",
-// "tomorrow", "3 days from today", "yesterday", "2 days before today", "no date" (0); "" when the
-// default is no offset (a date, an automatic value, empty) or the type is not Date.
+// "tomorrow", "3 days from today", "yesterday", "2 days before today", "no date" (0); of a DateTime
+// or TimeStamp field when it is a time offset: "today at 00:00" (+0d0), "the current time" (+0s);
+// "" when the default is no offset (a date, an automatic value, empty) or the type has none.
 std::string dateOffsetMeaning(int dataType, const std::string& defaultValue);
 
 // ---- the commit -------------------------------------------------------------------------------
@@ -102,9 +103,11 @@ struct FieldCommitResult {
         CaptionRefused,  // another field of the table has that caption; nothing written
         NumberRefused,   // a number box holds a number out of range; nothing written
         ValueRefused,    // a value the field can never take (see `box`); nothing written
+        CalculationRefused,  // a change that a calculated field can't take (read-only, required, ...); nothing written
     };
-    // The box holding a refused value: "minValue", "maxValue" or "csValueList".
-    enum Box { NoBox, MinValueBox, MaxValueBox, OptionsListBox, DefaultBox };
+    // The box holding a refused value (the one the user changed, where a value of another box is
+    // refused because of it).
+    enum Box { NoBox, MinValueBox, MaxValueBox, OptionsListBox, DefaultBox, LengthBox, PrecisionBox };
     Kind kind = Unchanged;
     Box box = NoBox;
     std::string title;    // for the refusals: a message for the user

@@ -87,4 +87,30 @@ std::string encodeText(const std::string& text, const std::string& charEncoding)
     return out;
 }
 
+std::string firstCharacterOutside(const std::string& text, const std::string& charEncoding) {
+    if (asciiLower(charEncoding) == "utf-8") return "";
+    iconv_t cd = iconv_open(converterName(charEncoding).c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("WINDOWS-1252", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string outside;
+    for (size_t pos = 0; pos < text.size() && outside.empty();) {
+        const size_t start = pos;
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        decodeUtf8At(text, pos);
+        std::string one = text.substr(start, pos - start);
+        char* in = one.data();
+        size_t inLeft = one.size();
+        char buffer[32];
+        char* o = buffer;
+        size_t oLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1)) outside = text.substr(start, pos - start);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return outside;
+}
+
 }  // namespace dravona

@@ -10,6 +10,10 @@ namespace dravona {
 // written as "&#<code point>;". An unknown encoding is taken as Windows-1252.
 std::string encodeText(const std::string& text, const std::string& charEncoding);
 
+// The first character of a UTF-8 text that `charEncoding` (an HTML charset name, as encodeText
+// takes it) cannot hold, as UTF-8; "" when it holds them all.
+std::string firstCharacterOutside(const std::string& text, const std::string& charEncoding);
+
 // "\n" not preceded by "\r" becomes CR LF.
 std::string toCrLf(const std::string& text);
 

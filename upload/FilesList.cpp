@@ -218,7 +218,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
         record.load();
         for (const auto& item : items_)
             if (ownersHook(*item))
-                if (const std::string digest = record.recordedDigest(item->FilePath()); !digest.empty())
+                if (const std::string digest = record.writtenDigest(item->FilePath()); !digest.empty())
                     generatedHooks_[item->FilePath()] = asciiLower(digest);
     }
     Walk walk(*this);

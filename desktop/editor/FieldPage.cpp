@@ -1,10 +1,13 @@
 #include "desktop/editor/FieldPage.h"
 
+#include <algorithm>
+
 #include <QResizeEvent>
 #include <QTabBar>
 #include "desktop/DesktopProject.h"
 #include "desktop/editor/FlowGrid.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,7 +318,8 @@ void FieldPage::buildPropertiesForm(QFormLayout* form) {
     defaultRow->addWidget(PicField_txtDefault);
     lblDefaultMeaning = named(new QLabel(this), "lblDefaultMeaning");
     lblDefaultMeaning->setToolTip("A number as the default of a date is a day offset: 1 is today, 2 tomorrow, "
-                                  "-1 yesterday, 0 no date.");
+                                  "-1 yesterday, 0 no date. The default of a date and time may be a time offset: "
+                                  "+0s is the current time, +1h an hour from now, -2d two days ago, +0d0 today at 00:00.");
     lblDefaultMeaning->hide();
     defaultRow->addWidget(lblDefaultMeaning);
     auto showDefaultMeaning = [this] {
@@ -571,7 +575,9 @@ void FieldPage::connectCommits() {
     for (QLineEdit* box : {PicField_txtCaption, PicField_txtLength, PicField_txtPrecision, PicField_txtNumChars,
                            PicField_txtMinValue, PicField_txtMaxValue, PicField_txtColumnWidth,
                            PicField_txtParentCaptionSeparator})
-        commitOn(box, &QLineEdit::editingFinished);
+        connect(box, &QLineEdit::editingFinished, this, [this, box] {
+            if (!movingAmongMendingBoxes(box)) commit();
+        });
     for (QComboBox* list : {PicField_comAlignment, PicField_comParentCaptionField, PicField_comParentCaptionField2,
                             comboDataFormat})
         commitOn(list, &QComboBox::activated);
@@ -636,6 +642,18 @@ void FieldPage::connectActions() {
     PicField_Name->installEventFilter(this);
 }
 
+// After a refusal of the default against the boxes it depends on, the focus moves freely between
+// those boxes, so that either may be mended; leaving them commits. Until the window has its focus
+// back after the refusal's message, a focus moving away commits nothing either.
+bool FieldPage::movingAmongMendingBoxes(QObject* from) const {
+    if (settling_) return true;
+    const auto among = [this](QObject* w) {
+        return std::find(mendingBoxes_.begin(), mendingBoxes_.end(), w) != mendingBoxes_.end();
+    };
+    QWidget* to = QApplication::focusWidget();
+    return to != from && among(from) && among(to);
+}
+
 bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == calcCaption_ && event->type() == QEvent::MouseButtonRelease && chkCalculatedField->isEnabled()) {
         chkCalculatedField->click();
@@ -647,6 +665,7 @@ bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusOut && !filling_) {
+        if (movingAmongMendingBoxes(watched)) return QWidget::eventFilter(watched, event);
         if (watched == PicField_txtDefault) onDefaultLeft();
         else if (watched == PicField_lstAutomatic) PicField_lstAutomatic->hide();
         else if (watched != PicField_lstAutomatic) commit();
@@ -679,6 +698,7 @@ void FieldPage::showLookupTypeNote() {
 
 void FieldPage::fill(MyTable& table, MyField& field) {
     FillingScope scope(filling_);
+    mendingBoxes_.clear();
     table_ = &table;
     field_ = &field;
     PicField_lstAutomatic->hide();
@@ -849,7 +869,10 @@ bool FieldPage::commit() {
     const FieldPageState now = pageState();
     if (now == shown_) return true;  // nothing changed on the page
     const FieldCommitResult r = commitFieldPage(*project_.db, *table_, *field_, now, shown_);
-    if (r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged) shown_ = now;
+    if (r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged) {
+        shown_ = now;
+        mendingBoxes_.clear();
+    }
     if (r.kind == FieldCommitResult::Committed) project_.projectSaved = false;
     switch (r.kind) {
         case FieldCommitResult::CaptionRefused:
@@ -862,18 +885,37 @@ bool FieldPage::commit() {
         case FieldCommitResult::NumberRefused:
             message(QMessageBox::Critical, q(r.title), q(r.message));
             return false;
+        case FieldCommitResult::CalculationRefused:
+            // the page shows the field as it still is (its box as it was) before the message
+            fill(*table_, *field_);
+            message(QMessageBox::Warning, q(r.title), q(r.message));
+            return false;
         case FieldCommitResult::ValueRefused: {
-            // The value stays in its box, selected, to be mended there.
+            // The value stays in its box, selected, to be mended there (or in a box it depends on).
             refusing_ = true;
+            mendingBoxes_.clear();
+            if (r.title == "Default value")
+                mendingBoxes_ = {PicField_txtDefault, PicField_txtMinValue, PicField_txtMaxValue, PicField_txtLength,
+                                 PicField_txtPrecision};
             message(QMessageBox::Warning, q(r.title), q(r.message));
             QWidget* box = r.box == FieldCommitResult::MaxValueBox      ? static_cast<QWidget*>(PicField_txtMaxValue)
                            : r.box == FieldCommitResult::OptionsListBox ? static_cast<QWidget*>(PicField_txtCSValueList)
                            : r.box == FieldCommitResult::DefaultBox     ? static_cast<QWidget*>(PicField_txtDefault)
+                           : r.box == FieldCommitResult::LengthBox      ? static_cast<QWidget*>(PicField_txtLength)
+                           : r.box == FieldCommitResult::PrecisionBox   ? static_cast<QWidget*>(PicField_txtPrecision)
                                                                          : static_cast<QWidget*>(PicField_txtMinValue);
             if (r.box == FieldCommitResult::OptionsListBox) SSTab1->setCurrentIndex(tabOptionsList);
             box->setFocus();
             selectAllText(box);
+            // The window takes its focus back once the message has gone, after this: until then a
+            // focus moving away commits nothing (the refusal came up twice, and the keys typed after
+            // its OK were lost), and the box is given the focus again.
             refusing_ = false;
+            settling_ = true;
+            QTimer::singleShot(0, this, [this, box] {
+                if (QApplication::focusWidget() != box && isVisible()) box->setFocus();
+                settling_ = false;
+            });
             return false;
         }
         case FieldCommitResult::Committed: {
@@ -1128,31 +1170,8 @@ void FieldPage::onCalculated() {
 }
 
 void FieldPage::onDefaultLeft() {
-    if (field_ && table_) {
-        const QString text = PicField_txtDefault->text();
-        if (field_->ParentTable.empty() && !holdsAutomaticValue(text) && s(text) != field_->pDefault &&
-            (field_->pDataType == 14 || field_->pDataType == 15)) {
-            const std::string stored = unicode2html(s(text), false);
-            const long needed = static_cast<long>(stored.size());
-            const long length = field_->pLength;
-            if (length < needed) {
-                bool latin = true;
-                for (QChar c : text)
-                    if (c.unicode() >= 256) latin = false;
-                const std::string where = table_->name + "." + field_->name;
-                const std::string body =
-                    latin ? "The length of the default value of the field " + where + " exceeds the length of the field.\r\n\r\n"
-                                "So, you need to increase the length of the field from " + std::to_string(length) + " to " +
-                                std::to_string(needed) + "."
-                          : "The default value of the field " + where + " contains non-latin characters,\r\n"
-                                "which require more storage space than the actual number of characters typed.\r\n\r\n"
-                                " So, you need to increase the length of the field from " + std::to_string(length) + " to " +
-                                std::to_string(needed) + ".";
-                message(QMessageBox::Information, q("Warning: " + where), q(body));
-                PicField_txtLength->setFocus();
-            }
-        }
-    }
+    // The commit judges the default by the field's value rule (its characters, decimals, time of
+    // day, limits) and refuses in the box what the application would refuse.
     commit();
 }
 

@@ -136,6 +136,11 @@ private:
     MyField* field_ = nullptr;
     bool filling_ = false;
     bool refusing_ = false;  // a refused value is being shown
+    // The boxes that mend a refused default (its own and the limits, length and precision it is
+    // judged by): the focus moves between them without a commit until one is taken.
+    std::vector<QWidget*> mendingBoxes_;
+    bool movingAmongMendingBoxes(QObject* from) const;
+    bool settling_ = false;  // a refusal's message has gone, the window not yet given its focus back
     FieldPageState shown_;  // the page as last filled or committed
     QStringList dataFormatNames_;
     QStringList quickListNames_;

@@ -347,7 +347,7 @@ TEST_F(FieldPageTest, CalculatedFieldRefusedWithItsReason) {
     click(page->chkCalculatedField);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "This field can't be calculated automatically");
-    EXPECT_EQ(messages[0].text, "Required fields can't be calculculated fields");
+    EXPECT_EQ(messages[0].text, "Required fields can't be calculated fields");
     EXPECT_FALSE(page->PicField_chkReadOnly->isChecked()) << "a refusal makes nothing read-only";
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_FALSE(page->chkCalculatedField->isChecked());
@@ -441,20 +441,21 @@ TEST_F(FieldPageTest, CaptionRefusedAndDefaultChecked) {
     EXPECT_EQ(field("name").Caption, "Name");
     EXPECT_TRUE(projectSaved);
 
-    // a default longer than the field warns and is kept
+    // a default longer than the field is refused once, in its box, and not kept
     show("email");
     field("email").pLength = 10;
+    page->fill(customers(), field("email"));
     page->PicField_txtDefault->setText("abcdefghijk");
     messages.clear();
     page->PicField_txtDefault->setFocus();
     QFocusEvent leave(QEvent::FocusOut);
     QCoreApplication::sendEvent(page->PicField_txtDefault, &leave);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, "Warning: customers.email");
-    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
-    EXPECT_EQ(messages[0].text, "The length of the default value of the field customers.email exceeds the length of the field.\r\n\r\n"
-                                "So, you need to increase the length of the field from 10 to 11.");
-    EXPECT_EQ(field("email").pDefault, "abcdefghijk");
+    EXPECT_EQ(messages[0].title, "Default value");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages[0].text.contains("This field can hold up to 10 characters.")) << messages[0].text.toStdString();
+    EXPECT_EQ(field("email").pDefault, "");
+    EXPECT_EQ(page->PicField_txtDefault->text(), "abcdefghijk") << "the typing is kept, to be mended";
 }
 
 TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
@@ -481,16 +482,20 @@ TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
     EXPECT_TRUE(field("email").forcedWidth);
     EXPECT_EQ(field("email").ColumnWidth, 150);
 
-    // a default of non-latin characters needs more room than it has characters
-    field("email").pLength = 10;
+    // a default of letters beyond ASCII takes as many characters as it has, and is kept as typed
+    // (in a field that holds no e-mail address)
+    field("email").pLinkBehavior = 0;
+    page->fill(customers(), field("email"));
+    page->PicField_txtLength->setText("10");
+    ASSERT_TRUE(page->commit());
     page->PicField_txtDefault->setText(QString::fromUtf8("abcdefghi€"));
     messages.clear();
     QFocusEvent leave(QEvent::FocusOut);
     QCoreApplication::sendEvent(page->PicField_txtDefault, &leave);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The default value of the field customers.email contains non-latin characters,\r\n"
-                                "which require more storage space than the actual number of characters typed.\r\n\r\n"
-                                " So, you need to increase the length of the field from 10 to 16.");
+    EXPECT_TRUE(messages.empty()) << messages[0].title.toStdString() << ": " << messages[0].text.toStdString();
+    EXPECT_EQ(field("email").pDefault, "abcdefghi\xE2\x82\xAC");
+    page->PicField_txtDefault->setText("");
+    ASSERT_TRUE(page->commit());
 
     // taking an automatic value makes the field read-only without a warning; leaving read-only warns
     show("birth");
@@ -849,6 +854,128 @@ TEST_F(FieldPageTest, ValuesTheFieldCanNeverTakeAreRefusedInTheirBox) {
     EXPECT_TRUE(page->commit());
     EXPECT_EQ(field("tier").CSValueList, "Gold;;" + std::string(20, 'p'));
     EXPECT_TRUE(messages.empty());
+}
+
+// A default that the application would refuse as a new record's value is refused on the field page,
+// in the box that was changed, by the same rule the application checks: the decimals of a number, a
+// time of day, the characters of a text (also when the length is cut), the limits.
+TEST_F(FieldPageTest, DefaultsTheApplicationRefusesAreRefusedOnThePage) {
+    page->show();
+    page->activateWindow();
+    QApplication::processEvents();
+    // a time field and a text with a default of letters beyond ASCII to start from
+    show("birth");
+    chooseType(dtTime);
+    ASSERT_EQ(field("birth").pDataType, dtTime);
+    show("name");
+    page->PicField_txtDefault->setText(QString::fromUtf8("Žluťoučký kůň"));  // 13 characters, 20 bytes
+    ASSERT_TRUE(page->commit());
+    ASSERT_EQ(field("name").pDefault, "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88");
+    struct Case {
+        const char* field;
+        std::function<QWidget*()> type;  // types into the page; returns the box the refusal goes to
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"credit", [this] {
+             page->PicField_txtDefault->setText("5.555");
+             return page->PicField_txtDefault;
+         }, "This field must be a number with up to 10 digits, including up to 2 decimal places."},
+        {"credit", [this] {
+             page->PicField_txtDefault->setText("5.55");
+             page->PicField_txtPrecision->setText("1");
+             return page->PicField_txtDefault;
+         }, "This field must be a number with up to 10 digits, including up to 1 decimal places."},
+        {"birth", [this] {
+             page->PicField_txtDefault->setText("25:00");
+             return page->PicField_txtDefault;
+         }, "This field must be a time of day"},
+        {"birth", [this] {
+             page->PicField_txtDefault->setText("24:00:00");
+             return page->PicField_txtDefault;
+         }, "This field must be a time of day"},
+        {"birth", [this] {
+             page->PicField_txtDefault->setText("839:00");
+             return page->PicField_txtDefault;
+         }, "A Time column can't take the default value \"839:00\""},
+        {"name", [this] {
+             page->PicField_txtDefault->setText(QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy, ach"));
+             return page->PicField_txtDefault;
+         }, "This field can hold up to 40 characters."},
+        {"name", [this] {
+             page->PicField_txtLength->setText("12");
+             return page->PicField_txtLength;
+         }, "Keep a length of at least 13"},
+        {"credit", [this] {
+             page->PicField_txtMinValue->setText("10");
+             page->PicField_txtDefault->setText("5");
+             return page->PicField_txtDefault;
+         }, "The default value 5 of the field customers.credit is below its minimum 10"},
+        {"email", [this] {
+             page->PicField_txtDefault->setText("nobody");
+             return page->PicField_txtDefault;
+         }, "Invalid Email Address"},
+    };
+    // the e-mail field links to its address
+    ASSERT_EQ(field("email").pLinkBehavior, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        messages.clear();
+        show(c.field);
+        const auto before = snapshot();
+        QWidget* box = c.type();
+        EXPECT_FALSE(page->commit());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "Default value");
+        EXPECT_TRUE(messages[0].text.contains(c.says)) << messages[0].text.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(box->hasFocus());
+    }
+
+    // What the application takes is taken.
+    messages.clear();
+    show("credit");
+    page->PicField_txtDefault->setText("5.50");
+    EXPECT_TRUE(page->commit());
+    show("birth");
+    page->PicField_txtDefault->setText("23:59");
+    EXPECT_TRUE(page->commit());
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_EQ(field("credit").pDefault, "5.50");
+    EXPECT_EQ(field("birth").pDefault, "23:59");
+}
+
+// A calculated field is read-only and not required: unticking Read Only (or ticking Required) turned
+// the calculation off in the saved file while the page went on showing it ticked, and the
+// application then saved new records with the field empty. The page refuses the change instead.
+TEST_F(FieldPageTest, ACalculatedFieldKeepsItsCalculationAndItsReadOnlyBox) {
+    show("order_count");
+    ASSERT_TRUE(page->chkCalculatedField->isChecked());
+    ASSERT_TRUE(page->PicField_chkReadOnly->isChecked());
+    const auto before = snapshot();
+    for (QCheckBox* box : {page->PicField_chkReadOnly, page->PicField_chkNotNull}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        messages.clear();
+        click(box);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "Calculated field");
+        EXPECT_TRUE(messages[0].text.contains("customers.order_count is a calculated field")) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains("untick \"Calculated field\"")) << messages[0].text.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(projectSaved);
+        EXPECT_TRUE(page->chkCalculatedField->isChecked());
+        EXPECT_TRUE(page->PicField_chkReadOnly->isChecked());
+        EXPECT_FALSE(page->PicField_chkNotNull->isChecked());
+        EXPECT_NE(fieldToXmlText(field("order_count")).find("<calculatedField>True</calculatedField>"), std::string::npos);
+    }
+
+    // Unticking the calculation first leaves the field free to be made editable.
+    messages.clear();
+    click(page->chkCalculatedField);
+    click(page->PicField_chkReadOnly);
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_FALSE(field("order_count").calculatedField);
+    EXPECT_FALSE(field("order_count").pReadOnly);
 }
 
 // A field whose column width was never set shows 150; a change elsewhere on its page wrote 150.

@@ -115,7 +115,8 @@ TEST(FieldPageNumbers, BoxNumber) {
     for (const auto& [text, v] : cases) EXPECT_DOUBLE_EQ(boxNumber(text), v) << text;
 }
 
-// The default of a Date field that is a number is a day offset; the page says which day.
+// The default of a Date field that is a number is a day offset, and that of a date and time may be a
+// time offset (a type change writes "+0d0" for a date's "1"); the page says which day and time.
 TEST(FieldPageNumbers, DateOffsetMeaning) {
     const struct { int type; const char* def; const char* meaning; } cases[] = {
         {dtDate, "1", "today"},          {dtDate, " 2 ", "tomorrow"},          {dtDate, "3", "2 days from today"},
@@ -123,6 +124,8 @@ TEST(FieldPageNumbers, DateOffsetMeaning) {
         {dtDate, "2024-01-05", ""},      {dtDate, "", ""},                     {dtDate, "<%%creationDate%%>", ""},
         {dtDate, "-", ""},               {dtDate, "1.5", ""},                  {dtDate, "99999999999", ""},
         {dtDateTime, "1", ""},           {dtInt, "1", ""},
+        {dtDateTime, "+0d0", "today at 00:00"}, {dtTimeStamp, "+1d0", "tomorrow at 00:00"},
+        {dtDateTime, "+0s", "the current time"}, {dtDateTime, "2024-01-05 10:00", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(dateOffsetMeaning(c.type, c.def), c.meaning) << c.type << " " << c.def;
 }
@@ -376,15 +379,17 @@ TEST_F(FieldPageModel, ColumnStatements) {
          T + "CHANGE `birth` `birth` DATE NOT NULL ;;", true},
         {"id", [](FieldPageState& p) { p.primaryKey = false; },
          T + "ADD INDEX (`id`);;" + T + "DROP PRIMARY KEY;;", true},
-        {"order_count", [](FieldPageState& p) { p.autoIncrement = true; },
+        // a calculated field is never auto-increment: its calculation goes off with it
+        {"order_count", [](FieldPageState& p) { p.autoIncrement = true; p.calculated = false; },
          T + "ADD INDEX (`order_count`);; " + T + "CHANGE `order_count` `order_count` INT(10) NULL AUTO_INCREMENT ;;", false},
         {"id", [](FieldPageState& p) { p.autoIncrement = false; },
          " " + T + "CHANGE `id` `id` INT(10) UNSIGNED NOT NULL ;;", false},
         {"email", [](FieldPageState& p) { p.length = "300"; }, " " + T + "CHANGE `email` `email` VARCHAR(255) NULL ;;", false},
         {"email", [](FieldPageState& p) { p.length = " 100 "; }, " " + T + "CHANGE `email` `email` VARCHAR(100) NULL ;;", false},
         {"credit", [](FieldPageState& p) { p.precision = ""; }, " " + T + "CHANGE `credit` `credit` DECIMAL(10,0) NULL ;;", false},
-        {"email", [](FieldPageState& p) { p.dataTypeIndex = 13; p.notNull = true; p.defaultValue = "x"; },
-         " " + T + "CHANGE `email` `email` CHAR(80) NOT NULL DEFAULT 'x' ;;", false},
+        // the field links to an e-mail address: its default is one
+        {"email", [](FieldPageState& p) { p.dataTypeIndex = 13; p.notNull = true; p.defaultValue = "x@example.com"; },
+         " " + T + "CHANGE `email` `email` CHAR(80) NOT NULL DEFAULT 'x@example.com' ;;", false},
         {"email", [](FieldPageState& p) { p.hidden = true; p.alignmentIndex = 2; p.csValueList = "a;;b"; }, "", false},
         // Required shows unchecked on an auto-increment key; that alone changes neither flag nor column
         {"id", [](FieldPageState& p) { p.caption = "Key"; }, "", false},

@@ -115,14 +115,84 @@ std::vector<CheckCase> cases() {
              f.ParentIDField = "id";
          },
          {"The data type of the field 't.parent' doesn't match that of its parent ID field 't.id'."}},
-        {"default longer than the field in its reference form",
+        {"default longer than the field, counted in characters",
          [] {
              MyTable& t = addGoodTable("t");
              MyField& f = addField(t, "word", 15, false, 5);
-             f.pDefault = "caf\xC3\xA9";
+             f.pDefault = "caf\xC3\xA9s!";
+             // sound: as many characters as the field holds, whatever their bytes
+             addField(t, "fits", 15, false, 4).pDefault = "caf\xC3\xA9";
+             addField(t, "phrase", 15, false, 16).pDefault =
+                 "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD";  // Příliš žluťoučký
+             addField(t, "one", 14, false, 1).pDefault = "\xC5\xBD";
          },
          {"The length of the default value for field 't.word' exceeds the length of the field.",
-          "Try setting the length of this field to 9 or higher."}},
+          "Try setting the length of this field to 6 or higher."}},
+        {"defaults that the application's check of the field refuses",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& price = addField(t, "price", dtDecimal, false, 10);
+             price.pPrecision = 2;
+             price.pDefault = "5.555";
+             MyField& big = addField(t, "big", dtDecimal, false, 5);
+             big.pPrecision = 2;
+             big.pDefault = "1000";  // DECIMAL(5,2) holds 999.99: the column's own refusal
+             addField(t, "late", dtTime).pDefault = "25:00";
+             addField(t, "midnight", dtTime).pDefault = "24:00:00";
+             addField(t, "beyond", dtTime).pDefault = "839:00:00";
+             addField(t, "year", dtYear).pDefault = "0";
+             MyField& mail = addField(t, "mail", dtVarChar, false, 80);
+             mail.pLinkBehavior = 3;
+             mail.pDefault = "nobody";
+             MyField& score = addField(t, "score", dtInt);
+             score.setMinValue("1");
+             score.setMaxValue("10");
+             score.pDefault = "11";
+             // sound: within the decimals, a time of day, a time of a list of options, an address
+             MyField& rate = addField(t, "rate", dtDecimal, false, 10);
+             rate.pPrecision = 2;
+             rate.pDefault = "5.50";
+             addField(t, "noon", dtTime).pDefault = "12:00";
+             MyField& slot = addField(t, "slot", dtTime);
+             slot.CSValueList = "08:00:00;;30:00:00";
+             slot.pDefault = "30:00:00";
+             MyField& contact = addField(t, "contact", dtVarChar, false, 80);
+             contact.pLinkBehavior = 3;
+             contact.pDefault = "office@example.com";
+         },
+         {"The default value '5.555' of the field 't.price' is refused by the application: every new record would start "
+          "with it, and its save would say \"This field must be a number with up to 10 digits, including up to 2 decimal "
+          "places.\"",
+          "Please change the default value, or clear it.",
+          "The default value '1000' of the field 't.big' doesn't fit its Decimal data type.",
+          "Type a number from -999.99 to 999.99. Or clear the default value.",
+          "The default value '25:00' of the field 't.late' is refused by the application: every new record would start "
+          "with it, and its save would say \"This field must be a time of day (like 13:45:00).\"",
+          "Please change the default value, or clear it.",
+          "The default value '24:00:00' of the field 't.midnight' is refused by the application: every new record would "
+          "start with it, and its save would say \"This field must be a time of day (like 13:45:00).\"",
+          "Please change the default value, or clear it.",
+          "The default value '839:00:00' of the field 't.beyond' doesn't fit its Time data type.",
+          "Type a time of day in the 24-hour format (hh:ii or hh:ii:ss). Or clear the default value.",
+          "The default value '0' of the field 't.year' is refused by the application: every new record would start with "
+          "it, and its save would say \"This field must be an integer between 1901 and 2155.\"",
+          "Please change the default value, or clear it.",
+          "The default value 'nobody' of the field 't.mail' is refused by the application: every new record would start "
+          "with it, and its save would say \"Invalid Email Address\"",
+          "Please change the default value, or clear it.",
+          "The default value 11 of the field 't.score' lies outside its limits (1 to 10): every new record would start "
+          "with a value that its save refuses.",
+          "Please change the default value or the limits of this field."}},
+        {"defaults in the application's encoding",
+         [] {
+             db->CharEncoding = "Windows-1250";
+             MyTable& t = addGoodTable("t");
+             addField(t, "czech", dtVarChar, false, 20).pDefault = "\xC5\xBDlu\xC5\xA5 k\xC5\xAF\xC5\x88";  // Žluť kůň
+             addField(t, "russian", dtVarChar, false, 20).pDefault = "\xD0\x96";  // Ж
+         },
+         {"The default value '\xD0\x96' of the field 't.russian' holds the character '\xD0\x96', which the application's "
+          "encoding (Windows-1250) can't hold.",
+          "Please change the default value, or choose an encoding that holds it."}},
         {"calculated field with an empty query",
          [] {
              MyTable& t = addGoodTable("t");

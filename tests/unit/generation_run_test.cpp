@@ -431,6 +431,11 @@ TEST_F(GenerationRunTest, TheDialogsChoicesComeBackAsChangesForTheProject) {
         EXPECT_EQ(db->FilesToKeep, "");
         ASSERT_TRUE(r.changes.outputFolder);
         EXPECT_EQ(*r.changes.outputFolder, chosen.path);
+        // a cancelled overwrite dialog records none of the ticks set in it
+        if (!confirm) {
+            EXPECT_FALSE(r.changes.filesToKeep);
+            continue;
+        }
         ASSERT_TRUE(r.changes.filesToKeep);
         EXPECT_EQ(*r.changes.filesToKeep, "|common.js|");
         EXPECT_EQ(r.changes.lastGenDate.has_value(), confirm);
@@ -754,7 +759,8 @@ TEST_F(GenerationRunTest, ARunNamesTheKeptFilesItWouldWriteDifferently) {
     };
     const Case cases[] = {
         {"as the last run left it", [] {}, true, std::nullopt},
-        {"edited by hand", [&] { writeFile(out / file, generated + "// mine\n"); }, false, Why::EditedByHand},
+        // the run writes its generated part as the last run did: the page fits as it did
+        {"edited by hand, its generated part as before", [&] { writeFile(out / file, generated + "// mine\n"); }, false, std::nullopt},
         {"edited, and holding what the run writes",
          [&] {
              writeFile(out / file, generated);
@@ -843,8 +849,8 @@ TEST_F(GenerationRunTest, AnEditThatKeepsTheSizeAndTimeIsKept) {
         EXPECT_EQ(readFile(out / file), mine);
         EXPECT_EQ(r.counts.skipped, c.written ? 0 : 1);
         const std::vector<std::string> texts = logTexts();
-        if (c.written) EXPECT_EQ(texts.back().find("would now be written differently"), std::string::npos) << texts.back();
-        else if (mine != generated) EXPECT_EQ(texts.back(), differingFilesNote({{file, KeptFile::Why::EditedByHand}}));
+        // the design is as before: the kept file is not one the run would write otherwise
+        for (const std::string& line : texts) EXPECT_EQ(line.find("would now be written differently"), std::string::npos) << line;
     }
     // A record kept before the digests were (size, time and path on a line) still tells a file as
     // it was written from one changed since; a line that cannot be read tells nothing.

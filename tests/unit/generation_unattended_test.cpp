@@ -199,11 +199,12 @@ TEST(UnattendedRun, ARunWritesAgainWhatNobodyChangedAndNamesWhatItKept) {
                                "because it was edited by hand since the run that wrote it: incCommon.php. To have "
                                "it written again, delete it before generating, or tick it in the overwrite dialog of "
                                "a Generate in the designer.";
-    const std::string differs = differingFilesNote({{"incCommon.php", KeptFile::Why::EditedByHand}});
-    EXPECT_NE(second.output.find("\n" + edited + "\n" + differs + "\n"), std::string::npos)
+    // the changed caption leaves incCommon.php's generated part as the last run wrote it: the kept
+    // file is not one the run would write otherwise
+    EXPECT_EQ(second.output.find("would now be written differently"), std::string::npos)
         << second.output.substr(second.output.size() - 800);
-    EXPECT_EQ(lastLine(second.output), differs);
-    EXPECT_EQ(lastLine(readFile(dir / "run.log")), differs);
+    EXPECT_EQ(lastLine(second.output), edited);
+    EXPECT_EQ(lastLine(readFile(dir / "run.log")), edited);
     EXPECT_EQ(second.output.find("were kept unchanged (marked Skipped above): no run"), std::string::npos);
 
     // Without the record of the runs (a cache emptied, a folder copied from elsewhere) every

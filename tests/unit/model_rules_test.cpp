@@ -196,22 +196,22 @@ TEST(ModelRules, AlignmentAndClasses) {
 TEST(ModelRules, CalculatedFieldMessages) {
     struct Case { std::function<void(MyField&)> change; const char* message; };
     std::vector<Case> cases = {
-        {[](MyField& f) { f.pPrimaryKey = true; f.pNotNull = true; }, "Primary key fields can't be calculculated fields"},
-        {[](MyField& f) { f.pNotNull = true; }, "Required fields can't be calculculated fields"},
-        {[](MyField& f) { f.pTextarea = true; }, "Text area and rich (HTML) area fields can't be calculculated fields"},
-        {[](MyField& f) { f.pHTMLarea = true; }, "Text area and rich (HTML) area fields can't be calculculated fields"},
+        {[](MyField& f) { f.pPrimaryKey = true; f.pNotNull = true; }, "Primary key fields can't be calculated fields"},
+        {[](MyField& f) { f.pNotNull = true; }, "Required fields can't be calculated fields"},
+        {[](MyField& f) { f.pTextarea = true; }, "Text area and rich (HTML) area fields can't be calculated fields"},
+        {[](MyField& f) { f.pHTMLarea = true; }, "Text area and rich (HTML) area fields can't be calculated fields"},
         {[](MyField& f) { f.pReadOnly = false; }, "Calculated fields must be set as read only"},
-        {[](MyField& f) { f.pAutoIncrement = true; }, "Auto-increment fields can't be calculculated fields"},
-        {[](MyField& f) { f.pUnique = true; }, "Unique fields can't be calculculated fields"},
-        {[](MyField& f) { f.pLinkBehavior = 3; }, "Web/email link fields can't be calculculated fields"},
-        {[](MyField& f) { f.pAllowImageUpload = true; }, "Image/file upload fields can't be calculculated fields"},
-        {[](MyField& f) { f.embed = "youtube"; }, "Map/video fields can't be calculculated fields"},
-        {[](MyField& f) { f.ParentTable = "p"; }, "Lookup fields can't be calculculated fields"},
-        {[](MyField& f) { f.CSValueList = "a;;b"; }, "Options list fields can't be calculculated fields"},
+        {[](MyField& f) { f.pAutoIncrement = true; }, "Auto-increment fields can't be calculated fields"},
+        {[](MyField& f) { f.pUnique = true; }, "Unique fields can't be calculated fields"},
+        {[](MyField& f) { f.pLinkBehavior = 3; }, "Web/email link fields can't be calculated fields"},
+        {[](MyField& f) { f.pAllowImageUpload = true; }, "Image/file upload fields can't be calculated fields"},
+        {[](MyField& f) { f.embed = "youtube"; }, "Map/video fields can't be calculated fields"},
+        {[](MyField& f) { f.ParentTable = "p"; }, "Lookup fields can't be calculated fields"},
+        {[](MyField& f) { f.CSValueList = "a;;b"; }, "Options list fields can't be calculated fields"},
         {[](MyField& f) { f.dataFormat = 2; },
-         "Fields that have a data format specified can't be calculculated fields (you can apply a data format in the calculation instead)"},
+         "Fields that have a data format specified can't be calculated fields (you can apply a data format in the calculation instead)"},
         {[](MyField& f) { f.pDefault = "1"; },
-         "Fields with default values can't be calculculated fields (you can apply a default value in the calculation instead)"},
+         "Fields with default values can't be calculated fields (you can apply a default value in the calculation instead)"},
     };
     for (auto& c : cases) {
         MyField f;

@@ -83,7 +83,8 @@ TEST(ModelColumnSQL, Definitions) {
         {"varchar placeholder", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "by <%%creatorUsername%%>"; }, true, "VARCHAR(20) NULL "},
         {"varchar quote", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "it's"; }, true, "VARCHAR(20) NULL DEFAULT 'it\\'s' "},
         {"varchar backslash", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "a\\b"; }, true, "VARCHAR(20) NULL DEFAULT 'a\\\\b' "},
-        {"varchar accent", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "caf\xC3\xA9"; }, true, "VARCHAR(20) NULL DEFAULT 'caf&#233;' "},
+        // as typed: the file that holds the statement is in the application's encoding
+        {"varchar accent", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "caf\xC3\xA9"; }, true, "VARCHAR(20) NULL DEFAULT 'caf\xC3\xA9' "},
         {"binary char", [](MyField& f) { f.pDataType = 14; f.pLength = 0; f.pBinary = true; }, true, "CHAR(1) BINARY NULL "},
         {"text", [](MyField& f) { f.pDataType = 18; f.pDefault = "x"; f.pNotNull = true; }, true, "TEXT NOT NULL "},
         {"blob", [](MyField& f) { f.pDataType = 19; f.pDefault = "x"; }, true, "BLOB NULL "},

@@ -90,6 +90,32 @@ TEST(FieldElement, ReadingRules) {
     for (const char* text : {"<Field/>", "<table/>", "bla bla", ""}) EXPECT_EQ(xmlToField(text), nullptr) << text;
 }
 
+// A default is stored as typed. Files of earlier versions may hold its letters beyond ASCII as
+// numeric references: they read as the letters they name (a character beyond the first 65536 also
+// as the two halves that were written for it); references of ASCII characters and entities stay as
+// they are written, as does what is no reference.
+TEST(FieldElement, ADefaultReadsAsTheTextItMeans) {
+    const struct { const char* stored; const char* read; } cases[] = {
+        {"<![CDATA[\xC5\xBDlu\xC5\xA5 k\xC5\xAF\xC5\x88]]>", "\xC5\xBDlu\xC5\xA5 k\xC5\xAF\xC5\x88"},
+        {"<![CDATA[&#381;lu&#357; k&#367;&#328;]]>", "\xC5\xBDlu\xC5\xA5 k\xC5\xAF\xC5\x88"},
+        {"&amp;#381;lu&amp;#x165;", "\xC5\xBDlu\xC5\xA5"},
+        {"<![CDATA[&#55357;&#56832; &#128512;]]>", "\xF0\x9F\x98\x80 \xF0\x9F\x98\x80"},
+        {"<![CDATA[Tom &amp; Jerry &#38; &#60;b&#62; &#233 &#; &#xZZ; &#9999999999;]]>",
+         "Tom &amp; Jerry &#38; &#60;b&#62; &#233 &#; &#xZZ; &#9999999999;"},
+        {"<![CDATA[<%%creationDate%%>]]>", "<%%creationDate%%>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto f = field(std::string("<default>") + c.stored + "</default>");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->pDefault, c.read);
+        // written as it is held, and read back the same
+        const std::string text = fieldToXmlText(*f);
+        EXPECT_NE(text.find(std::string("<default><![CDATA[") + c.read + "]]></default>"), std::string::npos) << text;
+        EXPECT_EQ(xmlToField(text)->pDefault, c.read);
+    }
+}
+
 TEST(FieldElement, DerivedValuesAreWrittenFromTheRules) {
     MyField f;
     f.name = "f";

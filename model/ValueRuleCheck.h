@@ -1,0 +1,20 @@
+#pragma once
+// The reading of a field's value rule (MyField::valueRule) that the designer's checks ask: the same
+// judgement that the generated application makes of a value in the form's check in the browser and
+// in field_rule_error() of the record scripts, with the same words, so that a value the designer
+// takes (a default, above all) is one the application takes.
+#include <cstddef>
+#include <string>
+
+#include "model/MyField.h"
+
+namespace dravona {
+
+// The characters of a UTF-8 text, as the database counts them for a column of characters.
+std::size_t textCharacters(const std::string& text);
+
+// What the application says of `value` (UTF-8, as the form sends it) under `rule`: "" when the rule
+// takes it. An empty value is not judged (the rule of a required field is another).
+std::string valueRuleRefusal(const ValueRule& rule, const std::string& value);
+
+}  // namespace dravona
