@@ -6,6 +6,12 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 	$safe_sid = makeSafe($source_id);
 	$currentUsername = getLoggedMemberID();
 	$errorMessage = '';
+	// the records of the copy under way: on the way down to this record, each record copied and its
+	// copy (a background copy request carries them on). None of them is copied again as a child, so
+	// records whose parents run in a circle, or a copy given its source as parent, are copied once.
+	$chain = json_decode((string) Request::val('copy_chain'), true);
+	$chain = is_array($chain) ? array_values(array_filter($chain, 'is_string')) : [];
+	array_push($chain, strtolower('{{TABLE}}:' . $source_id), strtolower('{{TABLE}}:' . $destination_id));
 	// {{#VIA_CURL}}
 	$requests = []; // curl handlers of the background insert requests, keyed by the child they copy
 	$unanswered = []; // the children whose insert request got no answer: whether they were stored is not known
@@ -21,6 +27,7 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 	while($res && ($row = db_fetch_assoc($res))) {
 		// only the child records that the member may view are copied
 		if(!check_record_permission('{{CHILD}}', $row['{{PK}}'], 'view')) continue;
+		if(in_array(strtolower('{{CHILD}}:' . $row['{{PK}}']), $chain, true)) continue;
 
 		$child = '{{CHILD}} ' . $row['{{PK}}'];
 		// {{#VIA_CURL}}
@@ -45,6 +52,7 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 				// {{/OWN}}
 				// {{/CURL_FIELDS}}
 			];
+			$data['copy_chain'] = json_encode($chain);
 			$ch = curl_insert_handler('{{CHILD}}', $data);
 			if($ch !== false)
 				$requests[$child] = $ch;
