@@ -431,6 +431,30 @@ test('the debug log in admin/ is refused by every server, and the admin pages ar
   assert.match(fs.readFileSync(path.join(appDir, 'admin/.htaccess'), 'utf8'), /<Files "breakpoint\.csv">\s*<IfModule mod_authz_core\.c>\s*Require all denied/);
 });
 
+test("the server status page under Apache shows PHP's configuration but not the request's headers nor the server's environment", async () => {
+  const secret = 'env-secret-5f1c9a';
+  const server = await startApache(appDir, {
+    directoryRules: `LoadModule env_module /usr/lib/apache2/modules/mod_env.so\nSetEnv APP_DB_PASSWORD ${secret}`,
+  });
+  try {
+    const client = new HttpClient(server.appUrl);
+    const signIn = await postSignIn(client, admin.username, admin.password);
+    assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+    const r = await client.get('/admin/pageServerStatus.php', { authorization: `Bearer header-${secret}` });
+    assert.equal(r.status, 200, r.text.slice(0, 2000));
+    // the report is there, with Apache's own module and its settings
+    assert.match(r.text, /id="phpinfo"[\s\S]*module_apache2handler[\s\S]*module_mysqli[\s\S]*Additional Modules/);
+    // but neither the environment that the server hands the application, nor the request's headers,
+    // in the page or in its JSON export
+    assert.ok(!r.text.includes(secret), 'the server\'s environment is not shown');
+    assert.ok(!r.text.includes(`header-${secret}`), 'the credentials that the request sent are not shown');
+    for (const [name, value] of client.cookies) assert.ok(!r.text.includes(value), `the cookie ${name} is not shown`);
+    assert.doesNotMatch(r.text, /Apache Environment|HTTP Headers Information/);
+  } finally {
+    await server.stop();
+  }
+});
+
 // A small copy of the application's folders that matter to the rules, served by its own server.
 function ruleSite(name) {
   const dir = path.join(work.dir, `site-${name}`, 'app');

@@ -5,6 +5,11 @@
 	phpinfo(INFO_GENERAL | INFO_CONFIGURATION | INFO_MODULES);
 	$phpinfo_html = ob_get_clean();
 	if(!preg_match('/<table.*<\/table>/s', $phpinfo_html, $phpinfo)) $phpinfo = [''];
+	// a web server's module adds sections of the request and of the server's environment to its
+	// own (Apache's "Apache Environment" and "HTTP Headers Information", with the cookies, the
+	// credentials sent and the variables set for the application): every section whose heading
+	// names no module is left out, but the list of additional modules
+	$phpinfo[0] = (string) preg_replace('/<h2>(?!<a |Additional Modules<)[^<]*<\/h2>\s*(?:<table>.*?<\/table>\s*)+(?=<h2|$)/s', '', $phpinfo[0]);
 
 	$gen_info = str_replace(
 		['<VERSION>', '<DATETIME>'],
