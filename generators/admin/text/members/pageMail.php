@@ -71,7 +71,8 @@
 		// from in batches, noting each address's outcome in it
 		$queueFolder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
 		$queue = bin2hex(random_bytes(16));
-		$content = json_encode([
+		// its texts in UTF-8 whatever the application's encoding (the sender reads them back into it)
+		$content = json_utf8([
 			'subject' => $mailSubject,
 			'message' => $mailMessage,
 			'debug' => $showDebug,
