@@ -12,7 +12,8 @@
 
 	$mailsPerBatch = 10;
 	// the folder of the mail queues (pageMail.php writes them there)
-	$queueFolder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
+	$folder = admin_mail_queue_folder();
+	$queueFolder = $folder['path'];
 
 	$queue = (string) Request::val('queue');
 	$queueFile = "{$queueFolder}/{$queue}.json";
@@ -24,7 +25,7 @@
 		// the queue holds its texts in UTF-8: here they are in the application's encoding again
 		return from_utf8($data);
 	};
-	$data = preg_match('/^[a-f0-9]{32}$/', $queue) ? $readQueue() : null;
+	$data = ($folder['usable'] && preg_match('/^[a-f0-9]{32}$/', $queue)) ? $readQueue() : null;
 
 	// the queue written in full under a temporary name, then put in place
 	$writeQueue = function($data) use ($queueFile) {

@@ -225,3 +225,31 @@ HTML
 HTML
 		, ['COLSPAN' => intval($colspan), 'ENTRIES' => SafeHtml::from(implode("\n", $entries))]);
 	}
+
+	/*
+		The folder of the mass mail's queues, which pageMail.php writes and pageSender.php sends from:
+		outside the web folder, in the system's temporary folder, under a name of the application's
+		own, made (closed to other users) when $make is true. It serves only as a folder of this
+		server's own user that no other user may enter: one of that name that another user of a
+		shared temporary folder made beforehand would let that user read the members' addresses and
+		change the mail. Answers ['path' => the folder, 'usable' => whether it serves].
+	*/
+	function admin_mail_queue_folder($make = false) {
+		$folder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
+		if($make && !is_dir($folder)) @mkdir($folder, 0700, true);
+		clearstatcache(true, $folder);
+		$usable = is_dir($folder) && !is_link($folder);
+		// on a system with users and modes: this user's folder, closed to the others
+		if($usable && DIRECTORY_SEPARATOR === '/') {
+			if(function_exists('posix_geteuid')) {
+				$own = (@fileowner($folder) === posix_geteuid());
+			} else {
+				// the owner of a file made in it is this process's user
+				$probe = @tempnam($folder, 'owner');
+				$own = ($probe !== false && dirname($probe) === $folder && @fileowner($probe) === @fileowner($folder));
+				if($probe !== false) @unlink($probe);
+			}
+			$usable = $own && ((@fileperms($folder) & 0077) === 0);
+		}
+		return ['path' => $folder, 'usable' => $usable];
+	}
