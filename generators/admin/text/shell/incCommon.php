@@ -192,7 +192,8 @@ HTML
 		Whether a form's field came back as the form was drawn: $drawn holds the values the form was
 		drawn with (its drawnValues, decoded), $posted what it sent. Line ends and blanks at the ends
 		count as the box shows them; a one-line box ($oneLine) shows no line breaks at all, and sends
-		its value without them. A field the form was not drawn with counts as changed.
+		its value without them. A field the form was not drawn with counts as changed. The drawn
+		values are JSON, in UTF-8 (json_utf8()); the posted one is in the application's encoding.
 	*/
 	function admin_field_untouched($drawn, $field, $posted, $oneLine = false) {
 		if(!is_array($drawn) || !array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
@@ -200,7 +201,7 @@ HTML
 			$value = str_replace(["\r\n", "\r"], "\n", (string) $value);
 			return trim($oneLine ? str_replace("\n", '', $value) : $value);
 		};
-		return $shown($posted) === $shown($drawn[$field]);
+		return $shown(to_utf8((string) $posted)) === $shown($drawn[$field]);
 	}
 
 	/*

@@ -1,12 +1,15 @@
-// The admin area's mass mail in an application whose character set is not UTF-8 (ISO-8859-1): the
-// subject and the message that the administrator types in its pages reach every member as typed,
+// The admin area in an application whose character set is not UTF-8 (ISO-8859-1): the subject and
+// the message of a mass mail that the administrator types in its pages reach every member as typed,
 // through the mail queue and the sender page's batches, with a local SMTP sink that keeps the
-// bytes it receives; the settings page's test mail, whose script posts UTF-8, likewise. One
+// bytes it receives; the settings page's test mail, whose script posts UTF-8, likewise; and a save
+// of a form opened before another save keeps what that one changed, accented texts included. One
 // generated application serves the file.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+
+import { execFileSync } from 'node:child_process';
 
 import { fixtures, sql, tempFolder } from './support/app.mjs';
 import { copyOwnerPages, installedApp, saveMemberSettings, startSmtpSink } from './support/server-library.mjs';
@@ -43,7 +46,7 @@ after(async () => {
 
 // A form posted as a page in ISO-8859-1 posts it: each character as its one byte.
 async function postLatin1(pathname, form) {
-  const body = Object.entries(form).map(([k, v]) => `${encodeURIComponent(k)}=${
+  const body = Object.entries(form).filter(([, v]) => v !== undefined).map(([k, v]) => `${encodeURIComponent(k)}=${
     [...Buffer.from(String(v), 'latin1')].map((b) => `%${b.toString(16).padStart(2, '0')}`).join('')}`).join('&');
   const response = await fetch(app.http.baseUrl + pathname, {
     method: 'POST', body, redirect: 'manual',
@@ -127,4 +130,51 @@ test('the settings page\'s test mail, posted by its script in UTF-8, names the s
   const [mail] = sink.messages.slice(before);
   assert.ok(mail, 'the test mail arrived');
   assert.equal(headerOf(mail.data, 'From'), 'Café Müller ½ <owner@example.com>');
+});
+
+// A page of the application as the text of its ISO-8859-1 bytes.
+async function getLatin1(pathname) {
+  const response = await fetch(app.http.baseUrl + pathname, { headers: { cookie: app.http.cookieHeader() } });
+  assert.equal(response.status, 200);
+  return Buffer.from(await response.arrayBuffer()).toString('latin1');
+}
+
+const unescapeHtml = (s) => s.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+const attr = (tag, name) => {
+  const m = new RegExp(`\\s${name}="([^"]*)"`).exec(tag);
+  return m ? unescapeHtml(m[1]) : undefined;
+};
+
+// What the settings form posts as the page shows it: named inputs (the checked radio buttons and box) and text areas.
+function settingsForm(html) {
+  const form = /<form method="post" action="pageSettings\.php"[\s\S]*?<\/form>/.exec(html)?.[0];
+  assert.ok(form, 'the page shows the settings form');
+  const fields = {};
+  for (const [tag] of form.matchAll(/<input\b[^>]*>/g)) {
+    const name = attr(tag, 'name');
+    const type = attr(tag, 'type') ?? 'text';
+    if (!name || ((type === 'radio' || type === 'checkbox') && !/\schecked\b/.test(tag))) continue;
+    fields[name] = attr(tag, 'value') ?? '';
+  }
+  for (const m of form.matchAll(/<textarea\b([^>]*)>([\s\S]*?)<\/textarea>/g)) fields[attr(m[1], 'name')] = unescapeHtml(m[2]);
+  return fields;
+}
+
+// Settings of the configuration file, read as ISO-8859-1 text.
+const storedSettings = (...keys) => JSON.parse(execFileSync('php', ['-r',
+  'include $argv[1]; echo json_encode(array_map(function($k) use ($adminConfig) { return bin2hex((string) $adminConfig[$k]); }, array_slice($argv, 2)));',
+  path.join(app.dir, 'config.php'), ...keys], { encoding: 'utf8' })).map((hex) => Buffer.from(hex, 'hex').toString('latin1'));
+
+test('a settings save from a form opened before another save keeps the accented texts that one changed', async () => {
+  const saved = async (form) => assert.match((await postLatin1('/admin/pageSettings.php', { ...form, saveChanges: '1' })).bytes.toString('latin1'), /alert alert-success/);
+  await saved({ ...settingsForm(await getLatin1('/admin/pageSettings.php')), senderName: 'Café Müller', custom2: 'Téléphone' });
+  assert.deepEqual(storedSettings('senderName', 'custom2'), ['Café Müller', 'Téléphone']);
+
+  // two forms drawn with the same settings: the first changes the texts, the second, saved after it, the records per page only
+  const mine = settingsForm(await getLatin1('/admin/pageSettings.php'));
+  const theirs = settingsForm(await getLatin1('/admin/pageSettings.php'));
+  assert.equal(theirs.senderName, 'Café Müller');
+  await saved({ ...mine, senderName: 'Café Müller & Söhne', custom2: 'Téléphone portable' });
+  await saved({ ...theirs, recordsPerPage: '17' });
+  assert.deepEqual(storedSettings('senderName', 'custom2', 'recordsPerPage'), ['Café Müller & Söhne', 'Téléphone portable', '17']);
 });
