@@ -860,6 +860,41 @@ describe('mass mail', () => {
     }
   });
 
+  test('a folder of the mail queues that another user of the server made, or that is open to others, is never used', async () => {
+    const folder = queueFolder();
+    const kept = `${folder}.kept`;
+    if (fs.existsSync(folder)) fs.renameSync(folder, kept);
+    const name = 'abcdef0123456789abcdef0123456789';
+    try {
+      // another user's folder, open or closed, and this user's folder left open to everybody
+      for (const [owner, mode] of [[65534, 0o777], [65534, 0o700], [process.getuid(), 0o777]]) {
+        fs.mkdirSync(folder);
+        fs.chownSync(folder, owner, owner);
+        fs.chmodSync(folder, mode);
+        // a queue that someone put there is not sent
+        fs.writeFileSync(path.join(folder, `${name}.json`), JSON.stringify({ subject: 's', message: 'planted', recipients: [{ email: 'x@example.com', state: 'pending' }] }));
+        const sender = await app.http.get(`/admin/pageSender.php?queue=${name}`);
+        assert.match(sender.text, /class="alert alert-danger">Invalid mail queue/, `${owner} ${mode.toString(8)}`);
+        assert.doesNotMatch(sender.text, /id="mail-left"/);
+        // a new mail is refused, saying why, and writes nothing there
+        const page = await app.http.get('/admin/pageMail.php?memberID=wes');
+        const r = await app.http.post('/admin/pageMail.php', { csrf_token: csrfOf(page.text), saveChanges: '1', memberID: 'wes', mailSubject: 's', mailMessage: 'm' });
+        assert.equal(r.status, 200, `${owner} ${mode.toString(8)}`);
+        assert.match(notifications(r.text).join(), /belongs to another user of this server or is open to other users/);
+        assert.deepEqual(fs.readdirSync(folder), [`${name}.json`]);
+        fs.rmSync(folder, { recursive: true });
+      }
+      // without one, the page makes its own, closed to others, and the mail goes out
+      const before = sink.messages.length;
+      await runSender(await queueMail({ memberID: 'wes', mailSubject: 'own folder', mailMessage: 'm' }));
+      assert.equal(sink.messages.length, before + 1);
+      assert.equal(fs.statSync(folder).mode & 0o777, 0o700);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+      if (fs.existsSync(kept)) fs.renameSync(kept, folder);
+    }
+  });
+
   test('in Chromium the sender page mails 300 members once each, two open tabs of it included', async () => {
     q(`INSERT INTO membership_groups (name) VALUES ('Crowd')`);
     const crowd = groupID('Crowd');

@@ -190,14 +190,15 @@ export async function runPage(app, name, query = '', { form, http = app.http } =
 }
 
 // A local SMTP server that accepts every message: { port, messages, close }. Each message is
-// { from, to: [..], data } with the DATA text as received (dot-stuffing undone).
-export async function startSmtpSink() {
+// { from, to: [..], data } with the DATA text as received (dot-stuffing undone), read as UTF-8, or
+// with `{ bytes: true }` one character per byte (latin1), for mails in another character set.
+export async function startSmtpSink({ bytes = false } = {}) {
   const messages = [];
   const sockets = new Set();
   const server = net.createServer((socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
-    socket.setEncoding('utf8');
+    socket.setEncoding(bytes ? 'latin1' : 'utf8');
     let buffer = '';
     let inData = false;
     let current = { from: '', to: [], data: '' };

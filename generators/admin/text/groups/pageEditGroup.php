@@ -641,7 +641,7 @@ HTML
 		'ATTENTION' => $attention,
 		'CSRF' => SafeHtml::from(csrf_token()),
 		'GROUPID' => (string) $groupID,
-		'DRAWN_VALUES' => $groupID ? (string) json_encode($drawnValues, JSON_INVALID_UTF8_SUBSTITUTE) : '',
+		'DRAWN_VALUES' => $groupID ? (string) json_utf8($drawnValues, JSON_INVALID_UTF8_SUBSTITUTE) : '',
 		'NAME_FIELD' => SafeHtml::from($nameField),
 		'DESCRIPTION' => $description,
 		'OPTIONS' => $options,

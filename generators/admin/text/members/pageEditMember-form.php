@@ -380,7 +380,7 @@ HTML
 		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
 		'COMMENTS' => $comments,
 		// the values the form is drawn with: a save tells from them which ones the administrator changed
-		'DRAWN_VALUES' => $memberID ? json_encode(['email' => (string) $email, 'groupID' => (string) $groupID, 'isApproved' => $isApproved ? '1' : '0', 'isBanned' => $isBanned ? '1' : '0', 'comments' => (string) $comments]
+		'DRAWN_VALUES' => $memberID ? json_utf8(['email' => (string) $email, 'groupID' => (string) $groupID, 'isApproved' => $isApproved ? '1' : '0', 'isBanned' => $isBanned ? '1' : '0', 'comments' => (string) $comments]
 			+ array_map(function($i) use ($customs) { return (string) ($customs[$i] ?? ''); }, ['custom1' => 1, 'custom2' => 2, 'custom3' => 3, 'custom4' => 4]), JSON_INVALID_UTF8_SUBSTITUTE) : '',
 		'FORM_BUTTONS' => $formButtons,
 		'PASSWORD_MISMATCH' => SafeHtml::json($Translation['password mismatch']),

@@ -69,9 +69,11 @@
 
 		// the queue: a JSON file outside the web folder, which pageSender.php reads as data and sends
 		// from in batches, noting each address's outcome in it
-		$queueFolder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
+		$folder = admin_mail_queue_folder(true);
+		$queueFolder = $folder['path'];
 		$queue = bin2hex(random_bytes(16));
-		$content = json_encode([
+		// its texts in UTF-8 whatever the application's encoding (the sender reads them back into it)
+		$content = json_utf8([
 			'subject' => $mailSubject,
 			'message' => $mailMessage,
 			'debug' => $showDebug,
@@ -83,11 +85,16 @@
 		// written in full under a temporary name first, so that the sender never reads half a queue;
 		// queues left for more than a week go
 		$written = false;
-		if((is_dir($queueFolder) || @mkdir($queueFolder, 0700, true) || is_dir($queueFolder)) && $content !== false) {
+		if($folder['usable'] && $content !== false) {
 			foreach(glob("{$queueFolder}/*") ?: [] as $old) if(@filemtime($old) < time() - 7 * 86400) @unlink($old);
 			$tempFile = "{$queueFolder}/{$queue}.tmp";
 			$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content)) && @rename($tempFile, "{$queueFolder}/{$queue}.json");
 			if(!$written) @unlink($tempFile);
+		}
+		if(!$written && !$folder['usable'] && is_dir($queueFolder)) {
+			// a folder that others may enter never holds the members' addresses
+			echo $failure(HtmlTemplate::render('The mail was not queued: the folder of the mail queues, <%%FOLDER%%>, belongs to another user of this server or is open to other users. Delete it; the next mail makes it anew, closed to them.', ['FOLDER' => $queueFolder]));
+			include(__DIR__ . '/incFooter.php');
 		}
 		if(!$written) {
 			echo $failure(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => $queueFolder]), $Translation['mail queue not saved']));

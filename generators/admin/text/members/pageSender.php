@@ -12,7 +12,8 @@
 
 	$mailsPerBatch = 10;
 	// the folder of the mail queues (pageMail.php writes them there)
-	$queueFolder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
+	$folder = admin_mail_queue_folder();
+	$queueFolder = $folder['path'];
 
 	$queue = (string) Request::val('queue');
 	$queueFile = "{$queueFolder}/{$queue}.json";
@@ -21,14 +22,15 @@
 		$text = @file_get_contents($queueFile);
 		$data = ($text === false ? null : json_decode($text, true));
 		if(!is_array($data) || !isset($data['recipients']) || !is_array($data['recipients']) || !isset($data['message'])) return null;
-		return $data;
+		// the queue holds its texts in UTF-8: here they are in the application's encoding again
+		return from_utf8($data);
 	};
-	$data = preg_match('/^[a-f0-9]{32}$/', $queue) ? $readQueue() : null;
+	$data = ($folder['usable'] && preg_match('/^[a-f0-9]{32}$/', $queue)) ? $readQueue() : null;
 
 	// the queue written in full under a temporary name, then put in place
 	$writeQueue = function($data) use ($queueFile) {
 		$temp = $queueFile . '.' . bin2hex(random_bytes(4));
-		$text = json_encode($data, JSON_INVALID_UTF8_SUBSTITUTE);
+		$text = json_utf8($data, JSON_INVALID_UTF8_SUBSTITUTE);
 		if($text === false || @file_put_contents($temp, $text) !== strlen($text) || !@rename($temp, $queueFile)) {
 			@unlink($temp);
 			return false;
@@ -53,7 +55,7 @@
 		while(ob_get_level()) ob_end_clean();
 		http_response_code($status);
 		header('Content-Type: application/json; charset=utf-8');
-		echo json_encode($body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+		echo json_utf8($body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
 		exit;
 	};
 

@@ -372,7 +372,7 @@ HTML
 
 <form method="post" action="pageSettings.php" class="form-horizontal">
 	<?php echo csrf_token(); ?>
-	<?php echo HtmlTemplate::render('<input type="hidden" name="drawnSettings" value="<%%VALUES%%>">', ['VALUES' => (string) json_encode(settings_form_values($adminConfig), JSON_INVALID_UTF8_SUBSTITUTE)]); ?>
+	<?php echo HtmlTemplate::render('<input type="hidden" name="drawnSettings" value="<%%VALUES%%>">', ['VALUES' => (string) json_utf8(settings_form_values($adminConfig), JSON_INVALID_UTF8_SUBSTITUTE)]); ?>
 
 	<div class="form-group" style="margin-top: 2em; margin-bottom: 2em;">
 		<div class="col-sm-6">

@@ -192,7 +192,8 @@ HTML
 		Whether a form's field came back as the form was drawn: $drawn holds the values the form was
 		drawn with (its drawnValues, decoded), $posted what it sent. Line ends and blanks at the ends
 		count as the box shows them; a one-line box ($oneLine) shows no line breaks at all, and sends
-		its value without them. A field the form was not drawn with counts as changed.
+		its value without them. A field the form was not drawn with counts as changed. The drawn
+		values are JSON, in UTF-8 (json_utf8()); the posted one is in the application's encoding.
 	*/
 	function admin_field_untouched($drawn, $field, $posted, $oneLine = false) {
 		if(!is_array($drawn) || !array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
@@ -200,7 +201,7 @@ HTML
 			$value = str_replace(["\r\n", "\r"], "\n", (string) $value);
 			return trim($oneLine ? str_replace("\n", '', $value) : $value);
 		};
-		return $shown($posted) === $shown($drawn[$field]);
+		return $shown(to_utf8((string) $posted)) === $shown($drawn[$field]);
 	}
 
 	/*
@@ -224,4 +225,32 @@ HTML
 		</tr>
 HTML
 		, ['COLSPAN' => intval($colspan), 'ENTRIES' => SafeHtml::from(implode("\n", $entries))]);
+	}
+
+	/*
+		The folder of the mass mail's queues, which pageMail.php writes and pageSender.php sends from:
+		outside the web folder, in the system's temporary folder, under a name of the application's
+		own, made (closed to other users) when $make is true. It serves only as a folder of this
+		server's own user that no other user may enter: one of that name that another user of a
+		shared temporary folder made beforehand would let that user read the members' addresses and
+		change the mail. Answers ['path' => the folder, 'usable' => whether it serves].
+	*/
+	function admin_mail_queue_folder($make = false) {
+		$folder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
+		if($make && !is_dir($folder)) @mkdir($folder, 0700, true);
+		clearstatcache(true, $folder);
+		$usable = is_dir($folder) && !is_link($folder);
+		// on a system with users and modes: this user's folder, closed to the others
+		if($usable && DIRECTORY_SEPARATOR === '/') {
+			if(function_exists('posix_geteuid')) {
+				$own = (@fileowner($folder) === posix_geteuid());
+			} else {
+				// the owner of a file made in it is this process's user
+				$probe = @tempnam($folder, 'owner');
+				$own = ($probe !== false && dirname($probe) === $folder && @fileowner($probe) === @fileowner($folder));
+				if($probe !== false) @unlink($probe);
+			}
+			$usable = $own && ((@fileperms($folder) & 0077) === 0);
+		}
+		return ['path' => $folder, 'usable' => $usable];
 	}
