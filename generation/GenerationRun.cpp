@@ -145,6 +145,7 @@ std::string differingFilesNote(const std::vector<KeptFile>& kept) {
             case KeptFile::Why::EditedByHand: names += " (edited by hand)"; break;
             case KeptFile::Why::ProjectKeepsIt: names += " (kept by the overwrite choice)"; break;
             case KeptFile::Why::NoRecord: names += " (no record of how it was written)"; break;
+            case KeptFile::Why::ChangedAfterChoice: names += " (changed after it was chosen to be written)"; break;
         }
     }
     return std::to_string(kept.size()) + (one ? " file kept unchanged would" : " files kept unchanged would") +
@@ -467,7 +468,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         std::vector<KeptFile> kept;
         for (const std::string& rel : keptDiffering) {
             const GenFile* f = state.genFiles.find(rel);
-            kept.push_back({rel, f && f->editedByHand    ? KeptFile::Why::EditedByHand
+            kept.push_back({rel, f && f->changedAfterChoice ? KeptFile::Why::ChangedAfterChoice
+                                 : f && f->editedByHand    ? KeptFile::Why::EditedByHand
                                  : f && f->keptByProject ? KeptFile::Why::ProjectKeepsIt
                                                          : KeptFile::Why::NoRecord});
         }

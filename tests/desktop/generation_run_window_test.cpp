@@ -586,7 +586,10 @@ TEST_F(GenerationRunWindowTest, AFileChangedWhileTheDialogWaitsIsKept) {
     EXPECT_EQ(readAll((out / putBack).string()), mine);
     const std::vector<std::string> windowLog = logged();
     ASSERT_FALSE(windowLog.empty());
-    EXPECT_EQ(windowLog.back(), differingFilesNote({{edited, KeptFile::Why::EditedByHand}, {putBack, KeptFile::Why::EditedByHand}}));
+    EXPECT_EQ(windowLog.back(), differingFilesNote({{edited, KeptFile::Why::ChangedAfterChoice}, {putBack, KeptFile::Why::ChangedAfterChoice}}));
+    // ticked, then changed: said so, not called a file edited by hand since the run that wrote it
+    EXPECT_EQ(windowLog.back().find("edited by hand"), std::string::npos) << windowLog.back();
+    EXPECT_NE(windowLog.back().find(edited + " (changed after it was chosen to be written)"), std::string::npos) << windowLog.back();
     EXPECT_NE(std::find(windowLog.begin(), windowLog.end(), "Generating " + edited + " ... Skipped."), windowLog.end());
 
     // The next run proposes neither: nothing recorded them as written.
