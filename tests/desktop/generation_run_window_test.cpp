@@ -603,5 +603,79 @@ TEST_F(GenerationRunWindowTest, AFileChangedWhileTheDialogWaitsIsKept) {
     EXPECT_EQ(readAll((out / putBack).string()), mine);
 }
 
+// Cancel in the overwrite dialog cancels what was done in it: Skip All, then Cancel, then Save left
+// every file listed as one to keep in the saved project, so that the next command-line run kept pages
+// that the next design change made stale. The project's lists, the saved file and the folder stay as
+// they were, whether the dialog is left by its Cancel button or by Escape.
+TEST_F(GenerationRunWindowTest, CancelInTheOverwriteDialogChangesNothing) {
+    frmMain main(testDesktop());
+    const std::string projectFile = writeProject("cancelled", 2);
+    ASSERT_NO_FATAL_FAILURE(start(main, projectFile));
+    main.toolbarButtonClick("Generate", true);  // into the empty folder: no dialog
+    ASSERT_TRUE(fs::exists(out / "table1_view.php"));
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    const std::string keep = db->FilesToKeep, overwrite = db->FilesToOverwrite, saved = readAll(projectFile);
+    auto contents = [this] {
+        std::map<std::string, std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(out))
+            if (e.is_regular_file()) all[fs::relative(e.path(), out).generic_string()] = readAll(e.path().string());
+        return all;
+    };
+    const auto before = contents();
+
+    for (const char* how : {"cmdCancel", "Escape"}) {
+        SCOPED_TRACE(how);
+        int dialogs = 0, skipped = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
+                folder->Text1->setText(QString::fromStdString(out.string()));
+                folder->cmdOk->click();
+                return;
+            }
+            auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
+            if (!list || !list->isVisible()) return;
+            ++dialogs;
+            list->findChild<QPushButton*>("cmdSkipAllCode")->click();
+            list->findChild<QPushButton*>("cmdSkipAllApp")->click();
+            for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
+                for (int i = 0; i < files->count(); ++i) skipped += files->item(i)->checkState() == Qt::Unchecked;
+            if (std::string(how) == "Escape") {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(list, &press);
+            } else {
+                list->findChild<QPushButton*>(how)->click();
+            }
+        });
+        answer.start(0);
+        main.toolbarButtonClick("Generate", false);
+        answer.stop();
+        ASSERT_EQ(dialogs, 1);
+        EXPECT_GT(skipped, 100) << "every file was unticked in the dialog";
+        EXPECT_EQ(logged().back(), "PHP application generation process cancelled by user.");
+        EXPECT_EQ(db->FilesToKeep, keep);
+        EXPECT_EQ(db->FilesToOverwrite, overwrite);
+        EXPECT_TRUE(projectSaved) << "nothing to save";
+        EXPECT_EQ(contents(), before);
+        // Saved now, the project lists what it listed before the dialog.
+        ASSERT_TRUE(main.miFileSaveXML_Click());
+        EXPECT_EQ(readAll(projectFile), saved);
+        logOf(main)->cmdClose->click();
+    }
+
+    // The next run proposes every file as the run left it, as before the cancelled dialog.
+    std::set<std::string> unticked;
+    int dialogs = 0;
+    QTimer answer;
+    answerDialogs(answer, dialogs, [&](const std::string& name, QListWidgetItem* item) {
+        if (item->checkState() != Qt::Checked) unticked.insert(name);
+    });
+    answer.start(0);
+    main.toolbarButtonClick("Generate", false);
+    answer.stop();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_TRUE(unticked.empty()) << *unticked.begin();
+}
+
 }  // namespace
 }  // namespace dravona
