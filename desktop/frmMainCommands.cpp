@@ -73,7 +73,8 @@ void frmMain::miFileNew_Click() {
     if (ui_) ui_->projectReplaced();
     fileName_.clear();
     editor_->showProject();
-    desktop_.open.projectSaved = false;
+    // Nothing in it is the user's yet: closing it untouched asks nothing; the first change does.
+    desktop_.open.projectSaved = true;
     updateProject();
 }
 
