@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "base/TextEscaping.h"
+#include "model/DefaultValues.h"
 #include "model/Generals.h"
 #include "project/Settings.h"
 #include "model/ModelText.h"
@@ -1012,6 +1013,14 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
         const std::string lower = toLower(newName);
         if (templateIndex == ftDate && (lower.find("birth") != std::string::npos || lower == "dob"))
             field.pDefault.clear();
+        // A day the name brought as the default (today, for a date) is said.
+        if (const std::string meaning = defaultMeaning(field.pDataType, field.pDefault); !meaning.empty()) {
+            r.title = "New field";
+            r.message = "The new field " + table.name + "." + newName + " takes the default value \"" + field.pDefault +
+                        "\" (" + meaning + ") with the options of a " + toLower(dataTypeEditorName(field.pDataType)) +
+                        " field that its name brings: every new record starts with it. Clear the field's default "
+                        "value for none.";
+        }
     }
     queueStatement(project, table, alterChangeColumn(field, oldName));
     r.sqlMentions = sqlTextsMentioning(project, oldName);
