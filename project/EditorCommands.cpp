@@ -276,10 +276,6 @@ void deleteTable(MyDB& project, MyTable& table) {
     project.SchemaWasAltered();
 }
 
-namespace {
-
-// The statements queued in a table's AlterSQL, each whole with its closing ";;" (and the blank
-// that may stand before it): a ";;" inside a statement's default value ends no statement.
 std::vector<std::string> queuedStatements(const std::string& alter) {
     static const std::string head = "ALTER TABLE `%%TABLENAME%%` ";
     std::vector<std::string> out;
@@ -296,6 +292,8 @@ std::vector<std::string> queuedStatements(const std::string& alter) {
     if (start < alter.size()) out.push_back(alter.substr(start));
     return out;
 }
+
+namespace {
 
 // Drops the statements queued for the column that the field `name` stands for, walking back through
 // its renames. Returns the column's name on the server, or nullopt when its ADD was still queued
