@@ -1178,10 +1178,10 @@ FieldNodeLook fieldNodeLook(const MyField& f) {
 
 // ---- closing ----
 
-CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfter) {
+CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfter, bool changesSent) {
     CloseQuestions q;
     if (project.DBName.empty()) return q;
-    q.askGenerate = project.LastGenDate.size() > 1 && project.SchemaAltered && !unattended;
+    q.askGenerate = project.LastGenDate.size() > 1 && project.SchemaAltered && !unattended && !changesSent;
     q.askSave = !saved && !unattended && !uploadAfter;
     return q;
 }

@@ -217,6 +217,9 @@ struct CloseQuestions {
     bool askGenerate = false;
     bool askSave = false;
 };
-CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfterGenerate);
+// `changesSent`: a run sent the project's pending schema changes to its application since it was
+// saved (from the command line, say, which leaves them listed in the file).
+CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfterGenerate,
+                              bool changesSent = false);
 
 }  // namespace dravona

@@ -677,5 +677,48 @@ TEST_F(GenerationRunWindowTest, CancelInTheOverwriteDialogChangesNothing) {
     EXPECT_TRUE(unticked.empty()) << *unticked.begin();
 }
 
+// A run from the command line sends the pending changes of the saved project to its application and
+// leaves them listed in the file. Closing the project in the designer (File > New) then said that the
+// changes were not applied and offered to generate them: it asks nothing of them now, and still asks
+// once the project changed after the run.
+TEST_F(GenerationRunWindowTest, ChangesSentByACommandLineRunAreNotCalledUnapplied) {
+    frmMain main(testDesktop());
+    const std::string projectFile = writeProject("sent", 1);
+    ASSERT_NO_FATAL_FAILURE(start(main, projectFile));
+    main.toolbarButtonClick("Generate", true);  // into the empty folder: no dialog
+    ASSERT_TRUE(fs::exists(out / "updateDB.php"));
+    MyTable* table1 = db->tableByName("table1", false);
+    ASSERT_TRUE(table1);
+    ASSERT_TRUE(renameField(*db, *table1, *table1->fieldByName("field1", false), "full_name").accepted);
+    ASSERT_TRUE(db->SchemaAltered);
+    const auto closeQuestion = [&] {
+        questions.clear();
+        answers = {QMessageBox::Cancel};
+        main.miFileNew_Click();  // Cancel keeps the project open
+        return questions.empty() ? std::string() : questions[0];
+    };
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_NE(closeQuestion().find("those changes will NOT be applied"), std::string::npos) << "not sent yet";
+
+    const std::string command = std::string("'") + DRAVONA_PROGRAM + "' --generate '" + projectFile + "' --output '" +
+                                out.string() + "' > '" + (dir / "cli.txt").string() + "' 2>&1";
+    const auto commandLineRun = [&] {
+        ASSERT_EQ(std::system(command.c_str()), 0) << readAll((dir / "cli.txt").string());
+    };
+    ASSERT_NO_FATAL_FAILURE(commandLineRun());
+    ASSERT_NE(readAll((out / "updateDB.php").string()).find("full_name"), std::string::npos);
+
+    // A change saved since is not sent: closing asks.
+    ASSERT_TRUE(renameField(*db, *table1, *table1->fieldByName("field2", false), "phone").accepted);
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_NE(closeQuestion().find("those changes will NOT be applied"), std::string::npos) << "saved after the run";
+    EXPECT_EQ(db->DBName, "sent");
+
+    // Sent by the command line's run: New asks nothing and makes the new project.
+    ASSERT_NO_FATAL_FAILURE(commandLineRun());
+    EXPECT_EQ(closeQuestion(), "");
+    EXPECT_EQ(db->DBName, "new_app");
+}
+
 }  // namespace
 }  // namespace dravona
