@@ -20,6 +20,7 @@
 #include "desktop/frmPreferences.h"
 #include "desktop/frmTheme.h"
 #include "generation/RunState.h"
+#include "generation/WrittenFiles.h"
 #include "generators/GeneratorTable.h"
 #include "model/MyDB.h"
 #include "project/OpenProject.h"
@@ -55,8 +56,15 @@ bool frmMain::openProjectFile(const std::string& name) {
 bool frmMain::closeProject(bool quitting) {
     if (refusedWhileGenerating()) return false;
     if (!desktop_.open.isOpen()) return true;
-    // The editor asks to generate and to save first; its requests come back to this window.
-    if (!editor_->queryClose(quitting)) return false;
+    // The editor asks to generate and to save first; its requests come back to this window. A run
+    // from the command line sends the pending changes of the saved file without spending them in it:
+    // when the project is as saved and a run wrote its updateDB.php since, they were sent.
+    const MyDB& open = *desktop_.open.db;
+    const bool changesSent = open.SchemaAltered && desktop_.open.projectSaved && !fileName_.empty() &&
+                             !fileChangedOnDisk() && !open.OutputFolder.empty() &&
+                             writtenByARunSince(writtenFilesFolder(), open.OutputFolder, "updateDB.php",
+                                                writtenFileState(fileName_).modifiedNs);
+    if (!editor_->queryClose(quitting, changesSent)) return false;
     desktop_.open.db.reset();
     if (ui_) ui_->projectReplaced();
     fileName_.clear();
@@ -73,7 +81,8 @@ void frmMain::miFileNew_Click() {
     if (ui_) ui_->projectReplaced();
     fileName_.clear();
     editor_->showProject();
-    desktop_.open.projectSaved = false;
+    // Nothing in it is the user's yet: closing it untouched asks nothing; the first change does.
+    desktop_.open.projectSaved = true;
     updateProject();
 }
 

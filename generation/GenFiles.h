@@ -21,6 +21,7 @@ struct GenFile {
     bool isCode = false;                 // a code file (else an appearance file)
     bool editedByHand = false;           // changed since the run that wrote it: kept unless ticked
     bool asWritten = false;              // as the run that wrote it left it: written again unless unticked
+    bool changedAfterChoice = false;     // changed after the overwrite choice chose to write it: kept by this run
     std::string chosenDigest;            // MD5 of the content found when the choice was made, where it was read ("" otherwise)
     bool keptByProject = false;          // unticked by a user: the project records it among its files to keep
     std::string writtenDigest;           // MD5 of what the last recorded run wrote into it ("" when none is known)

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "generation/DatabaseChanges.h"
 #include "generation/GenFiles.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
@@ -145,6 +146,7 @@ std::string differingFilesNote(const std::vector<KeptFile>& kept) {
             case KeptFile::Why::EditedByHand: names += " (edited by hand)"; break;
             case KeptFile::Why::ProjectKeepsIt: names += " (kept by the overwrite choice)"; break;
             case KeptFile::Why::NoRecord: names += " (no record of how it was written)"; break;
+            case KeptFile::Why::ChangedAfterChoice: names += " (changed after it was chosen to be written)"; break;
         }
     }
     return std::to_string(kept.size()) + (one ? " file kept unchanged would" : " files kept unchanged would") +
@@ -341,9 +343,14 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         std::vector<std::string> hooks, edited;
     };
     std::vector<FormerFiles> formerHooks;
+    // The tables whose pages an earlier run wrote and that the project no longer has.
+    std::vector<std::string> noLongerServed;
     step("Looking for files of renamed tables", [&] {
         WrittenFiles written(choice.recordFolder, folder);
         written.load();
+        noLongerServed = tablesNoLongerServed(folder, prepared, [&written](const std::string& rel) {
+            return written.stateOf(rel) != WrittenFiles::Since::Unknown;
+        });
         for (const MyTable& t : prepared.Tables) {
             if (t.OriginalName.empty() || t.OriginalName == t.name || t.OriginalName.find('/') != std::string::npos) continue;
             const auto missing = [&](const std::string& rel) {
@@ -378,6 +385,9 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     // run's copy: whether the run had any to send is taken before it.
     const bool schemaChangesToSend = prepared.SchemaAltered;
     std::vector<std::string> keptDiffering;
+    // What the run does to the database (the summary names it): the changes updateDB.php takes, and
+    // the tables no longer served.
+    std::vector<std::string> databaseLines;
     {
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
@@ -390,6 +400,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         const FrozenLookups frozenLookups(prepared);
         // The schema changes waiting for the database, as the generators found them.
         const RunTouchedMembers queued = touchedMembers(prepared);
+        databaseLines = databaseChangesLines(queued, noLongerServed);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
         // What the run wrote, so that a later run tells files edited by hand since: recorded once
@@ -410,6 +421,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         for (const RunFailure& f : ctx.results.failures())
             if (f.file == "updateDB.php" && f.generator.empty() && f.table.empty()) {
                 requeueSchemaChanges(prepared, queued);
+                databaseLines = databaseChangesLines(RunTouchedMembers{}, noLongerServed);
                 break;
             }
     }
@@ -423,6 +435,16 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     else log.add(successLine(now));
     if (schemaChangesToSend && result.notFirstGeneration) {
         log.add("---");
+        if (!databaseLines.empty()) {
+            log.add("What this run does to the database, once the generated code is on the server and a page of the application is opened:");
+            log.setLastBold(true);
+            log.setLastBackColour(logNoticeBackColor);
+            for (const std::string& line : databaseLines) {
+                log.add(line);
+                log.setLastBold(true);
+                log.setLastBackColour(logNoticeBackColor);
+            }
+        }
         for (const char* line : {"In order to apply changes you made to fields and tables, you must upload",
                                  "the generated code to your server, then open any page of the application:",
                                  "the application then tries each change on its database. A change that",
@@ -467,7 +489,8 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         std::vector<KeptFile> kept;
         for (const std::string& rel : keptDiffering) {
             const GenFile* f = state.genFiles.find(rel);
-            kept.push_back({rel, f && f->editedByHand    ? KeptFile::Why::EditedByHand
+            kept.push_back({rel, f && f->changedAfterChoice ? KeptFile::Why::ChangedAfterChoice
+                                 : f && f->editedByHand    ? KeptFile::Why::EditedByHand
                                  : f && f->keptByProject ? KeptFile::Why::ProjectKeepsIt
                                                          : KeptFile::Why::NoRecord});
         }

@@ -91,7 +91,7 @@ std::string editedFilesNote(const std::vector<std::string>& kept);
 // The last line of a run that kept existing files which it would now write with other content:
 // each named, with why it was kept.
 struct KeptFile {
-    enum class Why { EditedByHand, ProjectKeepsIt, NoRecord };
+    enum class Why { EditedByHand, ProjectKeepsIt, NoRecord, ChangedAfterChoice };
     std::string fname;
     Why why = Why::NoRecord;
 };

@@ -59,6 +59,7 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         const WrittenFiles::Since since = f.fileDate ? written.stateOf(f.fname) : WrittenFiles::Since::Unknown;
         f.editedByHand = since == WrittenFiles::Since::Edited;
         f.asWritten = since == WrittenFiles::Since::AsWritten;
+        f.changedAfterChoice = false;
         // the content that the choice saw, for the last look before the file is replaced
         f.chosenDigest = f.asWritten ? written.writtenDigest(f.fname) : std::string();
         f.writtenDigest = written.writtenDigest(f.fname);

@@ -179,6 +179,7 @@ bool changedSinceChosen(RunContext& ctx, const std::string& rel) {
         return false;
     file->overWrite = false;
     file->editedByHand = true;
+    file->changedAfterChoice = true;
     file->asWritten = false;
     file->fileSize = static_cast<int64_t>(st.st_size);
     file->fileDate = st.st_mtime;
@@ -344,6 +345,7 @@ void RunContext::keepIfChangedBeforeRename(const std::string& rel, const std::st
         if (GenFile* f = files.find(rel)) {
             f->overWrite = false;
             f->editedByHand = true;
+            f->changedAfterChoice = true;
             f->asWritten = false;
             f->fileSize = static_cast<int64_t>(st.st_size);
             f->fileDate = st.st_mtime;
@@ -361,7 +363,7 @@ size_t RunContext::commit(const std::function<void(const std::string& flushedFol
         const std::string prefix = folder + "/";
         const std::string rel = kept.rfind(prefix, 0) == 0 ? kept.substr(prefix.size()) : kept;
         log.add("Generating " + rel + " ...");
-        log.completeLast(" Skipped (changed since the overwrite choice: kept as edited by hand).", skippedColour, false, false);
+        log.completeLast(" Skipped (changed since the overwrite choice: kept as it is now).", skippedColour, false, false);
         completedEntry_ = log.size() - 1;
         results.keptAtCommit(rel);
     }

@@ -99,6 +99,14 @@ WrittenFiles::Since WrittenFiles::stateOf(const std::string& rel) const {
     return digest == recorded.digest ? Since::AsWritten : Since::Edited;
 }
 
+bool writtenByARunSince(const std::string& recordFolder, const std::string& outputFolder, const std::string& rel,
+                        int64_t sinceNs) {
+    WrittenFiles written(recordFolder, outputFolder);
+    written.load();
+    return written.stateOf(rel) == WrittenFiles::Since::AsWritten &&
+           writtenFileState(outputFolder + "/" + rel).modifiedNs > sinceNs;
+}
+
 bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder,
                              const std::function<std::optional<WrittenFile>(const std::string& path)>& known,
                              const std::vector<std::string>& alsoWritten) {

@@ -59,6 +59,11 @@ private:
     std::map<std::string, WrittenFile> files_;
 };
 
+// Whether the file `rel` of `outputFolder` is as a recorded run (record in `recordFolder`) wrote it,
+// written after `sinceNs` (nanoseconds since the epoch).
+bool writtenByARunSince(const std::string& recordFolder, const std::string& outputFolder, const std::string& rel,
+                        int64_t sinceNs);
+
 // The folder of the records: "written-files" in the user's cache folder.
 std::string writtenFilesFolder();
 

@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "base/TextEscaping.h"
+#include "model/DefaultValues.h"
 #include "model/Generals.h"
 #include "project/Settings.h"
 #include "model/ModelText.h"
@@ -275,10 +276,6 @@ void deleteTable(MyDB& project, MyTable& table) {
     project.SchemaWasAltered();
 }
 
-namespace {
-
-// The statements queued in a table's AlterSQL, each whole with its closing ";;" (and the blank
-// that may stand before it): a ";;" inside a statement's default value ends no statement.
 std::vector<std::string> queuedStatements(const std::string& alter) {
     static const std::string head = "ALTER TABLE `%%TABLENAME%%` ";
     std::vector<std::string> out;
@@ -295,6 +292,8 @@ std::vector<std::string> queuedStatements(const std::string& alter) {
     if (start < alter.size()) out.push_back(alter.substr(start));
     return out;
 }
+
+namespace {
 
 // Drops the statements queued for the column that the field `name` stands for, walking back through
 // its renames. Returns the column's name on the server, or nullopt when its ADD was still queued
@@ -1012,6 +1011,14 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
         const std::string lower = toLower(newName);
         if (templateIndex == ftDate && (lower.find("birth") != std::string::npos || lower == "dob"))
             field.pDefault.clear();
+        // A day the name brought as the default (today, for a date) is said.
+        if (const std::string meaning = defaultMeaning(field.pDataType, field.pDefault); !meaning.empty()) {
+            r.title = "New field";
+            r.message = "The new field " + table.name + "." + newName + " takes the default value \"" + field.pDefault +
+                        "\" (" + meaning + ") with the options of a " + toLower(dataTypeEditorName(field.pDataType)) +
+                        " field that its name brings: every new record starts with it. Clear the field's default "
+                        "value for none.";
+        }
     }
     queueStatement(project, table, alterChangeColumn(field, oldName));
     r.sqlMentions = sqlTextsMentioning(project, oldName);
@@ -1171,10 +1178,10 @@ FieldNodeLook fieldNodeLook(const MyField& f) {
 
 // ---- closing ----
 
-CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfter) {
+CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfter, bool changesSent) {
     CloseQuestions q;
     if (project.DBName.empty()) return q;
-    q.askGenerate = project.LastGenDate.size() > 1 && project.SchemaAltered && !unattended;
+    q.askGenerate = project.LastGenDate.size() > 1 && project.SchemaAltered && !unattended && !changesSent;
     q.askSave = !saved && !unattended && !uploadAfter;
     return q;
 }

@@ -21,6 +21,9 @@ std::string alterDropColumn(const std::string& name);
 std::string alterAddUnique(const std::string& name);
 std::string alterDropUnique(const std::string& name);
 std::string alterAddIndex(const std::string& name);
+// The statements queued in a table's AlterSQL, each whole with its closing ";;" (and the blank
+// that may stand before it): a ";;" inside a statement's default value ends no statement.
+std::vector<std::string> queuedStatements(const std::string& alter);
 // Appends to the table's AlterSQL and brings the project's "schema altered" flag up to date.
 void queueStatement(MyDB& project, MyTable& table, const std::string& statement);
 
@@ -214,6 +217,9 @@ struct CloseQuestions {
     bool askGenerate = false;
     bool askSave = false;
 };
-CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfterGenerate);
+// `changesSent`: a run sent the project's pending schema changes to its application since it was
+// saved (from the command line, say, which leaves them listed in the file).
+CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfterGenerate,
+                              bool changesSent = false);
 
 }  // namespace dravona

@@ -1119,14 +1119,14 @@ void ProjectEditor::toggleHighlight() {
     node->setBackground(0, marked ? QBrush() : QBrush(yellow));
 }
 
-bool ProjectEditor::queryClose(bool quitting) {
+bool ProjectEditor::queryClose(bool quitting, bool changesSent) {
     unloadCanceled = false;
     if (desktop_.open.db && !desktop_.open.db->DBName.empty()) {
         if (!commitOpenPage()) {
             unloadCanceled = true;
             return false;
         }
-        const CloseQuestions asked = closeQuestions(*desktop_.open.db, desktop_.open.projectSaved, desktop_.generation.unattendedGeneration, desktop_.generation.uploadAfterGenerate);
+        const CloseQuestions asked = closeQuestions(*desktop_.open.db, desktop_.open.projectSaved, desktop_.generation.unattendedGeneration, desktop_.generation.uploadAfterGenerate, changesSent);
         if (asked.askGenerate) {
             const auto answer = question(
                 "Table/field changes not applied to your application",

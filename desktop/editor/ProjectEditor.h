@@ -137,7 +137,9 @@ public slots:
     // dropped, false when the close was refused (unloadCanceled is then set). `quitting`: the
     // program quits (the save question says "before exit"); false: only the project is closed,
     // to open another one, say.
-    bool queryClose(bool quitting = true);
+    // `changesSent`: the project's pending schema changes were sent to its application by a run
+    // since it was saved, so closing it asks nothing about them.
+    bool queryClose(bool quitting = true, bool changesSent = false);
 
 signals:
     // A committed change of the model (the saved flag is cleared).

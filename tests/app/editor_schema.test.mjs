@@ -214,3 +214,49 @@ test('the run names the owner\'s hook files and edited files of a renamed table\
   const again = await generateProject(renamed, out);
   assert.ok(!again.includes('was renamed from clients'), again.slice(-2000));
 });
+
+// A run over an installed application keeps two pages its owner edited: one whose generated part the
+// new design writes byte for byte as the last run did (it still fits), and one whose part changed (a
+// column it shows was renamed). Only the second is named as written differently: every page edited
+// by hand was named, so the one that failed could not be told from those that work. The summary
+// says what the run does to the database: the columns renamed and added, the table no longer served.
+test('the run names only the kept page that the design now writes otherwise, and what it does to the database', async (t) => {
+  // the fixture with a third table, deleted from the project before the run
+  const work = tempFolder('dravona-editor-summary-');
+  t.after(() => work.remove());
+  const withVisits = path.join(work.dir, 'editor-app.vnx');
+  fs.writeFileSync(withVisits, fs.readFileSync(path.join(fixtures, 'editor-app.vnx'), 'utf8').replace('</database>',
+    '<table><name>visits</name><caption><![CDATA[Visits]]></caption><field><caption><![CDATA[ID]]></caption><name>id</name>'
+    + '<dataType>4</dataType><length>10</length><autoIncrement>True</autoIncrement><notNull>True</notNull>'
+    + '<primaryKey>True</primaryKey><unsigned>True</unsigned></field></table>\n</database>'));
+  const app = await installedApp('editor-app', { projectFile: withVisits });
+  t.after(() => app.close());
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  sql('INSERT INTO `visits` (`id`) VALUES (1)', app.dbName);
+  const own = "<p class=\"owners-line\">The owner's line</p>";
+  const fits = 'templates/orders_templateDV.html', stale = 'templates/clients_templateDV.html';
+  for (const page of [fits, stale]) fs.appendFileSync(path.join(app.dir, page), `${own}\n`);
+
+  const edited = path.join(app.work, 'edited.vnx');
+  await editProject(app.project, edited, [{ renameField: ['clients', 'phone', 'telephone'] }, { newField: ['clients', 'email'] },
+    { deleteTable: ['visits'] }]);
+  const said = await generateProject(edited, app.dir);
+  const notes = said.split('\n').filter((line) => line.includes('would now be written differently'));
+  assert.equal(notes.length, 1, said.slice(-3000));
+  assert.ok(notes[0].startsWith(`1 file kept unchanged would now be written differently, so the application may not work as the project now describes it: ${stale} (edited by hand).`), notes[0]);
+  const summary = ['What this run does to the database, once the generated code is on the server and a page of the application is opened:',
+    'Table clients: column phone renamed to telephone; column email added.',
+    'Table visits: no longer in the project, so the application serves it to nobody.'].join('\n');
+  assert.ok(said.includes(`\n${summary}\n`), said.slice(-3000));
+
+  // both pages stay as the owner left them; the one that fits shows the owner's line with the record
+  for (const page of [fits, stale]) assert.ok(fs.readFileSync(path.join(app.dir, page), 'utf8').includes(own), page);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  const orders = await app.http.get('/orders_view.php?addNew_x=1');
+  assert.equal(orders.status, 200, orders.text.slice(0, 1000));
+  assert.ok(orders.text.includes(own), orders.text.slice(0, 3000));
+  assert.doesNotMatch(orders.text, /Unknown column|Fatal error|Warning:|Notice:/);
+  const columns = sql('SHOW COLUMNS FROM `clients`', app.dbName).map((r) => r[0]);
+  assert.ok(columns.includes('telephone') && columns.includes('email') && !columns.includes('phone'), `${columns}`);
+  assert.deepEqual(sql('SELECT `id` FROM `visits`', app.dbName), [['1']], 'the records of the table no longer served stay');
+});

@@ -945,6 +945,75 @@ TEST_F(FieldPageTest, DefaultsTheApplicationRefusesAreRefusedOnThePage) {
     EXPECT_EQ(field("birth").pDefault, "23:59");
 }
 
+// A limit refused because the default lies beyond it ("Change the default, or the limits") leaves the
+// focus in the limit's box, from where the Default box (or the other limit) can be reached and mended
+// without the refusal coming up again; leaving those boxes for another commits what they then hold.
+// While the refusal's message holds the focus, and until the page has it back, nothing is committed
+// again: the refusal came up twice and the keys typed after its first OK were lost.
+TEST_F(FieldPageTest, AfterALimitRefusedForTheDefaultTheDefaultCanBeMended) {
+    page->show();
+    page->activateWindow();
+    QApplication::processEvents();
+    show("credit");
+    page->PicField_txtDefault->setText("5");
+    ASSERT_TRUE(page->commit());
+    ASSERT_EQ(field("credit").pDefault, "5");
+    // the message takes the focus while it is up, as a message box does
+    page->showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
+        messages.push_back({title, text, icon});
+        page->PicField_txtCaption->setFocus();
+    };
+    // the focus leaves a box as a person's Tab or click moves it: to `to`, then the page settles
+    const auto moveTo = [](QWidget* to) {
+        to->setFocus();
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> mend;  // from the Min box, mends the page
+        const char* minimum;
+        const char* defaultValue;
+    };
+    const std::vector<Case> cases = {
+        {"the default mended in its box",
+         [&] {
+             moveTo(page->PicField_txtDefault);
+             QTest::keyClicks(page->PicField_txtDefault, "12");
+         },
+         "10", "12"},
+        {"the minimum typed again after the message",
+         [&] { QTest::keyClicks(page->PicField_txtMinValue, "2"); }, "2", "5"},
+    };
+    const double minBefore = field("credit").minValue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show("credit");
+        messages.clear();
+        moveTo(page->PicField_txtMinValue);
+        page->PicField_txtMinValue->setText("10");
+        moveTo(page->PicField_txtCaption);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains("below its minimum 10")) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains("Change the default, or the limits.")) << messages[0].text.toStdString();
+        EXPECT_TRUE(page->PicField_txtMinValue->hasFocus());
+        EXPECT_TRUE(page->PicField_txtMinValue->hasSelectedText()) << "the refused value is selected, to be typed over";
+        EXPECT_EQ(field("credit").minValue, minBefore);
+        c.mend();
+        EXPECT_EQ(messages.size(), 1u) << "moving among the boxes of the refusal commits nothing";
+        // the Max box is among them too
+        moveTo(page->PicField_txtMaxValue);
+        EXPECT_EQ(messages.size(), 1u);
+        moveTo(page->PicField_txtCaption);
+        EXPECT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+        EXPECT_EQ(page->PicField_txtMinValue->text().toStdString(), c.minimum);
+        EXPECT_EQ(field("credit").minValue, std::stod(c.minimum));
+        EXPECT_EQ(field("credit").pDefault, c.defaultValue);
+        // back as it was for the next case
+        field("credit").setMinValue("");
+        field("credit").pDefault = "5";
+    }
+}
+
 // A calculated field is read-only and not required: unticking Read Only (or ticking Required) turned
 // the calculation off in the saved file while the page went on showing it ticked, and the
 // application then saved new records with the field empty. The page refuses the change instead.

@@ -586,7 +586,10 @@ TEST_F(GenerationRunWindowTest, AFileChangedWhileTheDialogWaitsIsKept) {
     EXPECT_EQ(readAll((out / putBack).string()), mine);
     const std::vector<std::string> windowLog = logged();
     ASSERT_FALSE(windowLog.empty());
-    EXPECT_EQ(windowLog.back(), differingFilesNote({{edited, KeptFile::Why::EditedByHand}, {putBack, KeptFile::Why::EditedByHand}}));
+    EXPECT_EQ(windowLog.back(), differingFilesNote({{edited, KeptFile::Why::ChangedAfterChoice}, {putBack, KeptFile::Why::ChangedAfterChoice}}));
+    // ticked, then changed: said so, not called a file edited by hand since the run that wrote it
+    EXPECT_EQ(windowLog.back().find("edited by hand"), std::string::npos) << windowLog.back();
+    EXPECT_NE(windowLog.back().find(edited + " (changed after it was chosen to be written)"), std::string::npos) << windowLog.back();
     EXPECT_NE(std::find(windowLog.begin(), windowLog.end(), "Generating " + edited + " ... Skipped."), windowLog.end());
 
     // The next run proposes neither: nothing recorded them as written.
@@ -598,6 +601,123 @@ TEST_F(GenerationRunWindowTest, AFileChangedWhileTheDialogWaitsIsKept) {
     EXPECT_FALSE(proposedNew);
     EXPECT_NE(readAll((out / edited).string()).find(edit), std::string::npos);
     EXPECT_EQ(readAll((out / putBack).string()), mine);
+}
+
+// Cancel in the overwrite dialog cancels what was done in it: Skip All, then Cancel, then Save left
+// every file listed as one to keep in the saved project, so that the next command-line run kept pages
+// that the next design change made stale. The project's lists, the saved file and the folder stay as
+// they were, whether the dialog is left by its Cancel button or by Escape.
+TEST_F(GenerationRunWindowTest, CancelInTheOverwriteDialogChangesNothing) {
+    frmMain main(testDesktop());
+    const std::string projectFile = writeProject("cancelled", 2);
+    ASSERT_NO_FATAL_FAILURE(start(main, projectFile));
+    main.toolbarButtonClick("Generate", true);  // into the empty folder: no dialog
+    ASSERT_TRUE(fs::exists(out / "table1_view.php"));
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    const std::string keep = db->FilesToKeep, overwrite = db->FilesToOverwrite, saved = readAll(projectFile);
+    auto contents = [this] {
+        std::map<std::string, std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(out))
+            if (e.is_regular_file()) all[fs::relative(e.path(), out).generic_string()] = readAll(e.path().string());
+        return all;
+    };
+    const auto before = contents();
+
+    for (const char* how : {"cmdCancel", "Escape"}) {
+        SCOPED_TRACE(how);
+        int dialogs = 0, skipped = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
+                folder->Text1->setText(QString::fromStdString(out.string()));
+                folder->cmdOk->click();
+                return;
+            }
+            auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
+            if (!list || !list->isVisible()) return;
+            ++dialogs;
+            list->findChild<QPushButton*>("cmdSkipAllCode")->click();
+            list->findChild<QPushButton*>("cmdSkipAllApp")->click();
+            for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
+                for (int i = 0; i < files->count(); ++i) skipped += files->item(i)->checkState() == Qt::Unchecked;
+            if (std::string(how) == "Escape") {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(list, &press);
+            } else {
+                list->findChild<QPushButton*>(how)->click();
+            }
+        });
+        answer.start(0);
+        main.toolbarButtonClick("Generate", false);
+        answer.stop();
+        ASSERT_EQ(dialogs, 1);
+        EXPECT_GT(skipped, 100) << "every file was unticked in the dialog";
+        EXPECT_EQ(logged().back(), "PHP application generation process cancelled by user.");
+        EXPECT_EQ(db->FilesToKeep, keep);
+        EXPECT_EQ(db->FilesToOverwrite, overwrite);
+        EXPECT_TRUE(projectSaved) << "nothing to save";
+        EXPECT_EQ(contents(), before);
+        // Saved now, the project lists what it listed before the dialog.
+        ASSERT_TRUE(main.miFileSaveXML_Click());
+        EXPECT_EQ(readAll(projectFile), saved);
+        logOf(main)->cmdClose->click();
+    }
+
+    // The next run proposes every file as the run left it, as before the cancelled dialog.
+    std::set<std::string> unticked;
+    int dialogs = 0;
+    QTimer answer;
+    answerDialogs(answer, dialogs, [&](const std::string& name, QListWidgetItem* item) {
+        if (item->checkState() != Qt::Checked) unticked.insert(name);
+    });
+    answer.start(0);
+    main.toolbarButtonClick("Generate", false);
+    answer.stop();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_TRUE(unticked.empty()) << *unticked.begin();
+}
+
+// A run from the command line sends the pending changes of the saved project to its application and
+// leaves them listed in the file. Closing the project in the designer (File > New) then said that the
+// changes were not applied and offered to generate them: it asks nothing of them now, and still asks
+// once the project changed after the run.
+TEST_F(GenerationRunWindowTest, ChangesSentByACommandLineRunAreNotCalledUnapplied) {
+    frmMain main(testDesktop());
+    const std::string projectFile = writeProject("sent", 1);
+    ASSERT_NO_FATAL_FAILURE(start(main, projectFile));
+    main.toolbarButtonClick("Generate", true);  // into the empty folder: no dialog
+    ASSERT_TRUE(fs::exists(out / "updateDB.php"));
+    MyTable* table1 = db->tableByName("table1", false);
+    ASSERT_TRUE(table1);
+    ASSERT_TRUE(renameField(*db, *table1, *table1->fieldByName("field1", false), "full_name").accepted);
+    ASSERT_TRUE(db->SchemaAltered);
+    const auto closeQuestion = [&] {
+        questions.clear();
+        answers = {QMessageBox::Cancel};
+        main.miFileNew_Click();  // Cancel keeps the project open
+        return questions.empty() ? std::string() : questions[0];
+    };
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_NE(closeQuestion().find("those changes will NOT be applied"), std::string::npos) << "not sent yet";
+
+    const std::string command = std::string("'") + DRAVONA_PROGRAM + "' --generate '" + projectFile + "' --output '" +
+                                out.string() + "' > '" + (dir / "cli.txt").string() + "' 2>&1";
+    const auto commandLineRun = [&] {
+        ASSERT_EQ(std::system(command.c_str()), 0) << readAll((dir / "cli.txt").string());
+    };
+    ASSERT_NO_FATAL_FAILURE(commandLineRun());
+    ASSERT_NE(readAll((out / "updateDB.php").string()).find("full_name"), std::string::npos);
+
+    // A change saved since is not sent: closing asks.
+    ASSERT_TRUE(renameField(*db, *table1, *table1->fieldByName("field2", false), "phone").accepted);
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_NE(closeQuestion().find("those changes will NOT be applied"), std::string::npos) << "saved after the run";
+    EXPECT_EQ(db->DBName, "sent");
+
+    // Sent by the command line's run: New asks nothing and makes the new project.
+    ASSERT_NO_FATAL_FAILURE(commandLineRun());
+    EXPECT_EQ(closeQuestion(), "");
+    EXPECT_EQ(db->DBName, "new_app");
 }
 
 }  // namespace

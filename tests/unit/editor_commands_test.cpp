@@ -548,9 +548,12 @@ TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
     for (const auto& [name, def] : std::vector<std::pair<std::string, std::string>>{
              {"order_date", "1"}, {"date", "1"}, {"birth_date", ""}, {"Mother_Birth_Date", ""}}) {
         MyField* d = newField(*db, *c, commandSettings());
-        ASSERT_TRUE(renameField(*db, *c, *d, name).accepted) << name;
+        const RenameOutcome named = renameField(*db, *c, *d, name);
+        ASSERT_TRUE(named.accepted) << name;
         EXPECT_EQ(d->pDataType, dtDate) << name;
         EXPECT_EQ(d->pDefault, def) << name;
+        // the day the name brought is said
+        EXPECT_EQ(named.message.find("takes the default value \"1\" (today)") != std::string::npos, !def.empty()) << named.message;
     }
 
     MyField* other = addField(c, "x", dtInt);

@@ -433,7 +433,7 @@ TEST_F(FileWriterTest, AFileChangedBetweenStagingAndTheFinalRenameIsKept) {
         EXPECT_EQ(ctx->results.counts().generated, 0);
         EXPECT_EQ(ctx->results.counts().skipped, 1);
         EXPECT_EQ(ctx->results.keptDiffering(), std::vector<std::string>{"page.php"});
-        EXPECT_EQ(last().text, "Generating page.php ... Skipped (changed since the overwrite choice: kept as edited by hand).");
+        EXPECT_EQ(last().text, "Generating page.php ... Skipped (changed since the overwrite choice: kept as it is now).");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
     }
 }
