@@ -81,8 +81,7 @@ void frmMain::miFileNew_Click() {
     if (ui_) ui_->projectReplaced();
     fileName_.clear();
     editor_->showProject();
-    // Nothing in it is the user's yet: closing it untouched asks nothing; the first change does.
-    desktop_.open.projectSaved = true;
+    desktop_.open.projectSaved = false;
     updateProject();
 }
 
