@@ -90,8 +90,9 @@ Dravona.Validation = {
 		// the values of the group's controls as noted: a picker's own events as it starts change none
 		var values = function() { return group.find('input, select, textarea').map(function() { return String($j(this).val()); }).get().join('\n'); };
 		var noted = values();
-		group.off('.storedValueNote').on('change.storedValueNote input.storedValueNote dp.change.storedValueNote', function() {
-			if(values() === noted) return;
+		group.off('.storedValueNote').on('change.storedValueNote input.storedValueNote dp.change.storedValueNote', function(e) {
+			// a rich text's editor writes its box only as the form is sent
+			if(values() === noted && !(e.target && e.target.isContentEditable)) return;
 			group.off('.storedValueNote');
 			group.find('.stored-value-note').remove();
 			group.removeClass('has-warning');
