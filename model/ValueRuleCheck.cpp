@@ -85,12 +85,15 @@ std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed) {
                 return say("This field must be a number with up to [x] digits, including up to [y] decimal places.",
                            std::to_string(rule.digits), std::to_string(rule.decimals));
             }
-            // the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
+            // the number as the column checks it: rounded to its decimals where it has them (a
+            // FLOAT(8,3) takes 99999.999, which it keeps as the single-precision 100000), else a
+            // FLOAT in single precision
             double n = std::strtod(value.c_str(), nullptr);
-            if (rule.single && std::isfinite(n)) n = static_cast<double>(static_cast<float>(n));
             if (rule.decimals >= 0 && std::isfinite(n)) {
                 const double scale = std::pow(10.0, rule.decimals);
                 if (std::isfinite(n * scale)) n = std::round(n * scale) / scale;
+            } else if (rule.single && std::isfinite(n)) {
+                n = static_cast<double>(static_cast<float>(n));
             }
             if (!std::isfinite(n) || n < std::strtod(rule.low.c_str(), nullptr) || n > std::strtod(rule.high.c_str(), nullptr))
                 return between;

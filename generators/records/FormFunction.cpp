@@ -176,7 +176,7 @@ private:
         v_.list("FLOATS");
         for (const MyField& f : t_.Fields)
             if (f.pDataType == dtFloat && f.columnDecimals() > 0)
-                v_.add("FLOATS", fieldEntry(f).set("DECIMALS", std::to_string(f.columnDecimals())));
+                v_.add("FLOATS", fieldEntry(f).set("DECIMALS", std::to_string(f.columnDecimals())).set("DIGITS", std::to_string(f.columnDigits())));
         v_.list("LOADED_VALUES").list("NEW_COMBOS");
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;

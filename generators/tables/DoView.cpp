@@ -143,7 +143,7 @@ std::string viewPageTextOf(MyTable& t, const DataFormats& formats, const std::ve
         ++n;
         const ValueDisplay shown = fieldKind(f).display(f, formats);
         if (shown == ValueDisplay::CleanedHtml) richText += phpSingleQuoted(f.name) + ", ";
-        if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => " + std::to_string(f.columnDecimals()) + ", ";
+        if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => [" + std::to_string(f.columnDecimals()) + ", " + std::to_string(f.columnDigits()) + "], ";
         if (shown == ValueDisplay::FileLink) fileLinks += phpSingleQuoted(f.name) + ", ";
         if (std::string_view rule = fieldKind(f).exportRule(f, formats); !rule.empty())
             csvKinds += phpSingleQuoted(f.name) + " => " + phpSingleQuoted(std::string(rule)) + ", ";

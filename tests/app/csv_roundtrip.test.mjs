@@ -38,23 +38,24 @@ const records = [
     id: 1, t_tinyblob: '0xFF', t_blob: '0x00FF41', t_mediumblob: '0xC328', t_longblob: "'0x41'",
     t_varchar: "''", t_text: 'NULL', t_mediumtext: "''", t_unique: "'one'",
     t_time: "'838:59:59'", t_date: "'0000-00-00'", t_datetime: "'0000-00-00 00:00:00'", t_stamp: "'2024-11-03 05:30:00'",
-    t_int: '0', t_check: '1', t_color: '1', t_option: "'Plum'", t_tiny: 'NULL',
+    t_int: '0', t_check: '1', t_color: '1', t_option: "'Plum'", t_tiny: 'NULL', t_float83: '99999.999',
   },
   {
     id: 2, t_tinyblob: "''", t_blob: 'NULL', t_mediumblob: "'plain text, \"quoted\"'", t_longblob: '0x0D0A00',
     t_varchar: 'NULL', t_text: "''", t_mediumtext: "'line\\r\\nbreak'", t_unique: "'two'",
     t_time: "'-838:59:59'", t_date: "'2024-02-29'", t_datetime: "'2024-03-10 02:30:00'", t_stamp: "'2024-11-03 06:30:00'",
-    t_int: '-7', t_check: '0', t_color: 'NULL', t_option: 'NULL', t_tiny: '-128',
+    t_int: '-7', t_check: '0', t_color: 'NULL', t_option: 'NULL', t_tiny: '-128', t_float83: '-99999.999',
   },
   {
     id: 3, t_tinyblob: "'=1+1'", t_blob: "'-5'", t_mediumblob: "'0x'", t_longblob: "''",
     t_varchar: "'=A1'", t_text: "' edges '", t_mediumtext: 'NULL', t_unique: "''",
     t_time: "'00:00:00'", t_date: 'NULL', t_datetime: 'NULL', t_stamp: 'NULL',
-    t_int: 'NULL', t_check: 'NULL', t_color: '2', t_option: "''", t_tiny: '0',
+    t_int: 'NULL', t_check: 'NULL', t_color: '2', t_option: "''", t_tiny: '0', t_float83: '99999.99',
   },
 ];
 const columns = Object.keys(records[0]);
-const snapshot = () => rows(`SELECT ${columns.map((c) => `IFNULL(HEX(${c}), 'NULL')`).join(', ')} FROM kinds ORDER BY id`);
+// a FLOAT as the single-precision number it holds (HEX would write its rounded whole part)
+const snapshot = () => rows(`SELECT ${columns.map((c) => `IFNULL(HEX(${c === 't_float83' ? 'CONCAT(t_float83 + 0e0)' : c}), 'NULL')`).join(', ')} FROM kinds ORDER BY id`);
 
 test('the export of a table imports back into the emptied table as every column was, byte for byte', async () => {
   rows(`SET time_zone = '+00:00'; INSERT INTO kinds (${columns.join(', ')}) VALUES ${
@@ -65,7 +66,9 @@ test('the export of a table imports back into the emptied table as every column 
   const exported = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
   assert.equal(exported.status, 200);
   const text = exported.text.replace(/^\uFEFF/, '');
-  const [header] = parseCsv(text);
+  const [header, ...lines] = parseCsv(text);
+  // a FLOAT(8,3) at its limits as the column takes it back (the database writes the number it holds as 100000.000)
+  assert.deepEqual(lines.map((l) => l[header.indexOf('t_float83')]), ['99999.999', '-99999.999', '99999.99']);
 
   rows('DELETE FROM kinds');
   const mapping = Object.fromEntries(header.map((name, i) => [i, name]));

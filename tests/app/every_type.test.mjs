@@ -175,7 +175,7 @@ test('every kind of field stores what was typed, shows it as typed, exports it a
 const refusedInBrowser = [
   ['t_tiny', '128', 'integer between'], ['t_tiny_u', '-1', 'integer between'], ['t_zero', '-5', 'integer between'],
   ['t_big', '9223372036854775808', 'integer between'], ['t_big_u', '18446744073709551616', 'integer between'],
-  ['t_float83', '99999.999', 'number between'], ['t_float83', '1.2345', '3 decimal'], ['t_double164', '1e12', 'up to 16 digits'],
+  ['t_float83', '100000', 'up to 8 digits'], ['t_float83', '1.2345', '3 decimal'], ['t_double164', '1e12', 'up to 16 digits'],
   ['t_double164', '1.23456', '4 decimal'], ['t_dec', '3.999', '2 decimal'], ['t_dec', '0.005', '2 decimal'],
   ['t_dec_u', '-1', 'number between'], ['t_year', '24', 'integer between'], ['t_year', '2156', 'integer between'],
   ['t_char1', 'ab', 'hold 1 character.'], ['t_varchar5', '😀😀😀😀😀😀', 'up to 5 characters'],
@@ -502,10 +502,11 @@ test('values written outside the form that break their fields\' rules, and a loo
   const posts = [];
   const { page, errors } = await openForm(`SelectedID=${id}`);
   page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) posts.push(r.url()); });
-  // shown as stored (the float as the form draws it), each noted with the rule it breaks; not as an error
+  // shown as stored (a FLOAT(8,3) at its limit as the limit, which the column takes back), each
+  // that breaks its field's rule noted with that rule; not as an error
   assert.deepEqual(await Promise.all(['t_ranged', 't_year', 't_email', 't_float83', 't_tiny_u'].map((f) => page.inputValue(`#${f}`))),
-    ['99', '0000', 'not an email', '100000', '0']);
-  assert.deepEqual((await noted(page)).sort(), ['t_email', 't_float83', 't_ranged', 't_year']);
+    ['99', '0000', 'not an email', '99999.999', '0']);
+  assert.deepEqual((await noted(page)).sort(), ['t_email', 't_ranged', 't_year']);
   assert.deepEqual(await page.evaluate(() => $j('.help-block.error').length), 0);
   await page.waitForFunction(() => $j('.lookup-not-found').length === 1);
   assert.deepEqual(await page.evaluate(() => [$j('.lookup-not-found').text(), $j('.lookup-not-found').closest('.form-group').find('#t_color-container').length]), ['Record not found.', 1]);
@@ -526,10 +527,22 @@ test('values written outside the form that break their fields\' rules, and a loo
   await again.page.click('#update');
   await again.page.waitForFunction(() => $j('.form-group:has(#t_ranged)').hasClass('has-error') && !$j('#update').prop('disabled'));
   assert.match(await fieldMessage(again.page, 't_ranged'), /integer between/i);
-  assert.deepEqual((await noted(again.page)).sort(), ['t_email', 't_float83', 't_year'], 'the changed field loses its note');
+  assert.deepEqual((await noted(again.page)).sort(), ['t_email', 't_year'], 'the changed field loses its note');
   assert.equal(posts.length, 1, 'only the first save was sent');
   assert.deepEqual(again.errors, []);
   await again.page.close();
+
+  // Save as copy keeps every value as stored, the FLOAT at its limit too
+  const copy = await openForm(`SelectedID=${id}`);
+  await Promise.all([copy.page.waitForURL(/record-added-ok=/), copy.page.click('#insert')]);
+  const [[copyId]] = rows('SELECT MAX(id) FROM kinds');
+  assert.notEqual(copyId, id);
+  const source = hexRow(id), copied = hexRow(copyId);
+  const keyless = (row) => row.filter((_, i) => allColumns[i] !== 'id');
+  assert.deepEqual(keyless(copied), keyless(source), 'the copy holds what its source holds');
+  assert.deepEqual(rows(`SELECT CONCAT(t_float83 + 0e0) FROM kinds WHERE id = ${copyId}`), [['100000']]);
+  assert.deepEqual(copy.errors, []);
+  await copy.page.close();
 });
 
 test('two people on one record: changes of different fields both stay; the later change of the same field is refused, showing the other value and keeping what was typed', async () => {

@@ -391,6 +391,54 @@ test('in Chromium the time and date-time pickers attach without marking the form
   }
 });
 
+test('in Chromium values that no control of the form shows are shown as stored or noted, kept on a save of another field: a TIME beyond a day, the zero date, a radio lookup whose parent is gone', async () => {
+  const rows = (s) => sql(s, places.dbName);
+  // [the time, the date and time, the date] as another program stored them
+  const cases = [['838:59:59', '0000-00-00 00:00:00', '0000-00-00'], ['-01:30:00', '2020-05-06 07:08:00', '0000-00-00'], ['24:00:00', '0000-00-00 00:00:00', '2001-02-03']];
+  for (const [n, [opens, visited, founded]] of cases.entries()) {
+    const id = 10 + n;
+    rows(`INSERT INTO places (id, name, country, region, city, kind, opens, visited, founded) VALUES (${id}, 'Odd ${n}', 1, 1, 1, 99, '${opens}', '${visited}', '${founded}')`);
+    rows(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '${id}', 'admin', 2, 0, 0)`);
+    const before = rows(`SELECT HEX(CONCAT_WS('|', opens, visited, founded, kind)) FROM places WHERE id = ${id}`);
+    const { page, seen, wait, close } = await openPage(places.http, `/places_view.php?SelectedID=${id}`);
+    try {
+      // the radio list came: no option ticked, noted as the drop-down notes a parent that is gone
+      await wait(() => $j('input[name=kind]').length === 2 && $j('.lookup-not-found').length === 1 && $j('#opens').data('timepicker') !== undefined);
+      assert.equal(await page.evaluate(() => $j('input[name=kind]:checked').length), 0);
+      assert.equal(await page.evaluate(() => $j('.lookup-not-found').closest('.form-group').find('#kind-container').length), 1);
+      // shown as stored, each noted with the rule it breaks (not as an error)
+      assert.equal(await page.inputValue('#opens'), opens);
+      const shownVisited = visited.startsWith('0000') ? visited : '06-05-2020 07:08:00';
+      assert.equal(await page.inputValue('#visited'), shownVisited);
+      const notes = await page.evaluate(() => $j('.stored-value-note').map((i, e) => { const g = $j(e).closest('.form-group'); return g.find('select').last().attr('id') || g.find('input').attr('id'); }).get().sort());
+      const expected = ['opens'];
+      if (visited.startsWith('0000')) expected.push('visited');
+      if (founded.startsWith('0000')) expected.push('founded');
+      assert.deepEqual(notes, expected.sort());
+      if (founded.startsWith('0000')) assert.match(await page.evaluate(() => $j('.form-group:has(#founded) .stored-value-note').text()), /^0000-00-00 /);
+      // leaving the time box as drawn keeps it as stored, without an error
+      await page.click('#opens');
+      await page.press('#opens', 'Tab');
+      assert.equal(await page.inputValue('#opens'), opens);
+      assert.equal(await page.evaluate(() => $j('.help-block.error:visible').length), 0);
+      // a save of another field keeps them byte for byte
+      await page.fill('#name', `Odd ${n} changed`);
+      await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+      assert.deepEqual(rows(`SELECT HEX(CONCAT_WS('|', opens, visited, founded, kind)) FROM places WHERE id = ${id}`), before);
+      assert.deepEqual(rows(`SELECT name FROM places WHERE id = ${id}`), [[`Odd ${n} changed`]]);
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await close();
+    }
+  }
+  // the read-only form and the print show them as stored
+  const view = await viewer.get('/places_view.php?SelectedID=10');
+  assert.match(view.text, /<div class="form-control-static">0000-00-00<\/div>/);
+  const print = await viewer.get('/places_view.php?SelectedID=10&dvprint_x=1');
+  assert.match(print.text, /0000-00-00 00:00:00/);
+  assert.match(print.text, /838:59:59/);
+});
+
 test('in Chromium a member who may only view gets static text; stored markup and script links run nothing', async () => {
   for (const id of [1, 2]) {
     const { page, seen, wait, close } = await openPage(viewer, `/places_view.php?SelectedID=${id}`);

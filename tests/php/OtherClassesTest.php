@@ -229,6 +229,15 @@ final class OtherClassesTest extends LibTestCase {
 		$c->DefaultDate = '';
 		$this->assertSame('', $c->GetHTML(true));
 		$this->assertSame(3, substr_count($c->GetHTML(), '<option value="" selected></option>'), 'empty while unset');
+		$this->assertStringContainsString('data-stored=""', $c->GetHTML());
+
+		// a stored value that is no date is shown as stored, and named on the drop-downs for the form's note
+		foreach(['0000-00-00', '2024-02-30'] as $stored) {
+			$c->DefaultDate = $stored;
+			$this->assertSame($stored, $c->GetHTML(true));
+			$this->assertStringContainsString('id="born-date-combo" data-stored="' . $stored . '"', $c->GetHTML());
+			$this->assertSame(3, substr_count($c->GetHTML(), '<option value="" selected></option>'));
+		}
 
 		$_REQUEST = ['bornDay' => '31', 'bornMonth' => '12', 'bornYear' => '1999'];
 		$this->assertSame('1999-12-31', Request::dateComponents('born'));

@@ -35,7 +35,7 @@ TEST(DateTimeFamily, TheColumnsRulesReachEveryKindAndTheKindsOwnControlWins) {
          [](MyTable* t) { return addField(t, "due", dtDate, 0); },
          {"'due' => Request::dateComponents('due', ''),", "$combos['due'] = new DateCombo;",
           "$combos['due']->DateFormat = \"dmy\";", "$combos['due']->DefaultDate = $row['due'];",
-          "$slots['VALUE(due)'] = app_datetime($urow['due']);", "$slots['COMBOTEXT(due)'] = SafeHtml::from($combos['due']->GetHTML(true));",
+          "$slots['VALUE(due)'] = DateTimeValue::shownDate($urow['due'], 'date');", "$slots['COMBOTEXT(due)'] = SafeHtml::from($combos['due']->GetHTML(true));",
           "'$j(\\'#due-dd, #due-mm, #due\\').prop(\\'disabled\\', true)"},
          {}},
         {"lookup storing a date and time",
@@ -45,7 +45,7 @@ TEST(DateTimeFamily, TheColumnsRulesReachEveryKindAndTheKindsOwnControlWins) {
              return f;
          },
          {"'seen' => mysql_datetime(Request::lookup('seen', '')),", "$combos['seen'] = new DataCombo;",
-          "$slots['VALUE(seen)'] = app_datetime($urow['seen'], 'dt');", ".datetimepicker({"},
+          "$slots['VALUE(seen)'] = DateTimeValue::shownDate($urow['seen'], 'datetime');", ".datetimepicker({"},
          {"$combos['seen'] = new DateCombo;"}},
         {"auto-fill of a date and time",
          [](MyTable* t) {

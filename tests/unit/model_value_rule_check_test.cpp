@@ -40,6 +40,10 @@ TEST(ValueRuleCheck, EachKindSaysWhatTheApplicationSays) {
         {"not a number", fieldOf(dtDecimal, 10, 2), "5,5", "This field must be a number between -99999999.99 and 99999999.99."},
         {"a whole decimal", fieldOf(dtDecimal, 4, 0), "1.5", "This field must be a whole number with up to 4 digits."},
         {"a float beyond single precision", fieldOf(dtFloat), "1e39", "This field must be a number between -3.402823466e+38 and 3.402823466e+38."},
+        // the column takes its limits, which it keeps as the single-precision 100000
+        {"a float at its limit", fieldOf(dtFloat, 8, 3), "99999.999", ""},
+        {"a float at its lower limit", fieldOf(dtFloat, 8, 3), "-99999.999", ""},
+        {"a float beyond its digits", fieldOf(dtFloat, 8, 3), "100000", "This field must be a number with up to 8 digits, including up to 3 decimal places."},
         {"an integer", fieldOf(dtTinyInt), " 127 ", ""},
         {"an integer beyond", fieldOf(dtTinyInt), "128", "This field must be an integer between -128 and 127."},
         {"a big integer compared as digits", fieldOf(dtBigInt), "9223372036854775808",

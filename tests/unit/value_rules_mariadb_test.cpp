@@ -60,7 +60,7 @@ TEST(ValueRulesOnMariaDB, TheColumnHoldsWhatTheRuleAcceptsAndRefusesWhatItRefuse
         {"big", dtBigInt, 0, 0, false, false, {"9100000000000000000"}, {"9223372036854775808", "-9223372036854775809"}},
         {"big unsigned", dtBigInt, 20, 0, true, false, {"18000000000000000001"}, {"18446744073709551616", "-1"}},
         {"float", dtFloat, 0, 0, false, false, {"0.15", "-1e38"}, {"1e39"}},
-        {"float 8,3", dtFloat, 8, 3, false, false, {"-12345.678"}, {"100000", "99999.9999"}},
+        {"float 8,3", dtFloat, 8, 3, false, false, {"-12345.678", "99999.999", "-99999.999"}, {"100000", "99999.9999"}},
         {"double", dtDouble, 0, 0, false, false, {"1.5e300", "-2.5"}, {"1e309"}},
         {"double 16,4", dtDouble, 16, 4, false, false, {"123456789012.3456"}, {"1000000000000"}},
         {"double 5,0 unsigned", dtDouble, 5, 0, true, false, {"99999"}, {"-1", "100000"}},

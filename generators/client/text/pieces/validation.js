@@ -72,12 +72,28 @@ Dravona.Validation = {
 		var text = rule.kind == 'text' ? v._sentText(name) : v._value(name);
 		var message = text.length ? v._ruleError(rule, text) : '';
 		if(message === '') return;
+		v.noteStored(name, message);
+	},
+
+	/*
+	 notes under field `name` that its stored value is one the field does not take (`message`, HTML):
+	 a warning, not an error; the note goes once the field changes
+	*/
+	noteStored: function(name, message) {
+		var field = $j(document.getElementById(name));
+		if(!field.length) return;
 		var group = field.closest('.form-group');
 		var note = $j('<div class="help-block stored-value-note"></div>').html(message);
 		group.find('.stored-value-note').remove();
 		group.addClass('has-warning');
 		note.insertAfter(field.closest('.input-group').length ? field.closest('.input-group') : field);
-		group.one('change input dp.change', function() {
+		// the values of the group's controls as noted: a picker's own events as it starts change none
+		var values = function() { return group.find('input, select, textarea').map(function() { return String($j(this).val()); }).get().join('\n'); };
+		var noted = values();
+		group.off('.storedValueNote').on('change.storedValueNote input.storedValueNote dp.change.storedValueNote', function(e) {
+			// a rich text's editor writes its box only as the form is sent
+			if(values() === noted && !(e.target && e.target.isContentEditable)) return;
+			group.off('.storedValueNote');
 			group.find('.stored-value-note').remove();
 			group.removeClass('has-warning');
 		});
@@ -123,10 +139,12 @@ Dravona.Validation = {
 						: say('field must be number with max x digits and y decimals', rule.digits, rule.decimals, 'locale-int'))
 					: say('field must be number between x and y', rule.low, rule.high, '');
 
-			// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
+			// the number as the column checks it: rounded to its decimals where it has them (a
+			// FLOAT(8,3) takes 99999.999, which it keeps as the single-precision 100000), else a
+			// FLOAT in single precision
 			var number = Number(value);
-			if(rule.single && isFinite(number)) number = Math.fround(number);
 			if(rule.decimals >= 0 && isFinite(number)) number = Number(number.toFixed(Math.min(rule.decimals, 100)));
+			else if(rule.single && isFinite(number)) number = Math.fround(number);
 			return (isFinite(number) && number >= rule.low && number <= rule.high) ? '' : say('field must be number between x and y', rule.low, rule.high, '');
 		}
 

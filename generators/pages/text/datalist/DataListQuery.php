@@ -525,8 +525,11 @@ class DataListQuery {
 					? function($value) { return DateTimeValue::exported($value, 'timestamp'); }
 					: function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
 			} elseif(is_array($this->options->FloatFields) && isset($this->options->FloatFields[$name])) {
-				$decimals = (int) $this->options->FloatFields[$name];
-				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
+				// the column's decimals, or its decimals and digits
+				$column = (array) $this->options->FloatFields[$name];
+				$decimals = (int) $column[0];
+				$digits = isset($column[1]) ? (int) $column[1] : null;
+				$readings[$n] = function($value) use ($decimals, $digits) { return ($value === null ? null : shown_float($value, $decimals, $digits)); };
 			} elseif(($kind = $kinds[$name] ?? null) === 'checkbox') {
 				$readings[$n] = function($value) { return CheckBoxValue::exported($value); };
 			} elseif(in_array($kind, ['date', 'datetime', 'time', 'timestamp'], true)) {

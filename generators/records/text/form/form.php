@@ -149,7 +149,7 @@ function {{TABLE}}_form_record($selectedId, $combos) {
 	}
 	/* {{#FLOATS}} */
 	// a single-precision number with the decimals it needs
-	$row['{{FIELD}}'] = shown_float($row['{{FIELD}}'], {{DECIMALS}});
+	$row['{{FIELD}}'] = shown_float($row['{{FIELD}}'], {{DECIMALS}}, {{DIGITS}});
 	/* {{/FLOATS}} */
 	/* {{#LOADED_VALUES}} */
 	/* {{#COMBO}} */
@@ -256,7 +256,11 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 
 				},
 				success: function(html) {
-					$j('#{{FIELD}}-container__RAND__').html(html).find('input[name={{FIELD}}]').on('change', function() { {{FIELD}}_changed__RAND__(); });
+					var asked = String(Dravona.current_{{FIELD}}__RAND__.value), container = $j('#{{FIELD}}-container__RAND__');
+					container.html(html).find('input[name={{FIELD}}]').on('change', function() { {{FIELD}}_changed__RAND__(); });
+					// a stored key whose parent record is gone ticks no option: noted as the drop-down notes
+					// it; the record keeps it
+					if(container.find('input[name={{FIELD}}]').length) Dravona.lookupNotFound(container, asked !== '' && asked !== '<?php echo empty_lookup_value; ?>' && !container.find('input[name={{FIELD}}]:checked').length);
 				},
 				complete: function() { {{FIELD}}_changed__RAND__() },
 			});

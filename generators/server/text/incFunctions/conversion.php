@@ -36,14 +36,22 @@
 	/**
 	 * A FLOAT(M,D) column's value $text (as the database writes it, D decimals) with the decimals
 	 * that the single-precision number it holds needs: 99999.99 stored is shown so, not as
-	 * 99999.992. Other texts come back as they are.
+	 * 99999.992. Given M ($digits), a number at the column's limit is written as the limit: FLOAT(8,3)
+	 * holds 99999.999 as the single-precision 100000, which the database writes as 100000.000 and
+	 * the column would not take back; 99999.999 is the same number and the column takes it. Other
+	 * texts come back as they are.
 	 */
-	function shown_float($text, $decimals) {
+	function shown_float($text, $decimals, $digits = null) {
 		$text = (string) $text;
 		if(!is_numeric($text) || !is_finite((float) $text)) return $text;
 		$single = function($number) { return unpack('g', pack('g', (float) $number))[1]; };
 		$held = $single($text);
-		for($places = 0; $places <= max(0, (int) $decimals); $places++) {
+		$decimals = max(0, (int) $decimals);
+		if($digits !== null && (int) $digits > $decimals) {
+			$limit = str_repeat('9', (int) $digits - $decimals) . ($decimals ? '.' . str_repeat('9', $decimals) : '');
+			if(abs($held) >= $single($limit)) return ($held < 0 ? '-' : '') . $limit;
+		}
+		for($places = 0; $places <= $decimals; $places++) {
 			$shown = sprintf("%.{$places}F", $held);
 			if($single($shown) == $held) return $shown;
 		}

@@ -121,16 +121,14 @@
 	########################################################################
 	function time24($t = false) {
 		if($t === false) $t = date('Y-m-d H:i:s'); // time now if $t not passed
-		elseif(!$t) return ''; // empty string if $t empty
-
-		return date('H:i:s', intval(strtotime($t)));
+		// the time of a date and time, or a TIME as stored where no clock shows it (838:59:59)
+		return DateTimeValue::shownTime($t, 24);
 	}
 	########################################################################
 	function time12($t = false) {
 		if($t === false) $t = date('Y-m-d H:i:s'); // time now if $t not passed
-		elseif(!$t) return ''; // empty string if $t empty
-
-		return date('h:i:s A', intval(strtotime($t)));
+		// the time of a date and time, or a TIME as stored where no clock shows it (838:59:59)
+		return DateTimeValue::shownTime($t, 12);
 	}
 	########################################################################
 	function normalize_path($path) {

@@ -21,7 +21,12 @@ class DateCombo {
 		list($y, $m, $d) = $this->date();
 		$order = $this->order();
 
+		// a stored value that is no date (the zero date, a day that the month lacks) is shown as
+		// stored where the date is text, and named on the drop-downs (data-stored) for the form's note
+		$stored = trim((string) $this->DefaultDate);
+		$odd = (!$y && $stored !== '');
 		if($readOnly) {
+			if($odd) return HtmlTemplate::render('<%%DATE%%>', ['DATE' => $stored]);
 			if(!$y) return '';
 			$sep = defined('datalist_date_separator') ? datalist_date_separator : '/';
 			$vals = ['d' => sprintf('%02d', $d), 'm' => sprintf('%02d', $m), 'y' => sprintf('%04d', $y)];
@@ -46,10 +51,10 @@ class DateCombo {
 
 		$html = '';
 		foreach($order as $k) $html .= $selects[$k] . ' ';
-		return HtmlTemplate::render(self::SELECTORS, ['FIELD' => $f, 'SELECTS' => SafeHtml::from($html)]);
+		return HtmlTemplate::render(self::SELECTORS, ['FIELD' => $f, 'STORED' => $odd ? $stored : '', 'SELECTS' => SafeHtml::from($html)]);
 	}
 
-	const SELECTORS = '<div class="input-group date-combo" id="<%%FIELD%%>-date-combo"><div class="form-inline"><%%SELECTS%%>'
+	const SELECTORS = '<div class="input-group date-combo" id="<%%FIELD%%>-date-combo" data-stored="<%%STORED%%>"><div class="form-inline"><%%SELECTS%%>'
 		. '<button type="button" class="btn btn-default fd-date-clearer" data-for="<%%FIELD%%>" title="Clear">'
 		. '<i class="glyphicon glyphicon-remove"></i></button></div></div>';
 	const SELECT = '<select name="<%%NAME%%>" id="<%%ID%%>" class="form-control"><option value=""<%%NONE%%>></option><%%OPTIONS%%></select>';

@@ -134,6 +134,36 @@ class DateTimeValue {
 		return "a date: write it as {$example}" . ($kind === 'date' ? '' : ", with a time after it such as {$times}");
 	}
 
+	/**
+	 * A stored time as the application shows it: a time of day (or the time of a date and time) in
+	 * 24 hours (13:05:00) or, for $hours 12, in 12 hours (01:05:00 PM); '' for an empty value. A TIME
+	 * that no clock shows (beyond a day, before its start, 24:00:00) and any text that is no time is
+	 * shown as stored, never as another time: the form, the lists and the prints all show it so.
+	 */
+	public static function shownTime($stored, $hours = 24) {
+		if($stored === null || $stored === false) return '';
+		$text = trim((string) $stored);
+		if($text === '' || $text === '0') return '';
+		if(!preg_match('/^(?:\d{4}-\d{1,2}-\d{1,2}[ T])?(\d{1,2}):(\d{2})(?::(\d{2}))?$/', $text, $m) || $m[1] > 23 || $m[2] > 59 || ($m[3] ?? 0) > 59)
+			return $text;
+		$h = (int) $m[1];
+		if((int) $hours !== 12) return sprintf('%02d:%02d:%02d', $h, $m[2], $m[3] ?? 0);
+		return sprintf('%02d:%02d:%02d %s', $h % 12 ? $h % 12 : 12, $m[2], $m[3] ?? 0, $h < 12 ? 'AM' : 'PM');
+	}
+
+	/**
+	 * A stored date ($kind 'date') or date and time ('datetime') as the application writes it
+	 * (app_datetime()); '' for an empty value. The zero date and any text that is no date (a day
+	 * that the month lacks, which a server may hold) are shown as stored, never as empty.
+	 */
+	public static function shownDate($stored, $kind = 'date') {
+		if($stored === null) return '';
+		$text = trim((string) $stored);
+		if($text === '') return '';
+		$shown = app_datetime($text, $kind === 'date' ? 'd' : 'dt');
+		return $shown === '' ? $text : $shown;
+	}
+
 	/** Whether $value, stored in a column of the date kind $kind, is one that no form takes: a TIME beyond a day, or the zero date. */
 	public static function beyondTheForm($value, $kind) {
 		if(!is_string($value) || $kind === '') return false;

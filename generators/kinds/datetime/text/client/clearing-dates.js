@@ -63,6 +63,12 @@ Dravona.limitDateDays = function() {
 };
 
 $j(function() {
+	// a stored value that no date's drop-downs show (the zero date) is noted with what is stored
+	$j('.date-combo[data-stored]').each(function() {
+		var stored = String($j(this).attr('data-stored') || ''), field = String(this.id || '').replace(/-date-combo$/, '');
+		if(!stored.length || !field.length || typeof Dravona.Validation._exampleMessage != 'function') return;
+		Dravona.Validation.noteStored(field, '<code>' + $j('<span></span>').text(stored).html() + '</code> ' + Dravona.Validation._exampleMessage('field must be valid date', 'd'));
+	});
 	Dravona.limitDateDays();
 	$j(document).on('change', '.date-combo select', function() { Dravona.limitDateDays(); });
 });

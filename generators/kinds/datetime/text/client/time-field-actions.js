@@ -112,6 +112,20 @@ Dravona.padTimePickerHours = function() {
 Dravona.padTimePickerHours();
 
 /*
+ * Attaches the time picker (`attach`) to the time box `box` around a stored TIME that no clock shows
+ * (838:59:59, -01:30:00, 24:00:00) or a text that is no time: the picker would make another time of
+ * it, so the box shows it as stored (and the form notes it) until the member changes it.
+ */
+Dravona.keepStoredTime = function(box, attach) {
+	var input = $j(box), stored = $j.trim(String(input.val() || ''));
+	var odd = stored.length && !/^([01]?[0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?(\s*[ap]\.?m?\.?)?$/i.test(stored);
+	if(odd) input.val('');
+	attach();
+	if(!odd) return;
+	input.val(stored).attr('data-stored-time', stored);
+};
+
+/*
  * Lets a time be typed into the time box `box` that has a time picker: the picker fills an empty
  * box with midnight when it opens, and that filling is selected, so that the first key typed
  * replaces it.
@@ -137,6 +151,8 @@ Dravona.letTimeBeTyped = function(box) {
 			}
 			if(!text.length || isTime(text)) return Dravona.Validation._mark(input.id, true, '');
 			e.stopImmediatePropagation();
+			// a stored TIME that no clock shows, as the box was drawn, keeps its note and is saved as stored
+			if(input.getAttribute('data-stored-time') === text) return;
 			Dravona.Validation._mark(input.id, false, Dravona.Validation._exampleMessage('field must be valid time', 't'), true);
 		};
 		input.addEventListener('blur', keep, true);

@@ -229,7 +229,7 @@
 		$written = [];
 		foreach($data as $field => $value) {
 			if(in_array($field, (array) $copied, true) && !in_array($field, $changed, true) && array_key_exists($field, $stored))
-				$data[$field] = $stored[$field];
+				$data[$field] = column_value($table, $field, $stored[$field]);
 			else
 				$written[] = $field;
 		}

@@ -12,10 +12,7 @@
 	function field_range_errors($table, $data, $stored = null) {
 		global $Translation;
 
-		// table => field => rule
-		$rules = [
-{{LIMITS}}
-		];
+		$rules = field_value_rules();
 		if(empty($rules[$table]) || !is_array($data)) return [];
 
 		$errors = [];
@@ -35,6 +32,24 @@
 			$errors[$field] = $caption . ': ' . (Charset::length($value) <= 20 && strpbrk($value, "\r\n") === false ? '"' . $value . '" ' . Charset::own("\u{2014}", '-') . ' ' : '') . $message;
 		}
 		return $errors;
+	}
+
+	// The rules of the typed values: table => field => rule (see field_rule_error()).
+	function field_value_rules() {
+		return [
+{{LIMITS}}
+		];
+	}
+
+	/**
+	 * A value of field $field of $table as the database wrote it, as the column takes it back: a
+	 * FLOAT(M,D) at its limit, written as the single-precision number it holds (100000.000 for
+	 * 99999.999), as the limit; any other value as it is.
+	 */
+	function column_value($table, $field, $value) {
+		$rule = field_value_rules()[$table][$field] ?? null;
+		if($value === null || !is_array($rule) || empty($rule['single']) || $rule['decimals'] < 0) return $value;
+		return shown_float($value, $rule['decimals'], $rule['digits']);
 	}
 
 	// The message of a value that breaks a field's rule (see field_range_errors()), '' for one that keeps it.
@@ -70,10 +85,12 @@
 							: $say('field must be number with max x digits and y decimals', $rule['digits'], $rule['decimals']))
 						: $say('field must be number between x and y', $rule['low'], $rule['high']));
 
-				// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
+				// the number as the column checks it: rounded to its decimals where it has them (a
+				// FLOAT(8,3) takes 99999.999, which it keeps as the single-precision 100000), else a
+				// FLOAT in single precision
 				$number = (float) $value;
-				if($rule['single'] && is_finite($number)) $number = unpack('g', pack('g', $number))[1];
 				if($rule['decimals'] >= 0 && is_finite($number)) $number = round($number, $rule['decimals']);
+				elseif($rule['single'] && is_finite($number)) $number = unpack('g', pack('g', $number))[1];
 				if(!is_finite($number) || $number < $rule['low'] || $number > $rule['high'])
 					return $say('field must be number between x and y', $rule['low'], $rule['high']);
 				return '';

@@ -52,6 +52,12 @@
 		$error = '';
 		insert($tableName, backtick_keys_once($data), $error);
 		if($error) {
+			// a number the column does not hold (a copy of a FLOAT at its limit, as the database wrote
+			// it) is refused in the words of the record page, naming the field
+			if(preg_match("/Out of range value for column '([^']+)'/i", $error, $m) && ($range = field_range_errors($tableName, array_intersect_key($data, [$m[1] => true])))) {
+				$errorMessage = reset($range);
+				return false;
+			}
 			// the database's own words (naming tables and columns) are for the administrator only
 			// (given as HTML: the message of a failed save is text)
 			$errorMessage = getLoggedAdmin() ? html_as_text($error) : $Translation["Couldn't save the new record"];
