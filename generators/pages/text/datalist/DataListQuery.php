@@ -457,14 +457,19 @@ class DataListQuery {
 	     foreign key: none, one of the parents without the value, or one that names no parent);
 	   - those whose value comes before V, the value at the page's last place;
 	   - those of value V (the records of the parents holding V), by their key.
-	 Null where the order is another, or where the records without a value can't be told apart by
-	 their foreign key cheaply, or a descending page reaches them: the caller reads the page by its
-	 sort as before. Every statement holds the page's own conditions.
+	 Null where the order is another, where the listed records are few among all (a narrow search:
+	 the walk would pass many records for each it lists), where the records without a value can't
+	 be told apart by their foreign key cheaply, or where a descending page reaches them: the
+	 caller reads the page by its sort as before. Every statement holds the page's own conditions.
 	*/
 	private function seekPageKeys($first) {
 		$key = trim((string) $this->options->PrimaryKey);
 		$count = intval($this->state->recordsPerPage);
 		if($key === '' || $count < 1 || !preg_match('/^order\s+by\s+(.*)$/is', trim((string) $this->order), $m)) return null;
+		// the walk reads records in the parent's order until the page is full: where the listed
+		// records are few among all (a narrow search), reading them all and sorting them costs less
+		$offset = max(0, intval($first) - 1);
+		if(intval($this->state->recordCount) < 20 * ($offset + $count)) return null;
 
 		// the order: a column (or a column of the list by its number), then the key the same way
 		$items = [];
@@ -503,7 +508,6 @@ class DataListQuery {
 		$desc = ($direction === 'desc');
 		$dir = ($desc ? 'DESC' : 'ASC');
 		$valued = ($shown ? "{$column} > ''" : "{$column} IS NOT NULL");
-		$offset = max(0, intval($first) - 1);
 		$statement = "FROM {$this->from} {$this->where}";
 		$eo = ['silentErrors' => true];
 		$values = function($query) use ($eo) {
@@ -538,17 +542,14 @@ class DataListQuery {
 		if(!count($at)) return null;
 		$value = "'" . makeSafe((string) $at[0]) . "'";
 
-		// the records whose value comes before it
+		// the records whose value comes before it: fewer than the page reaches, all read at once
 		$before = "{$valued} AND {$column} " . ($desc ? '>' : '<') . " {$value}";
-		$ahead = $values("SELECT COUNT(1) {$statement} AND {$before}");
+		$ahead = $values("SELECT {$key} {$statement} AND {$before} ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT " . ($offset + $count));
 		if($ahead === null) return null;
-		$ahead = intval($ahead[0]);
-		if($ahead > $offset) {
-			$part = $values("SELECT {$key} {$statement} AND {$before} ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT {$offset}, {$count}");
-			if($part === null) return null;
-			$keys = array_merge($keys, $part);
-			$count -= count($part);
-		}
+		$part = array_slice($ahead, $offset, $count);
+		$ahead = count($ahead);
+		$keys = array_merge($keys, $part);
+		$count -= count($part);
 
 		// those of that value, by their parents' keys where they are few
 		if($count > 0) {
