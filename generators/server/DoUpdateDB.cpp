@@ -2,6 +2,7 @@
 #include "generation/RunContext.h"
 #include "generators/server/DoUpdateDB.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -61,6 +62,32 @@ std::vector<std::string> updateDBAlterList(MyTable& table, bool charEncodingAlte
     return splitStatements(alter);
 }
 
+namespace {
+
+/*
+ The columns of table `parent` that a table page sorts by when sorted by a lookup's caption or an
+ auto-fill field of another table (a caption of one field, not a lookup of a lookup): an index on
+ each lets a page of records in that order be read by walking the parent in the index's order
+ instead of sorting every record. Only columns an index can hold whole (no text or byte objects,
+ no text longer than 768 characters: 3072 bytes in four-byte characters).
+*/
+std::vector<std::string> sortedParentColumns(MyDB& project, const MyTable& parent) {
+    std::vector<std::string> columns;
+    for (MyTable& t : project.Tables)
+        for (const MyField& f : t.Fields) {
+            if (f.ParentTable != parent.name || f.ParentCaptionField.empty() == f.ParentCaptionField2.empty() ||
+                !f.ParentCaptionSeparator.empty() || f.isLookupToLookup())
+                continue;
+            const std::string& name = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
+            const MyField* column = parent.fieldByName(name);
+            if (!column || column->pPrimaryKey || column->pDataType > dtVarChar || column->pLength > 768) continue;
+            if (std::find(columns.begin(), columns.end(), name) == columns.end()) columns.push_back(name);
+        }
+    return columns;
+}
+
+}  // namespace
+
 UpdateDBText updateDBText(MyDB& project) {
     UpdateDBText result;
     const std::string charset = project.CharEncodingAltered ? project.MySQLCharEncoding() : std::string();
@@ -70,8 +97,12 @@ UpdateDBText updateDBText(MyDB& project) {
         std::string lines;
         const std::optional<ErrorInfo> err = trapFailure([&] {
             std::string indexes;
+            std::vector<std::string> indexed;
             for (const MyField& f : t.Fields)
-                if (!f.ParentTable.empty() && !f.AutoFill) indexes += phpSingleQuoted(f.name) + ",";
+                if (!f.ParentTable.empty() && !f.AutoFill) indexed.push_back(f.name);
+            for (const std::string& name : sortedParentColumns(project, t))
+                if (std::find(indexed.begin(), indexed.end(), name) == indexed.end()) indexed.push_back(name);
+            for (const std::string& name : indexed) indexes += phpSingleQuoted(name) + ",";
 
             const std::vector<std::string> alter = updateDBAlterList(t, project.CharEncodingAltered, charset);
             std::string alterList = "[]";

@@ -100,6 +100,49 @@ test('paging a sort on repeated values lists every record once; next record and 
   }
 });
 
+test('a page sorted by a lookup\'s column is the page of the whole sort, records without a parent or its value included', async () => {
+  // records that the parent gives no sort value: no shipper, a customer or shipper that is gone, a customer
+  // with an empty and one with no city; customers whose city and name repeat across parents
+  app.rows("INSERT INTO `customers` (`id`, `company`, `city`, `country`) VALUES (5, 'Echo', '', 'Land'), (6, 'Foxtrot', NULL, 'Land'), (7, 'Golf', 'Aston', 'Land'), (8, '', 'Zeta', 'Land')");
+  app.rows("INSERT INTO `shippers` (`id`, `company`) VALUES (4, ''), (5, 'Speedy')");
+  // and enough records for the page to be read by walking the parents (not for a narrow search)
+  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `ship_address`) SELECT `seq`, 1 + `seq` % 8, '2024-01-01', IF(`seq` % 7, 1 + `seq` % 5, NULL), 'x' FROM `seq_1001_to_2500`");
+  app.rows(`INSERT INTO \`orders\` (\`id\`, \`customer\`, \`order_date\`, \`ship_via\`, \`ship_address\`) VALUES ${[[61, 99, 'NULL'], [62, 99, 7], [63, 5, 4], [64, 6, 4], [65, 7, 5], [66, 8, 'NULL'], [67, 98, 1], [68, 6, 3]].map(([id, customer, shipper]) => `(${id}, ${customer}, '2024-01-01', ${shipper}, 'x')`).join(', ')}`);
+  const from = 'FROM `orders` LEFT JOIN `customers` AS c ON c.`id` = `orders`.`customer` LEFT JOIN `shippers` AS s ON s.`id` = `orders`.`ship_via`';
+  const expected = (order, direction, first, size, where = '') => app.rows(
+    `SELECT \`orders\`.\`id\` ${from} WHERE 1=1 ${where} ORDER BY ${order} ${direction}, \`orders\`.\`id\` ${direction} LIMIT ${first - 1}, ${size}`).map(([id]) => Number(id));
+  const caption = (column) => `IF(CHAR_LENGTH(${column}), CONCAT_WS('', ${column}), '')`;
+  const search = "AND `orders`.`ship_address` LIKE '%x%'";
+  try {
+    const first = await page({});
+    // the parent's table of few records, then of many (keys in a run, then with a gap)
+    for (const parents of ['few', 'many', 'many with a gap']) {
+      if (parents === 'many') app.rows("INSERT INTO `customers` (`id`, `company`, `city`) SELECT `seq`, CONCAT('Many ', `seq`), 'Town' FROM `seq_9_to_1200`");
+      if (parents === 'many with a gap') app.rows('DELETE FROM `customers` WHERE `id` = 600');
+      const cases = [
+        ['default sort: the city as shown, descending', {}, caption('c.`city`'), 'desc'],
+        ['customer ascending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'asc' }, 'c.`company`', 'asc'],
+        ['customer descending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'desc' }, 'c.`company`', 'desc'],
+        ['city ascending', { SortField: String(sortNumber(first, 'customer_city')), SortDirection: 'asc' }, 'c.`city`', 'asc'],
+        ['ship via ascending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'asc' }, 's.`company`', 'asc'],
+        ['ship via descending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'desc' }, 's.`company`', 'desc'],
+      ];
+      for (const [name, sort, order, direction] of cases)
+        for (const [start, size] of [[1, 5], [3, 4], [6, 7], [15, 10], [40, 30], [58, 7], [1560, 10]]) {
+          const label = `${parents}, ${name}, from ${start} by ${size}`;
+          assert.deepEqual(rowIds(await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start) })), expected(order, direction, start, size), label);
+          if (size === 4 || size === 30) assert.deepEqual(rowIds(await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start), SearchString: 'x' })),
+            expected(order, direction, start, size, search), `${label}, searched`);
+        }
+    }
+  } finally {
+    app.rows('DELETE FROM `orders` WHERE `id` > 60');
+    app.rows('ANALYZE TABLE `orders`, `customers`');
+    app.rows('DELETE FROM `customers` WHERE `id` > 4');
+    app.rows('DELETE FROM `shippers` WHERE `id` > 3');
+  }
+});
+
 test('the child records panel pages its children once each, also sorted on equal values', async () => {
   // customer 1's orders all have the same customer caption and freight
   const expected = app.rows('SELECT `id` FROM `orders` WHERE `customer` = 1 ORDER BY `id`').map(([id]) => Number(id));

@@ -78,6 +78,14 @@ HTML
 
 HTML
 			, ['CSRF' => SafeHtml::from(csrf_token())]);
+		// what both notices tell: which backup, since when, whether maintenance is still on, and the
+		// button that removes the notice
+		$told = [
+			'BACKUP' => backup_list_name($restore['backup']),
+			'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
+			'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
+			'FORGET' => SafeHtml::from($forget),
+		];
 		if($restore['stage'] === 'safety') {
 			$notices .= HtmlTemplate::page(<<<'HTML'
 		<div class="alert alert-danger" id="unfinished-restore" data-stage="safety">
@@ -88,14 +96,10 @@ HTML
 		</div>
 
 HTML
-			, [
-				'BACKUP' => backup_list_name($restore['backup']),
-				'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
-				'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
+			, $told + [
 				'CUT_OFF' => $restore['safety_there']
 					? ($restore['safety_whole'] ? '' : 'Its safety copy, ' . backup_list_name($restore['safety']) . ', was cut off: it holds only part of the data and can\'t be restored. Delete it on the backup page.')
 					: '',
-				'FORGET' => SafeHtml::from($forget),
 			]);
 		} else {
 			$notices .= HtmlTemplate::page(<<<'HTML'
@@ -107,10 +111,7 @@ HTML
 		</div>
 
 HTML
-			, [
-				'BACKUP' => backup_list_name($restore['backup']),
-				'STARTED' => @date(!empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s', $restore['started']),
-				'MAINTENANCE' => maintenance_mode() ? ' Maintenance mode is still on.' : '',
+			, $told + [
 				'WAY_BACK' => SafeHtml::from($restore['safety_there'] && $restore['safety_whole'] ? HtmlTemplate::page(<<<'HTML'
 			<form method="post" action="pageBackupRestore.php" class="vspacer-md">
 				<input type="hidden" name="action" value="restore">
@@ -125,7 +126,6 @@ HTML
 					, ['SAFETY' => $restore['safety'], 'SAFETY_NAME' => backup_list_name($restore['safety']), 'CSRF' => SafeHtml::from(csrf_token())])
 					: HtmlTemplate::page(' Its safety copy, <%%SAFETY_NAME%%>, <%%WHY%%>', ['SAFETY_NAME' => backup_list_name($restore['safety']),
 						'WHY' => $restore['safety_there'] ? 'was cut off and can\'t be restored.' : 'is no longer there.'])),
-				'FORGET' => SafeHtml::from($forget),
 			]);
 		}
 	}
@@ -266,10 +266,28 @@ HTML
 		]);
 	}
 
-	// the members who own the most records; records without an owner member as "none"
+	// the members who own the most records; records without an owner member as "none". Counting
+	// every ownership row takes seconds in a large application: the figures are kept with what they
+	// were counted from (the newest ownership row, the latest change, the application's tables) and
+	// counted again when that changes or after ten minutes (a deletion or a change of owner alone
+	// shows within them)
 	$topMembers = '';
-	$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` WHERE {$ownTables} GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
-	while($res && ($row = db_fetch_row($res)))
+	$countedFrom = sql("SELECT MAX(`recID`), MAX(`dateUpdated`) FROM `membership_userrecords`", $eo);
+	$countedFrom = md5(serialize([($countedFrom ? db_fetch_row($countedFrom) : false), $ownTables]));
+	$kept = sql("SELECT `response`, `request_ts` FROM `membership_cache` WHERE `request`='admin-home-top-members'", $eo);
+	$kept = ($kept ? db_fetch_row($kept) : false);
+	// (kept as a serialized array in base64: member names in the application's own charset as they are)
+	$keptFigures = ($kept ? @unserialize((string) base64_decode((string) $kept[0]), ['allowed_classes' => false]) : null);
+	$topRows = null;
+	if(is_array($keptFigures) && ($keptFigures['from'] ?? null) === $countedFrom && intval($kept[1]) >= time() - 600 && is_array($keptFigures['rows'] ?? null))
+		$topRows = $keptFigures['rows'];
+	if($topRows === null) {
+		$topRows = [];
+		$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` WHERE {$ownTables} GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
+		while($res && ($row = db_fetch_row($res))) $topRows[] = [(string) $row[0], intval($row[1])];
+		if($res) sql("REPLACE INTO `membership_cache` SET `request`='admin-home-top-members', `request_ts`='" . time() . "', `response`='" . base64_encode(serialize(['from' => $countedFrom, 'rows' => $topRows])) . "'", $eo);
+	}
+	foreach($topRows as $row)
 		$topMembers .= HtmlTemplate::page(<<<'HTML'
 									<tr>
 										<th class="" style="max-width: 10em;">

@@ -237,15 +237,7 @@ class DataListQuery {
 			foreach($expressions as $i => $expression)
 				if($this->textHasNoLetters($expression)) unset($conditions[$i]);
 
-		// the lookups' parents: alias => [table, key, foreign key of this table]
-		$parents = [];
-		$base = preg_quote($this->options->TableName, '/');
-		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->from, $joins, PREG_SET_ORDER);
-		foreach($joins as $join) {
-			list(, $table, $alias, $key, $foreign) = $join;
-			// unique in the database itself: a join to a key that is not would repeat records
-			if(isset(self::dbColumns($table)['unique'][strtolower($key)])) $parents[$alias] = [$table, $key, $foreign];
-		}
+		$parents = $this->lookupParents();
 
 		// the conditions on one parent alone
 		$candidates = [];
@@ -284,6 +276,22 @@ class DataListQuery {
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
+	}
+
+	/*
+	 The lookups' parents that the statement joins to this table's records: alias => [table, key,
+	 foreign key of this table], for a parent joined by a key that is unique in the database itself (a
+	 join to a key that is not would repeat records).
+	*/
+	private function lookupParents() {
+		$parents = [];
+		$base = preg_quote($this->options->TableName, '/');
+		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->from, $joins, PREG_SET_ORDER);
+		foreach($joins as $join) {
+			list(, $table, $alias, $key, $foreign) = $join;
+			if(isset(self::dbColumns($table)['unique'][strtolower($key)])) $parents[$alias] = [$table, $key, $foreign];
+		}
+		return $parents;
 	}
 
 	/*
@@ -378,11 +386,15 @@ class DataListQuery {
 		$query = $this->getTVQuery($first);
 
 		// an order by the columns of lookups' parents: the page's keys first, then their records
-		$keyQuery = $this->pageKeyQuery($first);
-		if($keyQuery !== null) {
-			$keys = [];
-			$res = sql($keyQuery, $eo);
-			while($res && $res !== true && ($row = db_fetch_row($res))) $keys[] = "'" . makeSafe((string) $row[0]) . "'";
+		$keys = $this->seekPageKeys($first);
+		$keyQuery = ($keys === null ? $this->pageKeyQuery($first) : null);
+		if($keys !== null || $keyQuery !== null) {
+			if($keys === null) {
+				$keys = [];
+				$res = sql($keyQuery, $eo);
+				while($res && $res !== true && ($row = db_fetch_row($res))) $keys[] = $row[0];
+			}
+			$keys = array_map(function($key) { return "'" . makeSafe((string) $key) . "'"; }, $keys);
 			if(!count($keys)) return $records;
 
 			$fields = $this->options->QueryFieldsTV;
@@ -432,6 +444,174 @@ class DataListQuery {
 
 		return "SELECT {$key} FROM {$this->from} {$this->where} ORDER BY " . implode(', ', $items)
 			. ' LIMIT ' . max(0, intval($first) - 1) . ', ' . intval($this->state->recordsPerPage);
+	}
+
+	/*
+	 The keys of the page's records, where the page is sorted by one column of a lookup's parent (as
+	 the column holds it, or as the lookup's caption shows it: empty where the record has no parent,
+	 its parent is gone or holds no value) and then by the key: read by walking the parents in the
+	 column's order, which an index on the column serves, each joined to its records through the
+	 foreign key's index, so that the server reads about as many records as the page reaches instead
+	 of sorting them all. The page's records are, in the page's order:
+	   - in an ascending order, first those without a sort value, by their key (found by their
+	     foreign key: none, one of the parents without the value, or one that names no parent);
+	   - those whose value comes before V, the value at the page's last place;
+	   - those of value V (the records of the parents holding V), by their key.
+	 Null where the order is another, where the listed records are few among all (a narrow search:
+	 the walk would pass many records for each it lists), where the records without a value can't
+	 be told apart by their foreign key cheaply, or where a descending page reaches them: the
+	 caller reads the page by its sort as before. Every statement holds the page's own conditions.
+	*/
+	private function seekPageKeys($first) {
+		$key = trim((string) $this->options->PrimaryKey);
+		$count = intval($this->state->recordsPerPage);
+		if($key === '' || $count < 1 || !preg_match('/^order\s+by\s+(.*)$/is', trim((string) $this->order), $m)) return null;
+		// the walk reads records in the parent's order until the page is full: where the listed
+		// records are few among all (a narrow search), reading them all and sorting them costs less
+		$offset = max(0, intval($first) - 1);
+		if(intval($this->state->recordCount) < 20 * ($offset + $count)) return null;
+
+		// the order: a column (or a column of the list by its number), then the key the same way
+		$items = [];
+		foreach(explode(',', $m[1]) as $item) {
+			if(!preg_match('/^\s*([1-9][0-9]*|`\w+`\.`\w+`)(?:\s+(asc|desc))?\s*$/i', $item, $p)) return null;
+			$items[] = [$p[1], strtolower($p[2] ?? 'asc')];
+		}
+		if(count($items) != 2) return null;
+		list(list($sort, $direction), list($last, $lastDirection)) = $items;
+		if(strtolower(str_replace('`', '', $last)) !== strtolower(str_replace('`', '', $key)) || $lastDirection !== $direction) return null;
+		if(ctype_digit($sort)) {
+			$fields = array_keys($this->options->QueryFieldsTV);
+			if(intval($sort) > count($fields)) return null;
+			$sort = trim($fields[intval($sort) - 1]);
+		}
+
+		// the parent's column, as it stands or as a caption of that one column shows it
+		if(preg_match('/^`(\w+)`\.`(\w+)`$/', $sort, $c)) $shown = false;
+		elseif(preg_match('/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?$/i', $sort, $c)) {
+			$shown = true;
+			$c = [$c[0], $c[2], $c[3]];
+		} else return null;
+		list(, $alias, $name) = $c;
+		$parents = $this->lookupParents();
+		if(!isset($parents[$alias])) return null;
+		list($parentTable, $parentKey, $foreign) = $parents[$alias];
+
+		// a column whose values the server compares as it sorts them: texts (a caption compares as
+		// text), or whole or exact numbers and times as they stand
+		$type = strtolower((string) (self::dbColumns($parentTable)['types'][strtolower($name)] ?? ''));
+		$texts = '/^(char|varchar|tinytext|text|mediumtext|longtext)\b/';
+		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
+		if(!preg_match($texts, $type) && ($shown || !preg_match($others, $type))) return null;
+
+		$column = "`{$alias}`.`{$name}`";
+		$desc = ($direction === 'desc');
+		$dir = ($desc ? 'DESC' : 'ASC');
+		$valued = ($shown ? "{$column} > ''" : "{$column} IS NOT NULL");
+		$statement = "FROM {$this->from} {$this->where}";
+		$eo = ['silentErrors' => true];
+		$values = function($query) use ($eo) {
+			$res = sql($query, $eo);
+			if(!$res || $res === true) return null;
+			$values = [];
+			while($row = db_fetch_row($res)) $values[] = $row[0];
+			return $values;
+		};
+		$keys = [];
+
+		// ascending: the records without a sort value come first
+		if(!$desc) {
+			$valueless = $this->valuelessRecords($parents[$alias], $alias, $column, $shown);
+			if($valueless === null) return null;
+			$none = $values("SELECT COUNT(1) {$statement} AND {$valueless}");
+			if($none === null) return null;
+			$none = intval($none[0]);
+			if($none > $offset) {
+				$keys = $values("SELECT {$key} {$statement} AND {$valueless} ORDER BY {$key} LIMIT {$offset}, {$count}");
+				if($keys === null) return null;
+				if(count($keys) >= $count) return $keys;
+				$count -= count($keys);
+			}
+			$offset = max(0, $offset - $none);
+		}
+
+		// the value at the page's last place among the records with one
+		$at = $values("SELECT {$column} {$statement} AND {$valued} ORDER BY {$column} {$dir} LIMIT " . ($offset + $count - 1) . ', 1');
+		if($at === null) return null;
+		// fewer records with a value than the page reaches: read as before
+		if(!count($at)) return null;
+		$value = "'" . makeSafe((string) $at[0]) . "'";
+
+		// the records whose value comes before it: fewer than the page reaches, all read at once
+		$before = "{$valued} AND {$column} " . ($desc ? '>' : '<') . " {$value}";
+		$ahead = $values("SELECT {$key} {$statement} AND {$before} ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT " . ($offset + $count));
+		if($ahead === null) return null;
+		$part = array_slice($ahead, $offset, $count);
+		$ahead = count($ahead);
+		$keys = array_merge($keys, $part);
+		$count -= count($part);
+
+		// those of that value, by their parents' keys where they are few
+		if($count > 0) {
+			$holders = $values("SELECT `{$parentKey}` FROM `{$parentTable}` AS {$alias} WHERE {$column} = {$value} LIMIT 1001");
+			if($holders === null) return null;
+			$tie = (count($holders) && count($holders) <= 1000
+				? "`{$this->options->TableName}`.`{$foreign}` IN (" . implode(', ', array_map(function($k) { return "'" . makeSafe((string) $k) . "'"; }, $holders)) . ')'
+				: "{$column} = {$value}");
+			$part = $values("SELECT {$key} {$statement} AND {$tie} ORDER BY {$key} {$dir} LIMIT " . max(0, $offset - $ahead) . ", {$count}");
+			if($part === null) return null;
+			$keys = array_merge($keys, $part);
+		}
+		return $keys;
+	}
+
+	/*
+	 The condition on this table's foreign key that holds for the records whose parent gives them no
+	 sort value: no parent named, a parent without the value (few of them), or a key that names no
+	 parent, where that is cheap to know: a parent table of few records (its keys that records name
+	 and it lacks), or one whose whole-number keys run without a gap (a key outside them). Null when
+	 none of these serves.
+	*/
+	private function valuelessRecords($parent, $alias, $column, $shown) {
+		list($parentTable, $parentKey, $foreign) = $parent;
+		$table = $this->options->TableName;
+		$fk = "`{$table}`.`{$foreign}`";
+		$eo = ['silentErrors' => true];
+		$values = function($query) use ($eo) {
+			$res = sql($query, $eo);
+			if(!$res || $res === true) return null;
+			$values = [];
+			while($row = db_fetch_row($res)) $values[] = $row;
+			return $values;
+		};
+
+		$names = [];
+		$without = $values("SELECT `{$parentKey}` FROM `{$parentTable}` AS {$alias} WHERE {$column} IS NULL" . ($shown ? " OR {$column} = ''" : '') . ' LIMIT 1001');
+		if($without === null || count($without) > 1000) return null;
+		foreach($without as $row) $names[] = $row[0];
+
+		$range = '';
+		$few = $values("SELECT COUNT(1) FROM (SELECT 1 FROM `{$parentTable}` LIMIT 1001) AS `parents`");
+		if($few === null) return null;
+		if(intval($few[0][0]) <= 1000) {
+			$gone = $values("SELECT {$fk} FROM `{$table}` WHERE {$fk} IS NOT NULL AND {$fk} NOT IN (SELECT `{$parentKey}` FROM `{$parentTable}`) GROUP BY {$fk} LIMIT 1001");
+			if($gone === null || count($gone) > 1000) return null;
+			foreach($gone as $row) $names[] = $row[0];
+		} else {
+			$whole = '/^(tinyint|smallint|mediumint|int|integer|bigint)\b/';
+			$types = self::dbColumns($parentTable)['types'];
+			if(!preg_match($whole, strtolower((string) ($types[strtolower($parentKey)] ?? '')))
+				|| !preg_match($whole, strtolower((string) (self::dbColumns($table)['types'][strtolower($foreign)] ?? '')))) return null;
+			$keys = $values("SELECT COUNT(1), MIN(`{$parentKey}`), MAX(`{$parentKey}`) FROM `{$parentTable}`");
+			if($keys === null) return null;
+			list($number, $lowest, $highest) = $keys[0];
+			if(!preg_match('/^-?[0-9]{1,15}$/', (string) $lowest) || !preg_match('/^-?[0-9]{1,15}$/', (string) $highest)) return null;
+			if(intval($highest) - intval($lowest) + 1 != intval($number)) return null;
+			$range = " OR {$fk} < {$lowest} OR {$fk} > {$highest}";
+		}
+
+		$listed = (count($names) ? " OR {$fk} IN (" . implode(', ', array_map(function($k) { return "'" . makeSafe((string) $k) . "'"; }, $names)) . ')' : '');
+		return "({$fk} IS NULL{$listed}{$range})";
 	}
 
 	private function fieldIsDateTime($fieldIndex) {
