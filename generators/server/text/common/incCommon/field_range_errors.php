@@ -9,13 +9,15 @@
 	 * stored record $stored (field => value, of a save of a stored record) holds already: a column
 	 * not yet changed to the field's new definition may hold it, and the save keeps it.
 	 */
-	function field_range_errors($table, $data, $stored = null) {
+	function field_range_errors($table, $data, $stored = null, $rulesOnly = false) {
 		global $Translation;
 
 		// table => field => rule
 		$rules = [
 {{LIMITS}}
 		];
+		// (the rules of the table's fields, for field_number_readings())
+		if($rulesOnly) return $rules[$table] ?? [];
 		if(empty($rules[$table]) || !is_array($data)) return [];
 
 		$errors = [];
@@ -35,6 +37,21 @@
 			$errors[$field] = $caption . ': ' . (Charset::length($value) <= 20 && strpbrk($value, "\r\n") === false ? '"' . $value . '" ' . Charset::own("\u{2014}", '-') . ' ' : '') . $message;
 		}
 		return $errors;
+	}
+
+	/**
+	 * $data (field => value to store) with the numbers of the number fields of $table read as the
+	 * form and the CSV import read them (NumberValue::typed(): 1,234.50 is 1234.50); a value that
+	 * does not read as a number stays as sent, for field_range_errors() to refuse.
+	 */
+	function field_number_readings($table, $data) {
+		$rules = field_range_errors($table, null, null, true);
+		if(!is_array($data)) return $data;
+		foreach($rules as $field => $rule) {
+			if($rule['kind'] == 'number' && isset($data[$field]) && is_string($data[$field]))
+				$data[$field] = NumberValue::typed($data[$field]);
+		}
+		return $data;
 	}
 
 	// The message of a value that breaks a field's rule (see field_range_errors()), '' for one that keeps it.
