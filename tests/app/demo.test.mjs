@@ -255,4 +255,7 @@ test('the demo builds only the command-line program and says so', async () => {
   assert.match(said, /Building the command-line program in /);
   assert.match(said, /Generating the application from .*orders\.vnx/);
   assert.ok(fs.existsSync(path.join(work.dir, 'built-app/index.php')));
+  // the example's own hook code is in the application's hooks folder, as its owner put it there
+  assert.equal(fs.readFileSync(path.join(work.dir, 'built-app/hooks/order_details-dv.js'), 'utf8'),
+    fs.readFileSync(path.join(source, 'installation/examples/orders-hooks/order_details-dv.js'), 'utf8'));
 });
