@@ -144,7 +144,7 @@ test('a record that holds a value longer than the field now allows saves unchang
 
     await page.waitForSelector('.detail_view .form-group:visible');
     await page.waitForFunction(() => $j('.btn-update-locker').length > 0);
-    if (await page.evaluate(() => $j('#update').prop('disabled'))) await page.click('.btn-update-locker');
+    if (await page.evaluate(() => $j('.btn-update-locker').hasClass('active'))) await page.click('.btn-update-locker');
     await page.fill('#name', 'Another name, thirty-one chars.');
     await page.click('#update');
     await page.waitForSelector('#name ~ .help-block.error, .form-group.has-error .help-block.error');

@@ -378,6 +378,22 @@ test('the page after saving a change opens with the save button locked until the
   assert.deepEqual(await lock(), { disabled: false, userLocked: false, active: false, title: 'Disable' });
   await page.click('.btn-update-locker');
   assert.deepEqual(await lock(), { disabled: true, userLocked: true, active: true, title: 'Enable' });
+
+  // the lock clicked while a lookup's request holds Save Changes back: the lock's own state turns
+  // round, and once the request ends the button is as the lock says
+  const clickedDuringRequest = () => page.evaluate(() => new Promise((resolve) => {
+    const request = $j.get('ajax_combo.php', { t: 'steps', f: 'project', id: '' });
+    const during = { held: Dravona.count_ajaxes_blocking_saving > 0 };
+    $j('.btn-update-locker').click();
+    Object.assign(during, { disabled: $j('#update').prop('disabled'), userLocked: $j('#update').hasClass('user-locked'), active: $j('.btn-update-locker').hasClass('active') });
+    request.always(() => setTimeout(() => resolve({ during, after: { disabled: $j('#update').prop('disabled'), userLocked: $j('#update').hasClass('user-locked'), active: $j('.btn-update-locker').hasClass('active') } }), 0));
+  }));
+  assert.deepEqual(await clickedDuringRequest(), {
+    during: { held: true, disabled: true, userLocked: false, active: false }, after: { disabled: false, userLocked: false, active: false },
+  });
+  assert.deepEqual(await clickedDuringRequest(), {
+    during: { held: true, disabled: true, userLocked: true, active: true }, after: { disabled: true, userLocked: true, active: true },
+  });
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -569,11 +585,12 @@ test('field checks on the form\'s own inputs: integer and number ranges, whole-n
     return Dravona.Validation.value('effort', rule);
   }), [rule, cases.map(([v]) => v)]);
   // a value passes when the whole of it is a number as the server reads it on saving: 3.9 is no
-  // integer, and neither grouping (1,000) nor trailing text (4x) is read away
+  // integer, no trailing text (4x) is read away, and a whole number takes no grouping (1,0); a
+  // number may group its thousands by commas in threes (1,000), as the CSV import reads it
   const integer = [['', true], ['  ', true], ['10', true], ['11', false], ['1', true], ['0', false], ['3.9', false], ['x3', false], ['-2', false],
     ['+4', true], [' 4 ', true], ['4x', false], ['1,0', false]];
   assert.deepEqual(await run({ kind: 'whole', low: '1', high: '10' }, integer), integer.map((c) => c[1]));
-  const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true], ['1,000', false], ['12abc', false], ['5.', true], ['-1e-3', false]];
+  const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true], ['1,000', true], ['1,000.5', false], ['1,00', false], ['$999.50', true], ['12abc', false], ['5.', true], ['-1e-3', false]];
   assert.deepEqual(await run({ kind: 'number', low: 0.5, high: 1000, digits: -1, whole: -1, decimals: -1, single: false }, float), float.map((c) => c[1]));
   // a DECIMAL(5,2): at most three whole-number digits, without sign and leading zeros, and two decimals
   const decimal = [['123.456', false], ['-999', true], ['1234', false], ['0001', true], ['', true], ['.5', true],

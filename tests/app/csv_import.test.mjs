@@ -327,7 +327,8 @@ const readingCases = [
   ['freight', '1.234,56', '1234.56'],
   ['freight', '1,234.56', /^Freight: "1,234\.56" is not a number: write it as 1\.234,56 \(a comma before the decimals, a point between thousands\)$/],
   ['weight', '1234.5', '1234.500'],
-  ['weight', '1,5', /^Weight: "1,5" is not a number: write it as 1234\.56 \(a point before the decimals, no thousands separators\)$/],
+  ['weight', '1,5', /^Weight: "1,5" is not a number: write it as 1,234\.56 \(a point before the decimals, a comma between thousands\)$/],
+  ['weight', '1,234.5', '1234.500'],
   // a lookup by its caption, or by the key of a record that exists
   ['customer', 'Acme Corp', '11'],
   ['customer', '3', '3'],
@@ -392,7 +393,7 @@ test('the map page says how it reads each field, and an update leaves the values
     'At time': 'a time of day: write it as 23:59, 23:59:59 or 11:59 pm',
     Price: 'a number: write it as 1,234.56 (a point before the decimals, a comma between thousands)',
     Freight: 'a number: write it as 1.234,56 (a comma before the decimals, a point between thousands)',
-    Weight: 'a number: write it as 1234.56 (a point before the decimals, no thousands separators)',
+    Weight: 'a number: write it as 1,234.56 (a point before the decimals, a comma between thousands)',
     Customer: 'a record&#039;s caption as the field&#039;s list shows it, or the record&#039;s key',
   });
   assert.match(map.text, /Update the existing records from those rows \(an empty cell leaves the record&#039;s value as it is\)|Update the existing records from those rows \(an empty cell leaves the record's value as it is\)/);

@@ -255,4 +255,14 @@ test('the demo builds only the command-line program and says so', async () => {
   assert.match(said, /Building the command-line program in /);
   assert.match(said, /Generating the application from .*orders\.vnx/);
   assert.ok(fs.existsSync(path.join(work.dir, 'built-app/index.php')));
+  // the example's own hook code is in the application's hooks folder, as its owner put it there
+  assert.equal(fs.readFileSync(path.join(work.dir, 'built-app/hooks/order_details-dv.js'), 'utf8'),
+    fs.readFileSync(path.join(source, 'installation/examples/orders-hooks/order_details-dv.js'), 'utf8'));
+  // the hooks are the owner's: a start after the owner changed them keeps them as changed
+  const hook = (name) => path.join(work.dir, 'built-app/hooks', name);
+  fs.appendFileSync(hook('orders.php'), '\n// the owner\'s own line\n');
+  fs.appendFileSync(hook('order_details-dv.js'), '\n// the owner\'s own line\n');
+  const owned = [fs.readFileSync(hook('orders.php'), 'utf8'), fs.readFileSync(hook('order_details-dv.js'), 'utf8')];
+  execFileSync(path.join(source, 'scripts/demo'), [], { env: { ...env, DRAVONA_DEMO_BUILT: '1' }, encoding: 'utf8' });
+  assert.deepEqual([fs.readFileSync(hook('orders.php'), 'utf8'), fs.readFileSync(hook('order_details-dv.js'), 'utf8')], owned);
 });

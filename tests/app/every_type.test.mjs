@@ -441,7 +441,8 @@ const hexRow = (id) => rows(`SELECT ${allColumns.map((c) => `HEX(${c})`).join(',
 // Saves the form and waits for the outcome; right after a save the update button is locked: the member unlocks it.
 async function save(page, outcome) {
   await page.waitForSelector('.nicEdit-main');
-  if (await page.locator('#update').isDisabled()) {
+  // (the lock, not the button: a lookup's request may hold the button back for a moment)
+  if (await page.evaluate(() => $j('.btn-update-locker').hasClass('active'))) {
     await page.click('.btn-update-locker');
     await page.waitForFunction(() => !$j('#update').prop('disabled'));
   }

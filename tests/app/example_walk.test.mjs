@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
-import { exampleProject } from './support/datalist-app.mjs';
+import { exampleHooks, exampleProject } from './support/datalist-app.mjs';
 import { intervalsRanAgain, settled } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -28,7 +28,7 @@ before(async () => {
   fs.writeFileSync(project, vnx.replaceAll('<homepageShowCount>False</homepageShowCount>', '<homepageShowCount>True</homepageShowCount>')
     .replaceAll('<allowHomepageAddNew>False</allowHomepageAddNew>', '<allowHomepageAddNew>True</allowHomepageAddNew>'));
   try {
-    app = await installedApp('orders', { projectFile: project });
+    app = await installedApp('orders', { projectFile: project, prepare: exampleHooks });
   } finally {
     work.remove();
   }
@@ -321,6 +321,54 @@ test('the printed order shows its freight as its lines show their unit prices', 
   const lines = (await app.http.get('/parent-children.php?ParentTable=orders&ChildTable=order_details&ChildLookupField=order_id&SelectedID=1&Page=1&SortBy=&SortDirection=&Operation=get-records-printable')).text;
   assert.match(lines, /id="order_details-unit_price-1">18\.00</);
   assert.match(lines, /id="order_details-unit_price-2">26\.29</);
+});
+
+// An order line keeps the price it was sold at: choosing a product fills the price from the product
+// (the example's own hook code), the person may change it, and a later price of the product leaves
+// the saved line as it was.
+test('a product chosen on an order line fills its unit price, which the line keeps when the product\'s price changes', async () => {
+  const choose = async (page, field, typed, id) => {
+    await page.click(`#s2id_${field}-container a.select2-choice`);
+    await page.waitForSelector('.select2-drop-active .select2-search input:visible');
+    await page.keyboard.type(typed);
+    await page.waitForFunction((t) => !$j('.select2-drop-active .select2-search input').hasClass('select2-active')
+      && $j('.select2-drop-active .select2-highlighted').text().includes(t), typed);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(([f, v]) => $j(`[name="${f}"]`).val() === v, [field, id]);
+  };
+  await inBrowser({ width: 1280, height: 900 }, async (page) => {
+    // a new line of order 1, as the order's own "add" button opens it
+    await open(page, 'order_details_view.php?addNew_x=1&filterer_order_id=1');
+    await page.waitForSelector('#s2id_product-container');
+    await choose(page, 'product', 'Chang', '2');
+    await page.waitForFunction(() => $j('#unit_price').val() === '19.00');
+    await page.fill('#quantity', '3');
+    await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+    const id = new URL(page.url()).searchParams.get('SelectedID');
+    assert.deepEqual(rows(`SELECT product, unit_price, quantity FROM order_details WHERE id = ${Number(id)}`), [['2', '19.00', '3']]);
+
+    // the product costs more now: the line, shown and saved again, keeps its price
+    rows('UPDATE products SET unit_price = 21.50 WHERE id = 2');
+    await open(page, `order_details_view.php?SelectedID=${id}`);
+    assert.equal(await page.inputValue('#unit_price'), '19.00');
+    await page.fill('#quantity', '4');
+    await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+    assert.deepEqual(rows(`SELECT unit_price, quantity FROM order_details WHERE id = ${Number(id)}`), [['19.00', '4']]);
+
+    // another product chosen on the stored line brings its price, which the person changes before
+    // saving, written as the CSV import reads a number too
+    await open(page, `order_details_view.php?SelectedID=${id}`);
+    await choose(page, 'product', 'Aniseed', '3');
+    await page.waitForFunction(() => $j('#unit_price').val() === '26.29');
+    await page.fill('#unit_price', '1,025.50');
+    await page.press('#unit_price', 'Tab');
+    assert.equal(await page.evaluate(() => $j('.order_details-unit_price').hasClass('has-error')), false);
+    await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+    assert.deepEqual(rows(`SELECT product, unit_price FROM order_details WHERE id = ${Number(id)}`), [['3', '1025.50']]);
+    assert.deepEqual(page.messages, []);
+    rows(`DELETE FROM order_details WHERE id = ${Number(id)}`);
+    rows('UPDATE products SET unit_price = 19.00 WHERE id = 2');
+  });
 });
 
 test('Enter in a lookup\'s search takes the highlighted match, also when pressed before the matches have come', async () => {

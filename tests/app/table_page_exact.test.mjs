@@ -384,10 +384,15 @@ test('in Chromium the form refuses a budget that its column cannot hold with the
 });
 
 // The browser's check and the record script read a typed number alike: the whole text is a number
-// (sign, decimal point, exponent) or it is refused, on both sides with the range message.
+// (sign, decimal point, exponent, thousands grouped by commas in threes, as the CSV import reads it)
+// or it is refused, on both sides with the range message.
 const typedBudgets = [
   // [typed, taken, stored]
-  ['1,234.50', false],
+  ['1,234.50', true, '1234.50'],
+  ['$1,234.50', true, '1234.50'],
+  ['1,23.4', false],
+  ['1.234,50', false],
+  ['12 EUR', true, '12.00'],
   ['12abc', false],
   ['1 234', false],
   ['1e3', true, '1000.00'],

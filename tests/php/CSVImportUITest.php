@@ -55,6 +55,17 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		$this->assertSame('1234,56 (a comma before the decimals, no thousands separators)', CSVImportUI::numberForm(',', ''));
 	}
 
+	// The form's and the import's reading of a typed number: as stored, or shown with a point before the
+	// decimals and commas between thousands; what does not read so stays as typed, for the rule to refuse
+	public function testATypedNumberReadsAsStoredOrAsShown() {
+		$cases = [
+			['1,234.50', '1234.50'], ['$1,234.50', '1234.50'], ['-$5', '-5'], ['1234.5', '1234.5'], [' 12.5 ', ' 12.5 '],
+			['1e3', '1e3'], ['', ''], ['12,5', '12,5'], ['1,23.4', '1,23.4'], ['1.234,50', '1.234,50'], ['abc', 'abc'], ['12abc', '12abc'], ['12 EUR', '12'],
+		];
+		foreach($cases as list($in, $out)) $this->assertSame($out, NumberValue::typed($in), $in);
+		$this->assertNull(NumberValue::typed(null));
+	}
+
 	public function testTimesOfDayIn12Or24Hours() {
 		$cases = [
 			['23:59', '23:59:00'], ['7:05:09', '07:05:09'], ['0:00', '00:00:00'], ['11:59 PM', '23:59:00'], ['12:00 am', '00:00:00'],
@@ -341,7 +352,10 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['-12', self::column('int(10) unsigned'), false],
 			['12abc', self::column('int(11)'), false],
 			['-1234.50', self::column('decimal(10,2)'), '-1234.50'],
-			['1,234.50', self::column('decimal(10,2)'), false],
+			// a number as the form reads it too; thousands out of their groups of three are no number
+			['1,234.50', self::column('decimal(10,2)'), '1234.50'],
+			['1,23.50', self::column('decimal(10,2)'), false],
+			['12abc', self::column('decimal(10,2)'), false],
 			['', self::column('decimal(10,2)'), null],
 			['', self::column('int(11)', false), false],
 			['', self::column('int(11)', false, true), ['default' => true]],

@@ -71,6 +71,8 @@
 	$written_fields = $copy['written'];
 
 	// {{/UPDATING}}
+	// numbers as the person may write them (1,234.50), as stored
+	$data = field_number_readings('{{TABLE}}', $data);
 	// a refused value or file changes nothing and says why
 	$input_errors = Request::inputErrors($data);
 	// numbers outside the limits of their fields

@@ -10,6 +10,13 @@ import { installedApp } from './server-library.mjs';
 export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
 export const standIns = path.join(source, 'tests/fixtures/datalist');
 
+// The example's own hook code, which scripts/demo puts into the application's hooks folder as an
+// owner would; a `prepare` for installedApp.
+export function exampleHooks(dir) {
+  const folder = path.join(source, 'installation/examples/orders-hooks');
+  for (const name of fs.readdirSync(folder)) fs.copyFileSync(path.join(folder, name), path.join(dir, 'hooks', name));
+}
+
 // Generates the example project, serves it, completes the set-up wizard and installs the stand-in
 // page as <table>_view.php for each of `tables` (with its row template when the fixtures hold one, which
 // then also serves the selected row).

@@ -121,12 +121,17 @@ Dravona.lockUpdatesOnUserRequest = function() {
 		.css({ width: '3em', overflow: 'hidden', 'padding-right': 0, 'padding-left': 0 })
 		.prop('title', Dravona.Translate._map['Disable'])
 		.on('click', function() {
-			var disable = !$j('#update').prop('disabled');
-			$j('#update').prop('disabled', disable).toggleClass('user-locked', disable);
-
+			// the lock's own state decides: Save Changes held back by a lookup's request meanwhile is not
+			// taken for a lock (the lock would show on while the button saves once the request ends)
 			var button = $j(this);
-			button.toggleClass('active');
-			button.prop('title', Dravona.Translate._map[button.hasClass('active') ? 'Enable' : 'Disable']);
+			var lock = !button.hasClass('active');
+			var update = $j('#update');
+			update.toggleClass('user-locked', lock);
+			// opened while requests hold the button back: the request guard frees it when they end
+			if(lock || !(Dravona.count_ajaxes_blocking_saving > 0)) update.prop('disabled', lock);
+
+			button.toggleClass('active', lock);
+			button.prop('title', Dravona.Translate._map[lock ? 'Enable' : 'Disable']);
 		});
 
 	if(Dravona.isRecordUpdated()) locker.click();

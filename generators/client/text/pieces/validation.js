@@ -99,6 +99,20 @@ Dravona.Validation = {
 		});
 	},
 
+	/*
+	 a typed number as stored, as the server reads it (NumberValue::typed()): written as stored, or
+	 with a currency sign or code (in capitals), commas between groups of three digits before a point and the
+	 decimals, a percent sign; a text that does not read so comes back as it is
+	*/
+	number: function(text) {
+		text = String(text).replace(/^[ \t\n\r\0\x0B]+|[ \t\n\r\0\x0B]+$/g, '');
+		if(/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(text)) return text;
+		var m = /^([-+]?)\s*(?:[$\u20AC\u00A3\u00A5]|[A-Z]{3})?\s*([-+]?)\s*([0-9.,]+)\s*(?:%|[$\u20AC\u00A3\u00A5]|[A-Z]{3})?$/.exec(text);
+		if(!m || (m[1] !== '' && m[2] !== '')) return text;
+		if(!/^([0-9]+(\.[0-9]*)?|\.[0-9]+)$/.test(m[3]) && !/^[0-9]{1,3}(,[0-9]{3})+(\.[0-9]*)?$/.test(m[3])) return text;
+		return (m[1] + m[2] === '-' ? '-' : '') + m[3].replace(/,/g, '');
+	},
+
 	// the message of a value that breaks the rule, '' for one that keeps it
 	_ruleError: function(rule, value) {
 		var v = Dravona.Validation;
@@ -123,6 +137,8 @@ Dravona.Validation = {
 		// {{KIND_RULE_ERRORS}}
 
 		if(rule.kind == 'number') {
+			// as the server reads it: 1,234.50 is 1234.50
+			value = v.number(value);
 			var m = /^[-+]?(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(value);
 			if(!m || !((m[1] || '') + (m[2] || '')).length) return say('field must be number between x and y', rule.low, rule.high, '');
 

@@ -38,8 +38,9 @@ class CSVImportUI {
 
 	/**
 	 * $numberFormats names, per table and field, the decimal and thousands separators of the numbers
-	 * that the field shows formatted ([decimal, thousands]); other number fields read the database's
-	 * form, a point before the decimals and no thousands separators. $yesNoFields lists, per table,
+	 * that the field shows formatted ([decimal, thousands]); other number fields read as the record
+	 * page's form reads them (NumberValue::typed()): a point before the decimals, commas between
+	 * thousands. $yesNoFields lists, per table,
 	 * the check boxes and the fields shown as Yes or No, which read 1, Yes, 0 or No (CheckBoxValue).
 	 */
 	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true, $numberFormats = [], $yesNoFields = []) {
@@ -57,28 +58,11 @@ class CSVImportUI {
 
 	/**
 	 * A number as shown (a currency sign or code, thousands separators, a percent sign) as stored;
-	 * '' for an empty value, false for one that is not plainly a number with $decimal before its
-	 * decimals and $thousands between groups of three digits: "12,5" where the comma separates
-	 * thousands is refused, never read as 125.
+	 * '' for an empty value, false for one that is not plainly a number (NumberValue::read(), the
+	 * reading of the record page's form too).
 	 */
 	public static function number($value, $decimal = '.', $thousands = ',') {
-		// read as UTF-8, whatever the application's encoding: a currency sign beyond ASCII is one character
-		$value = trim((string) Charset::toUtf8((string) $value));
-		if($value === '') return '';
-		// the sign before or after a currency sign ("-$5", "$-5", "EUR -5"), a percent sign after the number
-		$currency = '(?:[$\x{20AC}\x{A3}\x{A5}]|[A-Za-z]{3})';
-		if(!preg_match('/^([-+]?)\s*' . $currency . '?\s*([-+]?)\s*([0-9.,]+)\s*(?:%|' . $currency . ')?$/u', $value, $m)) return false;
-		if($m[1] !== '' && $m[2] !== '') return false;
-
-		$d = preg_quote($decimal, '/');
-		$t = preg_quote($thousands, '/');
-		$plain = "/^([0-9]+({$d}[0-9]*)?|{$d}[0-9]+)$/";
-		$grouped = "/^[0-9]{1,3}({$t}[0-9]{3})+({$d}[0-9]*)?$/";
-		if(!preg_match($plain, $m[3]) && ($thousands === '' || !preg_match($grouped, $m[3]))) return false;
-
-		$number = $thousands === '' ? $m[3] : str_replace($thousands, '', $m[3]);
-		$number = str_replace($decimal, '.', $number);
-		return ($m[1] . $m[2] === '-' ? '-' : '') . $number;
+		return NumberValue::read($value, $decimal, $thousands);
 	}
 
 	/** How a number of the form $decimal/$thousands is written, for the page and the report. */
@@ -672,7 +656,8 @@ class CSVImportUI {
 		}
 
 		if(preg_match('/^(decimal|numeric|float|double|real|dec|fixed)\b/', $type)) {
-			$v = trim($value);
+			// written as stored or as the form takes it (1,234.50)
+			$v = trim((string) NumberValue::typed(trim($value)));
 			if(!preg_match('/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/', $v)) {
 				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a number');
 				return false;
@@ -1704,7 +1689,7 @@ HTML, [
 				$format = $this->numberFormats[$table][$name] ?? null;
 				if(is_array($format)) $reads[$name] = 'a number: write it as ' . self::numberForm((string) $format[0], (string) $format[1]);
 				elseif(preg_match('/int/', $type)) $reads[$name] = 'a whole number: write it as 1234 (no thousands separators)';
-				else $reads[$name] = 'a number: write it as ' . self::numberForm('.', '');
+				else $reads[$name] = 'a number: write it as ' . self::numberForm('.', ',');
 			}
 		}
 		return $reads;

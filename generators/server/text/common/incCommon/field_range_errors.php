@@ -52,6 +52,21 @@
 		return shown_float($value, $rule['decimals'], $rule['digits']);
 	}
 
+	/**
+	 * $data (field => value to store) with the numbers of the number fields of $table read as the
+	 * form and the CSV import read them (NumberValue::typed(): 1,234.50 is 1234.50); a value that
+	 * does not read as a number stays as sent, for field_range_errors() to refuse.
+	 */
+	function field_number_readings($table, $data) {
+		$rules = field_value_rules()[$table] ?? [];
+		if(!is_array($data)) return $data;
+		foreach($rules as $field => $rule) {
+			if($rule['kind'] == 'number' && isset($data[$field]) && is_string($data[$field]))
+				$data[$field] = NumberValue::typed($data[$field]);
+		}
+		return $data;
+	}
+
 	// The message of a value that breaks a field's rule (see field_range_errors()), '' for one that keeps it.
 	function field_rule_error($rule, $value) {
 		global $Translation;
