@@ -569,6 +569,77 @@ int pastedGroup(const MyDB& project, const MyTable& copied) {
 
 }  // namespace
 
+std::string renameTableInQuery(const std::string& sql, const std::string& oldName, const std::string& newName) {
+    if (oldName.empty() || oldName == newName) return sql;
+    auto isWordByte = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == '_' || c == '$' || u >= 0x80;
+    };
+    // Names right after a point are members of what stands before them (a column of a table, or a
+    // table of a database); they name this table only when a point follows them too (db.t.column).
+    auto namesTheTable = [&](std::size_t start, std::size_t end) {
+        const char before = start > 0 ? sql[start - 1] : ' ';
+        if (before == '@') return false;  // a user variable
+        if (before != '.') return true;
+        return end < sql.size() && sql[end] == '.';
+    };
+    std::string out;
+    out.reserve(sql.size());
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {  // a string: copied as it stands
+            std::size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] == '\\') j += 2;
+                else if (sql[j] == c && j + 1 < n && sql[j + 1] == c) j += 2;
+                else if (sql[j] == c) { ++j; break; }
+                else ++j;
+            }
+            j = std::min(j, n);
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '#' || (c == '-' && i + 2 < n && sql[i + 1] == '-' && std::isspace(static_cast<unsigned char>(sql[i + 2])))) {
+            const std::size_t end = sql.find('\n', i);
+            const std::size_t j = end == std::string::npos ? n : end;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            const std::size_t j = end == std::string::npos ? n : end + 2;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '`') {
+            std::size_t j = i + 1;
+            std::string name;
+            while (j < n) {
+                if (sql[j] == '`' && j + 1 < n && sql[j + 1] == '`') name += '`', j += 2;
+                else if (sql[j] == '`') break;
+                else name += sql[j++];
+            }
+            const std::size_t end = std::min(j + 1, n);
+            if (j < n && name == oldName && namesTheTable(i, end))
+                out += '`' + replaceEvery(newName, "`", "``") + '`';
+            else
+                out.append(sql, i, end - i);
+            i = end;
+        } else if (isWordByte(c)) {
+            std::size_t j = i;
+            while (j < n && isWordByte(sql[j])) ++j;
+            if (sql.compare(i, j - i, oldName) == 0 && j - i == oldName.size() && namesTheTable(i, j))
+                out += newName;
+            else
+                out.append(sql, i, j - i);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain) {
     static std::mt19937 random{std::random_device{}()};
@@ -580,8 +651,12 @@ MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& setti
     const std::string name = uniqueTableName(project, copied.name, t);
     t->name = name;
     t->RedirectAfterInsert = replaceEvery(copied.RedirectAfterInsert, copied.name + "_view.php", name + "_view.php");
-    for (MyField& f : t->Fields)
+    for (MyField& f : t->Fields) {
         if (f.ParentTable == copied.name) f.ParentTable = name;
+        // Its own queries read it under its new name.
+        f.calculatedFieldSQL = renameTableInQuery(f.calculatedFieldSQL, copied.name, name);
+        f.customDVSQL = renameTableInQuery(f.customDVSQL, copied.name, name);
+    }
     // Its caption is told apart from the copied table's: "Customers (2)".
     auto captionTaken = [&](const std::string& caption) {
         for (const MyTable& other : project.Tables)

@@ -364,6 +364,66 @@ TEST(EditorCommands, PastedTablesFollowTheirNewName) {
     EXPECT_EQ(t->TableIndex, 3);
 }
 
+// A pasted table that got a numbered name kept reading the table it was copied from in its own
+// calculated and lookup queries.
+TEST(EditorCommands, APastedTablesQueriesReadItUnderItsNewName) {
+    shopProject();
+    MyTable* orders = db->tableByName("orders");
+    MyField* late = addField(orders, "late", dtInt);
+    late->calculatedField = true;
+    late->pReadOnly = true;
+    late->calculatedFieldSQL = "SELECT COUNT(1) FROM `orders` o\nJOIN orders p ON p.id = o.id WHERE orders.id = '%ID%'";
+    MyField* parent = addLookup(orders, "parent", "orders", "id", "id");
+    parent->useDefaultDVSQL = false;
+    parent->customDVSQL = "SELECT id, id FROM orders WHERE orders_id <> 'orders' ORDER BY 2";
+    const std::string copiedText = tableClipboardText(*orders);
+    const std::string query = late->calculatedFieldSQL;
+    MyTable* t = pasteTable(*db, *tableFromClipboardText(copiedText, standardErrorSink()), commandSettings());
+    ASSERT_EQ(t->name, "orders_1");
+    EXPECT_EQ(t->fieldByName("late")->calculatedFieldSQL,
+              "SELECT COUNT(1) FROM `orders_1` o\nJOIN orders_1 p ON p.id = o.id WHERE orders_1.id = '%ID%'");
+    EXPECT_EQ(t->fieldByName("parent")->ParentTable, "orders_1");
+    EXPECT_EQ(t->fieldByName("parent")->customDVSQL, "SELECT id, id FROM orders_1 WHERE orders_id <> 'orders' ORDER BY 2");
+    // The table it was copied from keeps its own.
+    EXPECT_EQ(orders->fieldByName("late")->calculatedFieldSQL.find("orders_1"), std::string::npos);
+    // Pasted where the name is free, nothing changes.
+    freshProject();
+    MyTable* alone = pasteTable(*db, *tableFromClipboardText(copiedText, standardErrorSink()), commandSettings());
+    ASSERT_EQ(alone->name, "orders");
+    EXPECT_EQ(alone->fieldByName("late")->calculatedFieldSQL, query);
+}
+
+TEST(EditorCommands, QueriesRenameATableWhereTheyNameIt) {
+    struct Case {
+        const char* sql;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SELECT 1 FROM projects", "SELECT 1 FROM projects_1"},
+        {"SELECT 1 FROM `projects` WHERE `projects`.`id`=1", "SELECT 1 FROM `projects_1` WHERE `projects_1`.`id`=1"},
+        {"SELECT projects.id FROM projects,tasks", "SELECT projects_1.id FROM projects_1,tasks"},
+        {"SELECT 1 FROM shop.projects.x", "SELECT 1 FROM shop.projects_1.x"},
+        // Other words that hold the name, and other letter case.
+        {"SELECT 1 FROM projects_archive, myprojects, projects2, `projects_x`, Projects",
+         "SELECT 1 FROM projects_archive, myprojects, projects2, `projects_x`, Projects"},
+        // Strings, comments, a user variable and a column of that name after a point.
+        {"SELECT 'projects', \"projects\", 'it''s projects', 'a\\'projects' FROM t",
+         "SELECT 'projects', \"projects\", 'it''s projects', 'a\\'projects' FROM t"},
+        {"SELECT 1 -- from projects\nFROM projects # projects\n/* projects */",
+         "SELECT 1 -- from projects\nFROM projects_1 # projects\n/* projects */"},
+        {"SELECT @projects, t.projects, t.`projects` FROM projects t", "SELECT @projects, t.projects, t.`projects` FROM projects_1 t"},
+        // Arithmetic and placeholders around it; a name beyond ASCII after it.
+        {"SELECT (SELECT MAX(id) FROM projects)-1, '%ID%' FROM projects,é", "SELECT (SELECT MAX(id) FROM projects_1)-1, '%ID%' FROM projects_1,é"},
+        {"SELECT 1 FROM projectsé", "SELECT 1 FROM projectsé"},
+        // Unclosed strings and quotes are copied as they stand.
+        {"SELECT 'projects", "SELECT 'projects"},
+        {"SELECT `projects", "SELECT `projects"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(renameTableInQuery(c.sql, "projects", "projects_1"), c.expected) << c.sql;
+}
+
 // A pasted table kept the caption of the table it copied (two "Customers" in one project); a field
 // pasted as a plain field kept the
 // lookup query of its lost parent; a calculated field's query on a table the project lacks went
