@@ -731,11 +731,53 @@ std::string lookupsMadePlainText(const std::string& pasted, const std::vector<Lo
 std::optional<std::string> csvHeaderLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
+    // The file's byte-order mark says how its text is written: UTF-8, or UTF-16 in either byte
+    // order, which is read as such and handed on as UTF-8. A file without one is read as bytes.
+    enum class Form { Bytes, Utf16LE, Utf16BE } form = Form::Bytes;
+    char mark[3] = {};
+    in.read(mark, 3);
+    const std::string head(mark, static_cast<std::size_t>(in.gcount()));
+    std::size_t skip = 0;
+    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) skip = 3;
+    else if (head.compare(0, 2, "\xFF\xFE") == 0) form = Form::Utf16LE, skip = 2;
+    else if (head.compare(0, 2, "\xFE\xFF") == 0) form = Form::Utf16BE, skip = 2;
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(skip));
+    // One line without its line feed; false at the end of the file.
+    auto nextLine = [&](std::string& line) -> bool {
+        if (form == Form::Bytes) return static_cast<bool>(std::getline(in, line));
+        line.clear();
+        auto unit = [&](char16_t& u) {
+            char b[2];
+            if (!in.read(b, 2)) return false;
+            const auto lo = static_cast<unsigned char>(form == Form::Utf16LE ? b[0] : b[1]);
+            const auto hi = static_cast<unsigned char>(form == Form::Utf16LE ? b[1] : b[0]);
+            u = static_cast<char16_t>(hi << 8 | lo);
+            return true;
+        };
+        bool any = false;
+        char16_t u = 0;
+        std::optional<char16_t> pending;  // a unit read past a lone high surrogate
+        while (pending || unit(u)) {
+            if (pending) u = *pending, pending.reset();
+            any = true;
+            if (u == u'\n') return true;
+            char32_t cp = u;
+            if (u >= 0xD800 && u <= 0xDBFF) {
+                char16_t low = 0;
+                if (unit(low)) {
+                    if (low >= 0xDC00 && low <= 0xDFFF) cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00);
+                    else cp = 0xFFFD, pending = low;
+                } else
+                    cp = 0xFFFD;
+            } else if (u >= 0xDC00 && u <= 0xDFFF)
+                cp = 0xFFFD;
+            appendUtf8(line, cp);
+        }
+        return any;
+    };
     std::string line;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
-        first = false;
+    while (nextLine(line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         // A quoted heading may hold line breaks: the header goes on until its quotes are closed.
@@ -745,7 +787,7 @@ std::optional<std::string> csvHeaderLine(const std::string& path) {
             return quoted;
         };
         std::string more;
-        while (openQuote(line) && std::getline(in, more)) {
+        while (openQuote(line) && nextLine(more)) {
             if (!more.empty() && more.back() == '\r') more.pop_back();
             line += "\n" + more;
         }

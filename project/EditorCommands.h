@@ -133,9 +133,10 @@ struct CsvColumn {
     std::string name;
     std::string caption;
 };
-// The first non-empty line of the file, read as bytes, with the lines that a quoted heading holding
+// The first non-empty line of the file, as UTF-8, with the lines that a quoted heading holding
 // line breaks goes on over (joined by "\n"); nullopt when the file cannot be read or holds no such
-// line.
+// line. A file with a byte-order mark is read as UTF-8 or UTF-16 (either byte order); one without
+// is read as bytes, taken as Latin-1 where they are not UTF-8.
 std::optional<std::string> csvHeaderLine(const std::string& path);
 // A text with its accented Latin letters written with their base letters ("Größe" -> "Grosse").
 std::string baseLetters(const std::string& text);

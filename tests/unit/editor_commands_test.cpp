@@ -555,6 +555,29 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     EXPECT_EQ(csvHeaderLine((dir / "bom.csv").string()), "id,Pr\xC3\xA9nom");
     std::ofstream(dir / "latin1.csv") << "id,Pr\xE9nom\n";
     EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string()), "id,Pr\xC3\xA9nom");
+    // UTF-16 in either byte order, as spreadsheet programs save "Unicode text": the same header as
+    // UTF-8, with a character beyond the first plane and no NUL left over.
+    for (const bool little : {true, false}) {
+        const std::u16string text = u"\r\nName,Pr\u00e9nom,\"Gr\u00f6\u00dfe\r\nin cm\",\U0001F600 x\r\n1,2,3,4\r\n";
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t u : text) {
+            const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        std::ofstream(dir / "utf16.csv", std::ios::binary) << bytes;
+        const std::optional<std::string> header = csvHeaderLine((dir / "utf16.csv").string());
+        ASSERT_TRUE(header) << little;
+        EXPECT_EQ(*header, "Name,Pr\xC3\xA9nom,\"Gr\xC3\xB6\xC3\x9F" "e\nin cm\",\xF0\x9F\x98\x80 x") << little;
+        std::vector<std::string> names, captions;
+        for (const CsvColumn& col : csvHeaderColumns(*header)) names.push_back(col.name), captions.push_back(col.caption);
+        EXPECT_EQ(names[0], "Name") << little;
+        EXPECT_EQ(captions[0], "Name") << little;
+        EXPECT_EQ(captions[1], "Pr\xC3\xA9nom") << little;
+        EXPECT_EQ(names.size(), 4u) << little;
+    }
+    // A high surrogate without its partner is a replacement character, the unit after it kept.
+    std::ofstream(dir / "lone.csv", std::ios::binary) << std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8);
+    EXPECT_EQ(csvHeaderLine((dir / "lone.csv").string()), "a\xEF\xBF\xBD" "b");
     std::ofstream(dir / "e.csv") << "\n\n";
     EXPECT_EQ(csvHeaderLine((dir / "e.csv").string()), std::nullopt);
     // A quoted heading over two lines: the header goes on to its end, the columns after it kept.
