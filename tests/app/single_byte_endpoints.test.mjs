@@ -1,7 +1,8 @@
 // Endpoints that scripts call, in an application whose character set is ISO-8859-1 (latin1 tables):
 // the saved filters store a title in the character set's bytes, count it as the column does and
 // refuse a character the set lacks by name, and still list and delete the titles that earlier
-// versions stored as UTF-8. One application serves every case.
+// versions stored as UTF-8; the administrator's SQL page shows stored accents as they are. One
+// application serves every case.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -88,4 +89,13 @@ test('saved filters store titles in the character set, count them as the column 
     assert.ok(!r.json.filters.some((f) => f.title === t), t);
   }
   assert.deepEqual(storedTitles(), [latin1Hex('é'.repeat(100)), latin1Hex('é'.repeat(150))].sort());
+});
+
+test("the SQL page shows a stored value's accents as they are, escaped", async () => {
+  const csrf = await token('/admin/pageSQL.php');
+  rows(`INSERT INTO \`makers\` (\`id\`, \`name\`) VALUES (71, _latin1 X'${latin1Hex('Café Müller <b>"&\'')}')`);
+  const r = await send(app.http, 'POST', '/admin/ajax-sql.php', [['sql', 'SELECT `name` FROM `makers` WHERE `id` = 71'], ['csrf_token', csrf]]);
+  assert.equal(r.status, 200);
+  assert.deepEqual(JSON.parse(r.text), { titles: ['name'], data: [['Café Müller &lt;b&gt;&quot;&amp;&#039;']], error: '' });
+  rows('DELETE FROM `makers` WHERE `id` = 71');
 });
