@@ -568,6 +568,77 @@ int pastedGroup(const MyDB& project, const MyTable& copied) {
 
 }  // namespace
 
+std::string renameTableInQuery(const std::string& sql, const std::string& oldName, const std::string& newName) {
+    if (oldName.empty() || oldName == newName) return sql;
+    auto isWordByte = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == '_' || c == '$' || u >= 0x80;
+    };
+    // Names right after a point are members of what stands before them (a column of a table, or a
+    // table of a database); they name this table only when a point follows them too (db.t.column).
+    auto namesTheTable = [&](std::size_t start, std::size_t end) {
+        const char before = start > 0 ? sql[start - 1] : ' ';
+        if (before == '@') return false;  // a user variable
+        if (before != '.') return true;
+        return end < sql.size() && sql[end] == '.';
+    };
+    std::string out;
+    out.reserve(sql.size());
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {  // a string: copied as it stands
+            std::size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] == '\\') j += 2;
+                else if (sql[j] == c && j + 1 < n && sql[j + 1] == c) j += 2;
+                else if (sql[j] == c) { ++j; break; }
+                else ++j;
+            }
+            j = std::min(j, n);
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '#' || (c == '-' && i + 2 < n && sql[i + 1] == '-' && std::isspace(static_cast<unsigned char>(sql[i + 2])))) {
+            const std::size_t end = sql.find('\n', i);
+            const std::size_t j = end == std::string::npos ? n : end;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            const std::size_t j = end == std::string::npos ? n : end + 2;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '`') {
+            std::size_t j = i + 1;
+            std::string name;
+            while (j < n) {
+                if (sql[j] == '`' && j + 1 < n && sql[j + 1] == '`') name += '`', j += 2;
+                else if (sql[j] == '`') break;
+                else name += sql[j++];
+            }
+            const std::size_t end = std::min(j + 1, n);
+            if (j < n && name == oldName && namesTheTable(i, end))
+                out += '`' + replaceEvery(newName, "`", "``") + '`';
+            else
+                out.append(sql, i, end - i);
+            i = end;
+        } else if (isWordByte(c)) {
+            std::size_t j = i;
+            while (j < n && isWordByte(sql[j])) ++j;
+            if (sql.compare(i, j - i, oldName) == 0 && j - i == oldName.size() && namesTheTable(i, j))
+                out += newName;
+            else
+                out.append(sql, i, j - i);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain) {
     static std::mt19937 random{std::random_device{}()};
@@ -579,8 +650,12 @@ MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& setti
     const std::string name = uniqueTableName(project, copied.name, t);
     t->name = name;
     t->RedirectAfterInsert = replaceEvery(copied.RedirectAfterInsert, copied.name + "_view.php", name + "_view.php");
-    for (MyField& f : t->Fields)
+    for (MyField& f : t->Fields) {
         if (f.ParentTable == copied.name) f.ParentTable = name;
+        // Its own queries read it under its new name.
+        f.calculatedFieldSQL = renameTableInQuery(f.calculatedFieldSQL, copied.name, name);
+        f.customDVSQL = renameTableInQuery(f.customDVSQL, copied.name, name);
+    }
     // Its caption is told apart from the copied table's: "Customers (2)".
     auto captionTaken = [&](const std::string& caption) {
         for (const MyTable& other : project.Tables)
@@ -655,11 +730,53 @@ std::string lookupsMadePlainText(const std::string& pasted, const std::vector<Lo
 std::optional<std::string> csvHeaderLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
+    // The file's byte-order mark says how its text is written: UTF-8, or UTF-16 in either byte
+    // order, which is read as such and handed on as UTF-8. A file without one is read as bytes.
+    enum class Form { Bytes, Utf16LE, Utf16BE } form = Form::Bytes;
+    char mark[3] = {};
+    in.read(mark, 3);
+    const std::string head(mark, static_cast<std::size_t>(in.gcount()));
+    std::size_t skip = 0;
+    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) skip = 3;
+    else if (head.compare(0, 2, "\xFF\xFE") == 0) form = Form::Utf16LE, skip = 2;
+    else if (head.compare(0, 2, "\xFE\xFF") == 0) form = Form::Utf16BE, skip = 2;
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(skip));
+    // One line without its line feed; false at the end of the file.
+    auto nextLine = [&](std::string& line) -> bool {
+        if (form == Form::Bytes) return static_cast<bool>(std::getline(in, line));
+        line.clear();
+        auto unit = [&](char16_t& u) {
+            char b[2];
+            if (!in.read(b, 2)) return false;
+            const auto lo = static_cast<unsigned char>(form == Form::Utf16LE ? b[0] : b[1]);
+            const auto hi = static_cast<unsigned char>(form == Form::Utf16LE ? b[1] : b[0]);
+            u = static_cast<char16_t>(hi << 8 | lo);
+            return true;
+        };
+        bool any = false;
+        char16_t u = 0;
+        std::optional<char16_t> pending;  // a unit read past a lone high surrogate
+        while (pending || unit(u)) {
+            if (pending) u = *pending, pending.reset();
+            any = true;
+            if (u == u'\n') return true;
+            char32_t cp = u;
+            if (u >= 0xD800 && u <= 0xDBFF) {
+                char16_t low = 0;
+                if (unit(low)) {
+                    if (low >= 0xDC00 && low <= 0xDFFF) cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00);
+                    else cp = 0xFFFD, pending = low;
+                } else
+                    cp = 0xFFFD;
+            } else if (u >= 0xDC00 && u <= 0xDFFF)
+                cp = 0xFFFD;
+            appendUtf8(line, cp);
+        }
+        return any;
+    };
     std::string line;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
-        first = false;
+    while (nextLine(line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         // A quoted heading may hold line breaks: the header goes on until its quotes are closed.
@@ -669,7 +786,7 @@ std::optional<std::string> csvHeaderLine(const std::string& path) {
             return quoted;
         };
         std::string more;
-        while (openQuote(line) && std::getline(in, more)) {
+        while (openQuote(line) && nextLine(more)) {
             if (!more.empty() && more.back() == '\r') more.pop_back();
             line += "\n" + more;
         }

@@ -112,7 +112,12 @@ std::string singularCaption(const std::string& caption);
 // whole range as limits; `madePlain`, when given, is told of each.
 MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain = nullptr);
-// Pastes a copied table with its fields under a unique name; its self-references follow the name.
+// The query with every reference to the table `oldName` naming `newName` instead: the name as a
+// whole word or between backquotes, compared exactly; strings, comments, other words that hold the
+// name, user variables and a column of that name after a point stay as they are.
+std::string renameTableInQuery(const std::string& sql, const std::string& oldName, const std::string& newName);
+// Pastes a copied table with its fields under a unique name; its self-references (redirect after
+// insert, lookups into itself, its fields' calculated and lookup queries) follow the name.
 // Its caption is numbered while another table has it. It goes to the project's group of the name
 // its group had (MyTable::copiedGroupName), else to the project's first group.
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
@@ -131,9 +136,10 @@ struct CsvColumn {
     std::string name;
     std::string caption;
 };
-// The first non-empty line of the file, read as bytes, with the lines that a quoted heading holding
+// The first non-empty line of the file, as UTF-8, with the lines that a quoted heading holding
 // line breaks goes on over (joined by "\n"); nullopt when the file cannot be read or holds no such
-// line.
+// line. A file with a byte-order mark is read as UTF-8 or UTF-16 (either byte order); one without
+// is read as bytes, taken as Latin-1 where they are not UTF-8.
 std::optional<std::string> csvHeaderLine(const std::string& path);
 // A text with its accented Latin letters written with their base letters ("Größe" -> "Grosse").
 std::string baseLetters(const std::string& text);

@@ -364,6 +364,66 @@ TEST(EditorCommands, PastedTablesFollowTheirNewName) {
     EXPECT_EQ(t->TableIndex, 3);
 }
 
+// A pasted table that got a numbered name kept reading the table it was copied from in its own
+// calculated and lookup queries.
+TEST(EditorCommands, APastedTablesQueriesReadItUnderItsNewName) {
+    shopProject();
+    MyTable* orders = db->tableByName("orders");
+    MyField* late = addField(orders, "late", dtInt);
+    late->calculatedField = true;
+    late->pReadOnly = true;
+    late->calculatedFieldSQL = "SELECT COUNT(1) FROM `orders` o\nJOIN orders p ON p.id = o.id WHERE orders.id = '%ID%'";
+    MyField* parent = addLookup(orders, "parent", "orders", "id", "id");
+    parent->useDefaultDVSQL = false;
+    parent->customDVSQL = "SELECT id, id FROM orders WHERE orders_id <> 'orders' ORDER BY 2";
+    const std::string copiedText = tableClipboardText(*orders);
+    const std::string query = late->calculatedFieldSQL;
+    MyTable* t = pasteTable(*db, *tableFromClipboardText(copiedText, standardErrorSink()), commandSettings());
+    ASSERT_EQ(t->name, "orders_1");
+    EXPECT_EQ(t->fieldByName("late")->calculatedFieldSQL,
+              "SELECT COUNT(1) FROM `orders_1` o\nJOIN orders_1 p ON p.id = o.id WHERE orders_1.id = '%ID%'");
+    EXPECT_EQ(t->fieldByName("parent")->ParentTable, "orders_1");
+    EXPECT_EQ(t->fieldByName("parent")->customDVSQL, "SELECT id, id FROM orders_1 WHERE orders_id <> 'orders' ORDER BY 2");
+    // The table it was copied from keeps its own.
+    EXPECT_EQ(orders->fieldByName("late")->calculatedFieldSQL.find("orders_1"), std::string::npos);
+    // Pasted where the name is free, nothing changes.
+    freshProject();
+    MyTable* alone = pasteTable(*db, *tableFromClipboardText(copiedText, standardErrorSink()), commandSettings());
+    ASSERT_EQ(alone->name, "orders");
+    EXPECT_EQ(alone->fieldByName("late")->calculatedFieldSQL, query);
+}
+
+TEST(EditorCommands, QueriesRenameATableWhereTheyNameIt) {
+    struct Case {
+        const char* sql;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SELECT 1 FROM projects", "SELECT 1 FROM projects_1"},
+        {"SELECT 1 FROM `projects` WHERE `projects`.`id`=1", "SELECT 1 FROM `projects_1` WHERE `projects_1`.`id`=1"},
+        {"SELECT projects.id FROM projects,tasks", "SELECT projects_1.id FROM projects_1,tasks"},
+        {"SELECT 1 FROM shop.projects.x", "SELECT 1 FROM shop.projects_1.x"},
+        // Other words that hold the name, and other letter case.
+        {"SELECT 1 FROM projects_archive, myprojects, projects2, `projects_x`, Projects",
+         "SELECT 1 FROM projects_archive, myprojects, projects2, `projects_x`, Projects"},
+        // Strings, comments, a user variable and a column of that name after a point.
+        {"SELECT 'projects', \"projects\", 'it''s projects', 'a\\'projects' FROM t",
+         "SELECT 'projects', \"projects\", 'it''s projects', 'a\\'projects' FROM t"},
+        {"SELECT 1 -- from projects\nFROM projects # projects\n/* projects */",
+         "SELECT 1 -- from projects\nFROM projects_1 # projects\n/* projects */"},
+        {"SELECT @projects, t.projects, t.`projects` FROM projects t", "SELECT @projects, t.projects, t.`projects` FROM projects_1 t"},
+        // Arithmetic and placeholders around it; a name beyond ASCII after it.
+        {"SELECT (SELECT MAX(id) FROM projects)-1, '%ID%' FROM projects,é", "SELECT (SELECT MAX(id) FROM projects_1)-1, '%ID%' FROM projects_1,é"},
+        {"SELECT 1 FROM projectsé", "SELECT 1 FROM projectsé"},
+        // Unclosed strings and quotes are copied as they stand.
+        {"SELECT 'projects", "SELECT 'projects"},
+        {"SELECT `projects", "SELECT `projects"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(renameTableInQuery(c.sql, "projects", "projects_1"), c.expected) << c.sql;
+}
+
 // A pasted table kept the caption of the table it copied (two "Customers" in one project); a field
 // pasted as a plain field kept the
 // lookup query of its lost parent; a calculated field's query on a table the project lacks went
@@ -495,6 +555,29 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     EXPECT_EQ(csvHeaderLine((dir / "bom.csv").string()), "id,Pr\xC3\xA9nom");
     std::ofstream(dir / "latin1.csv") << "id,Pr\xE9nom\n";
     EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string()), "id,Pr\xC3\xA9nom");
+    // UTF-16 in either byte order, as spreadsheet programs save "Unicode text": the same header as
+    // UTF-8, with a character beyond the first plane and no NUL left over.
+    for (const bool little : {true, false}) {
+        const std::u16string text = u"\r\nName,Pr\u00e9nom,\"Gr\u00f6\u00dfe\r\nin cm\",\U0001F600 x\r\n1,2,3,4\r\n";
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t u : text) {
+            const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        std::ofstream(dir / "utf16.csv", std::ios::binary) << bytes;
+        const std::optional<std::string> header = csvHeaderLine((dir / "utf16.csv").string());
+        ASSERT_TRUE(header) << little;
+        EXPECT_EQ(*header, "Name,Pr\xC3\xA9nom,\"Gr\xC3\xB6\xC3\x9F" "e\nin cm\",\xF0\x9F\x98\x80 x") << little;
+        std::vector<std::string> names, captions;
+        for (const CsvColumn& col : csvHeaderColumns(*header)) names.push_back(col.name), captions.push_back(col.caption);
+        EXPECT_EQ(names[0], "Name") << little;
+        EXPECT_EQ(captions[0], "Name") << little;
+        EXPECT_EQ(captions[1], "Pr\xC3\xA9nom") << little;
+        EXPECT_EQ(names.size(), 4u) << little;
+    }
+    // A high surrogate without its partner is a replacement character, the unit after it kept.
+    std::ofstream(dir / "lone.csv", std::ios::binary) << std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8);
+    EXPECT_EQ(csvHeaderLine((dir / "lone.csv").string()), "a\xEF\xBF\xBD" "b");
     std::ofstream(dir / "e.csv") << "\n\n";
     EXPECT_EQ(csvHeaderLine((dir / "e.csv").string()), std::nullopt);
     // A quoted heading over two lines: the header goes on to its end, the columns after it kept.

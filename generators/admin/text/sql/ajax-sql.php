@@ -77,7 +77,7 @@
 	$sqlCallsRoutine = function($scanned) use ($sqlRefusal) {
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$doubt = 'This page runs no stored function, and the database server did not say which functions and views there are: the statement is not run.';
-		$shown = function($name) { return htmlspecialchars($name, ENT_QUOTES | ENT_SUBSTITUTE); };
+		$shown = function($name) { return html_value($name); };
 		// the names of $names (a list) that the server knows in $query ("... WHERE <column> IN (%s)"), as it spells them
 		$known = function($query, $column, $names) use ($eo) {
 			$found = [];
@@ -207,7 +207,7 @@
 	$scanned = null;
 	if($refused === '') $refused = $sqlRefusal($sql, $scanned);
 	if($refused === '') $refused = $sqlCallsRoutine($scanned);
-	else $refused = htmlspecialchars($refused, ENT_QUOTES | ENT_SUBSTITUTE);
+	else $refused = html_value($refused);
 	$seconds = 10;
 	$quiet = ['silentErrors' => true, 'noErrorQueryLog' => true];
 	$timed = $refused === '' && (sql("SET SESSION max_statement_time = {$seconds}", $quiet) || sql('SET SESSION max_execution_time = ' . ($seconds * 1000), $quiet));
@@ -231,11 +231,12 @@
 		$ended = true;
 		while($row = db_fetch_assoc($res)) {
 			if(!count($resp['titles'])) $resp['titles'] = array_keys($row);
-			// NULL stays null, so that the page shows it unlike an empty text
-			$values = array_map(function($value) { return $value === null ? null : htmlspecialchars((string) $value); }, array_values($row));
+			// NULL stays null, so that the page shows it unlike an empty text; a value is escaped in
+			// the application's character set, so that its characters arrive as they are stored
+			$values = array_map(function($value) { return $value === null ? null : html_value($value); }, array_values($row));
 			foreach($values as $value) $used += strlen((string) $value) + 16;
 			if($used > $budget) {
-				$resp = ['titles' => [], 'data' => [], 'error' => htmlspecialchars("The result is too large for this page: its first " .
+				$resp = ['titles' => [], 'data' => [], 'error' => html_value("The result is too large for this page: its first " .
 					count($resp['data']) . ' rows already take more memory than the page may use. Read fewer rows or shorter values (LIMIT, LEFT(...)).')];
 				$ended = false;
 				break;
@@ -244,7 +245,7 @@
 			if(count($resp['data']) >= $maxRows) { $ended = false; break; }
 		}
 		// a statement stopped while its rows came (by the time limit) says so
-		if($ended && db_errno()) $resp = ['titles' => [], 'data' => [], 'error' => htmlspecialchars((string) db_error())];
+		if($ended && db_errno()) $resp = ['titles' => [], 'data' => [], 'error' => html_value(db_error())];
 		db_free_result($res);
 	}
 
