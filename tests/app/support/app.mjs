@@ -391,10 +391,19 @@ export function sql(statement, database) {
 // Loads the server's time zone tables for `zone` (as /usr/share/zoneinfo names it) when the server
 // has none for it: a plain server knows zones by their offsets only.
 export function loadZoneTables(zone) {
-  if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] !== '0') return;
+  const loaded = () => sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] !== '0';
+  if (loaded()) return;
+  // tests running side by side may load the same zone: one at a time (a named lock of the server,
+  // held until the client ends), and a load that finds the zone there already stops before it writes
   const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
-  execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
-    { input: load, env: { ...process.env, MYSQL_PWD: dbConfig.password } });
+  const once = `SELECT GET_LOCK('dravona.zone-tables', 600);\n` +
+    `EXECUTE IMMEDIATE IF((SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}') > 0, 'SELECT * FROM zone_loaded_already', 'DO 0');\n`;
+  try {
+    execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
+      { input: once + load, env: { ...process.env, MYSQL_PWD: dbConfig.password }, stdio: ['pipe', 'ignore', 'pipe'] });
+  } catch (e) {
+    if (!loaded()) throw e;
+  }
 }
 
 // A connection of its own to `database`, held open as another program's: run() sends a statement and
