@@ -25,7 +25,8 @@ std::string assignIfSet(const MyField& field, const std::string& expression) {
 // What a data format of the installation's catalogue shows, read from its SQL expression (the
 // catalogue's lines may be reordered, removed or added, so its position says nothing).
 // (A format that shows Yes or No is the check box's reading: FieldKind::importReading.)
-enum class ShownAs { Other, Number, DecimalComma, Digits, MonthDayYear, DayMonthYear, OtherDate, TimeOfDay };
+// (A date or time that a format shows is the date kinds' reading: formattedDateImportReading.)
+enum class ShownAs { Other, Number, DecimalComma, Digits };
 
 ShownAs shownAs(const std::string& expression) {
     // Every format read below calls a function; a field without a format has no expression.
@@ -34,23 +35,14 @@ ShownAs shownAs(const std::string& expression) {
     static const std::regex localeNumber(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*,\s*'(de|fr|es|it|nl|pt|da|sv|nb|fi|pl|cs|ru|tr|id)_[A-Za-z]+'\s*\))",
                                          std::regex::icase);
     static const std::regex digits(R"(^\s*CONCAT_WS\s*\(\s*'-'\s*,\s*SUBSTRING\s*\(\s*%%FIELD%%)", std::regex::icase);
-    static const std::regex dateFormat(R"(^\s*DATE_FORMAT\s*\(\s*%%FIELD%%\s*,\s*'([^']*)'\s*\)\s*$)", std::regex::icase);
-    static const std::regex timeFormat(R"(^\s*TIME_FORMAT\s*\(\s*%%FIELD%%)", std::regex::icase);
-    std::smatch m;
     if (std::regex_search(expression, localeNumber)) return ShownAs::DecimalComma;
     if (std::regex_search(expression, number)) return ShownAs::Number;
     if (std::regex_search(expression, digits)) return ShownAs::Digits;
-    if (std::regex_search(expression, timeFormat)) return ShownAs::TimeOfDay;
-    if (std::regex_search(expression, m, dateFormat)) {
-        const std::string f = m[1].str();
-        if (f.rfind("%m/%d/%Y", 0) == 0) return ShownAs::MonthDayYear;
-        if (f.rfind("%d/%m/%Y", 0) == 0) return ShownAs::DayMonthYear;
-        return ShownAs::OtherDate;
-    }
     return ShownAs::Other;
 }
 
-// The conversion that undoes the field's data format, chosen by what the format shows.
+// The conversion that undoes the field's number or digits format, chosen by what the format shows
+// (a date or time that a format shows is the date kinds' reading: FieldKind::importReading).
 std::string formatConversion(const MyField& field, const DataFormats& formats) {
     const std::string v = value(field);
     switch (shownAs(formats.dataFormatExpression(field.dataFormat))) {
@@ -61,15 +53,6 @@ std::string formatConversion(const MyField& field, const DataFormats& formats) {
             return "CSVImportUI::number(" + v + ", ',', '.')";
         case ShownAs::Digits:
             return "str_replace('-', '', " + v + ")";
-        case ShownAs::MonthDayYear:
-            return "CSVImportUI::readable(mysql_datetime(" + v + ", 'm/d/Y', 'h:i:s a'), " + v + ")";
-        case ShownAs::DayMonthYear:
-            return "CSVImportUI::readable(mysql_datetime(" + v + ", 'd/m/Y', 'h:i:s a'), " + v + ")";
-        case ShownAs::OtherDate:
-            // a date and time in a form that PHP reads; an unreadable one is reported, not made 1970
-            return "CSVImportUI::dateTime(" + v + ", 'Y-m-d H:i:s')";
-        case ShownAs::TimeOfDay:
-            return timeOfDayImportReading(v);
         case ShownAs::Other:
             break;
     }

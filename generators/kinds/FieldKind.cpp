@@ -135,7 +135,23 @@ std::optional<std::string> FieldKind::columnImportReading(const MyField& f, cons
     return kind ? kind->columnImportReading(f, value) : std::nullopt;
 }
 
+namespace {
+
+// Whether the export writes `f` as the text that its data format shows: not a lookup's caption,
+// not a number (the number stored).
+bool exportsFormattedText(const MyField& f, const DataFormats& formats) {
+    if (!f.ParentTable.empty()) return false;
+    const bool number = f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal;
+    return !number && !formats.dataFormatExpression(f.dataFormat).empty();
+}
+
+}  // namespace
+
 std::optional<std::string> FieldKind::importReading(const MyField& f, const DataFormats& formats, const std::string& value) const {
+    // a date or time as the field's data format writes it, whatever the field's kind, is read by
+    // the date kinds' reading of that format
+    if (exportsFormattedText(f, formats))
+        if (auto reading = formattedDateImportReading(formats.dataFormatExpression(f.dataFormat), value)) return reading;
     if (auto reading = columnImportReading(f, value)) return reading;
     if (showsYesOrNo(f, formats)) return checkBoxKind().importReading(f, formats, value);
     return std::nullopt;
@@ -144,9 +160,7 @@ std::optional<std::string> FieldKind::importReading(const MyField& f, const Data
 std::string_view FieldKind::exportRule(const MyField& f, const DataFormats& formats) const {
     // the export writes a lookup's caption, and the text of a data format but for a number's (the
     // number stored)
-    if (!f.ParentTable.empty()) return "";
-    const bool number = f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal;
-    if (!number && !formats.dataFormatExpression(f.dataFormat).empty()) return "";
+    if (!f.ParentTable.empty() || exportsFormattedText(f, formats)) return "";
     if (const FieldKind* kind = columnKind(f)) return kind->exportedBy();
     if (showsYesOrNo(f, formats)) return checkBoxKind().exportedBy();
     return exportedBy();

@@ -122,16 +122,6 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
     }
 }
 
-// A field of any table that links records to a record of `t`: its lookup, not an auto-fill one.
-std::vector<std::pair<const MyTable*, const MyField*>> childLookups(const MyDB& project, const MyTable& t) {
-    std::vector<std::pair<const MyTable*, const MyField*>> found;
-    for (const MyTable& c : project.Tables)
-        for (const MyField& f : c.Fields) {
-            if (f.ParentTable == t.name && !f.AutoFill) found.emplace_back(&c, &f);
-        }
-    return found;
-}
-
 }  // namespace
 
 // insert.php: TABLE; WRITEABLE (else nothing is inserted); REQUEST_DATA; the owner (setOwner).
@@ -169,20 +159,13 @@ std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
     return recordFunction("copy-children", values);
 }
 
-// delete.php: TABLE; PK; CHILD_LOOKUPS, each its CHILD table, its LOOKUP and the PARENT_KEY that
-// the lookup stores, under the switch HAS_CHILDREN; DELETES_WITH_CHILDREN (PHP true or false: the
+// delete.php: TABLE; PK; DELETES_WITH_CHILDREN (PHP true or false: the
 // table lets its records go with their children once confirmed); FILES, the upload fields whose files go with the record (each its FIELD, DIR,
 // THUMBNAILS and whether it is the FIRST), under the switch REMOVES_FILES.
-std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
+std::string DoDMLDelete(RunContext&, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}, {"PK", primaryKey(table).name}};
     values.set("DELETES_WITH_CHILDREN", phpBool(table.AllowDeleteOfParents));
 
-    values.list("CHILD_LOOKUPS");
-    for (const auto& [child, lookup] : childLookups(ctx.project, table))
-        values.add("CHILD_LOOKUPS", {{"CHILD", ident(child->name)},
-                                     {"LOOKUP", ident(lookup->name)},
-                                     {"PARENT_KEY", ident(lookup->ParentIDField)}});
-    values.when("HAS_CHILDREN", !childLookups(ctx.project, table).empty());
 
     bool first = true;
     values.list("FILES");

@@ -97,15 +97,14 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
 // automatic value; KIND_ENTRY the lines of an entry that its kind writes itself); ON_INSERT (PHP true or false);
-// REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
-// switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
+// ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
 // it); FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
 // FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
-// TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
+// TYPES, DIR, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
 std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
     TemplateValues values{{"TABLE", ident(table.name)}, {"ON_INSERT", phpBool(!update)}};
-    values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("REQUIRED").list("FILTERED_LOOKUPS");
+    values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("FILTERED_LOOKUPS");
 
     if (!update)
         for (const MyField& f : table.Fields)
@@ -116,7 +115,6 @@ std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::
                 values.add("FILLED_BY_FILTERER", std::move(filled.when("KEPT_BY_COPY", !takesAutomaticValue(f, false, raw))));
             }
 
-    std::vector<const MyField*> written;
     std::string alwaysWritten, copied;
     values.list("FOLLOWS");
     for (const MyField& f : table.Fields)
@@ -134,20 +132,10 @@ std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::
             if (!main.empty())
                 values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", phpSingleQuoted(main)}});
             values.add("FIELDS", std::move(*entry));
-            written.push_back(&f);
         }
     values.set("ALWAYS_WRITTEN", alwaysWritten);
     values.set("COPIED", copied);
 
-    bool required = false;
-    if (update)
-        for (const MyField* f : written) {
-            if (f->embed == "googlemap_auto_pinpoint_on_insert" || f->pAutoIncrement) continue;
-            if (!f->is_required(false) && !f->pPrimaryKey) continue;
-            values.add("REQUIRED", {{"FIELD", f->name}, {"CAPTION", phpSingleQuoted(f->Caption)}});
-            required = true;
-        }
-    values.when("CHECKS_REQUIRED", required);
 
     // a lookup value that the lookups filtering it do not allow is refused
     bool filtered = false;

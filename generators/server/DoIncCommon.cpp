@@ -301,6 +301,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/typed_form_script.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/edited_fields.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/delete_children_answer.php"), TextForm::PhpBody),
         tableLists,
         FnNavMenus(),
         fixedText(CommonText("incCommon/StyleSheet.php"), TextForm::PhpBody),

@@ -35,6 +35,8 @@ static std::string schemaLines(MyDB& project) {
             if (fieldKind(field).storesMarkup()) out += tabs(7) + "'rich' => true,\n";
             // an upload field: holds the name of a file of its upload folder
             if (!fieldKind(field).fileFolder(field).empty()) out += tabs(7) + "'upload' => true,\n";
+            // a map that takes the person's location when a record is added: an update never asks for it
+            if (field.embed == "googlemap_auto_pinpoint_on_insert") out += tabs(7) + "'locatedOnInsert' => true,\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }

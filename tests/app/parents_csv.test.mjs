@@ -3,11 +3,13 @@
 // with values written by SQL that a form never sends, imports back into the emptied table byte for
 // byte; a player added, moved, deleted or imported from the players' page leaves each team's
 // stored calculations right, so that a filter on them finds the team; the after-save hooks get the
-// values as the before-save hooks do.
+// values as the before-save hooks do; a calculated value that children name the team by (trophies
+// name a team by its calculated code) changes in no updater while they name it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { execFile } from 'node:child_process';
 
 import { sql, requireEnvironment } from './support/app.mjs';
 import { parseCsv, send } from './support/datalist-app.mjs';
@@ -180,4 +182,50 @@ test('the after-save hooks get the values as stored, as the before-save hooks do
     assert.deepEqual([log[hook]?.name, log[hook]?.note], [name, note], hook);
   assert.equal(log.after_insert.selectedID, id);
   assert.equal(log.after_update.selectedID, id);
+});
+
+// The updaters of calculated fields write as every writer of a record does: a calculated value that
+// records of a child table name the record by (the trophies name a team by its code) does not
+// change while they name it; the updater says why, counts the record failed, and the child stays
+// linked. A code that no child names changes as before.
+test('a calculated value that children name a record by is kept by the updaters while they name it, with the reason', async () => {
+  const cli = (...args) => new Promise((resolve) => {
+    execFile('php', ['cli-update-calculated-fields.php', ...args], { cwd: app.dir }, (error, stdout, stderr) =>
+      resolve({ status: error ? error.code : 0, stdout, stderr }));
+  });
+  rows(`INSERT INTO teams (id, name) VALUES (41, ${bytes('Ölfüße')}), (42, ${bytes('Żubry')})`);
+  const first = await cli('-t', 'teams');
+  assert.equal(first.status, 0, first.stdout + first.stderr);
+  assert.deepEqual(rows('SELECT id, HEX(code) FROM teams WHERE id > 40 ORDER BY id'),
+    [['41', Buffer.from('ÖLF-41').toString('hex').toUpperCase()], ['42', Buffer.from('ŻUB-42').toString('hex').toUpperCase()]]);
+  rows(`INSERT INTO trophies (id, title, team_code) VALUES (1, ${bytes('Coupe d’été')}, ${bytes('ÖLF-41')})`);
+
+  // both teams renamed outside the application: the named code stays, the other one follows
+  rows(`UPDATE teams SET name = ${bytes('Zürich')} WHERE id = 41`);
+  rows(`UPDATE teams SET name = ${bytes('Ävä')} WHERE id = 42`);
+  const second = await cli('-t', 'teams');
+  assert.equal(second.status, 3, second.stdout + second.stderr);
+  // the failing field is named with its reason
+  assert.match(second.stderr, /code/);
+  assert.match(second.stderr, /1 related record\(s\) in table \[?trophies\]? point to it/);
+  assert.match(second.stdout, /1 failed/);
+  const codes = () => rows('SELECT id, HEX(code) FROM teams WHERE id > 40 ORDER BY id');
+  assert.deepEqual(codes(), [['41', Buffer.from('ÖLF-41').toString('hex').toUpperCase()], ['42', Buffer.from('ÄVÄ-42').toString('hex').toUpperCase()]]);
+  assert.deepEqual(rows('SELECT COUNT(1) FROM trophies t JOIN teams ON teams.code = t.team_code'), [['1']]);
+
+  // the background updater of the admin pages answers the same refusal for the record
+  const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await send(app.http, 'GET', '/admin/pageQueryLogs.php')).text)?.[1];
+  assert.ok(token, 'the admin page of calculated fields gives a token');
+  const answer = await send(app.http, 'POST', '/ajax-update-calculated-fields.php', [['table', 'teams'], ['id', '41'], ['csrf_token', token]]);
+  assert.equal(answer.status, 200, answer.text.slice(0, 300));
+  const { failed } = JSON.parse(answer.text);
+  assert.ok(Array.isArray(failed) && failed.some((f) => f.field === 'code' && /trophies/.test(f.reason)), answer.text);
+  assert.deepEqual(codes()[0], ['41', Buffer.from('ÖLF-41').toString('hex').toUpperCase()]);
+
+  // once no trophy names the old code, it follows the name
+  rows('DELETE FROM trophies');
+  const third = await cli('-t', 'teams');
+  assert.equal(third.status, 0, third.stdout + third.stderr);
+  assert.deepEqual(codes()[0], ['41', Buffer.from('ZÜR-41').toString('hex').toUpperCase()]);
+  rows('DELETE FROM teams WHERE id > 40');
 });

@@ -101,6 +101,23 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		$this->assertSame('2024-02-01', CSVImportUI::readable('2024-02-01', '01/02/2024'));
 	}
 
+	/** A date that a data format writes reads back in the format's own order, not the application's. */
+	public function testADateReadsBackAsItsDataFormatWritesIt() {
+		$cases = [
+			// [what the export wrote, the format's date part, its time part, read as]
+			['05/03/2026 01:30 PM', 'd/m/Y', 'h:i A', '2026-03-05 13:30:00'],
+			['05/03/2026 01:30 PM', 'm/d/Y', 'h:i A', '2026-05-03 13:30:00'],
+			['05/03/2026', 'd/m/Y', 'h:i A', '2026-03-05 00:00:00'],
+			['Dec 31, 2026 11:59 PM', 'M j, Y', 'h:i A', '2026-12-31 23:59:00'],
+			['Thursday, December 31, 2026', 'l, F j, Y', '', '2026-12-31'],
+			['2026-12-31 23:59', 'Y-m-d', 'H:i', '2026-12-31 23:59:00'],
+			['00/00/0000 12:00 AM', 'd/m/Y', 'h:i A', '0000-00-00 00:00:00'],
+			['  ', 'd/m/Y', '', ''],
+		];
+		foreach($cases as list($written, $date, $time, $read))
+			$this->assertSame($read, DateTimeValue::importedAs($written, $date, $time), $written);
+	}
+
 	public function testRecordsWithQuotesSeparatorsAndLineBreaksInside() {
 		$r = self::records("a,b,c\n\"x, y\",\"say \"\"hi\"\"\",\"two\nlines\"\nlast,,\n");
 		$this->assertSame([['a', 'b', 'c'], ['x, y', 'say "hi"', "two\nlines"], ['last', '', '']], array_column($r, 'values'));

@@ -96,17 +96,35 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
 
     for (int format : {1, 2, 3, 8, 9, 10}) EXPECT_EQ(withFormat(format), set + "CSVImportUI::number($data['price']);\n") << format;
     for (int format : {11, 12}) EXPECT_EQ(withFormat(format), set + "str_replace('-', '', $data['price']);\n") << format;
-    EXPECT_EQ(withFormat(4), set + "CSVImportUI::readable(mysql_datetime($data['price'], 'm/d/Y', 'h:i:s a'), $data['price']);\n");
-    EXPECT_EQ(withFormat(5), set + "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price']);\n");
-    EXPECT_EQ(withFormat(6), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
-    EXPECT_EQ(withFormat(13), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
-    EXPECT_EQ(withFormat(7), set + "DateTimeValue::importedTime($data['price']);\n");
+    // a number is exported as the number stored, whatever its format shows: read as it stands
+    for (int format : {4, 5, 6, 7, 13}) EXPECT_EQ(withFormat(format), "") << format;
     EXPECT_EQ(withFormat(15), set + "CSVImportUI::number($data['price'], ',', '.');\n");
     for (int format : {0, 14, 16, 23}) EXPECT_EQ(withFormat(format), "") << format;
     // Yes or No (its own export's values) reads back as 1 or 0
     EXPECT_EQ(withFormat(17), set + "CheckBoxValue::imported($data['price']);\n");
-    EXPECT_EQ(withFormat(18), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
-    EXPECT_EQ(withFormat(20), set + "DateTimeValue::importedTime($data['price']);\n");
+    EXPECT_EQ(withFormat(18), "");
+
+    // a date or time that a format shows is read in the order the format writes it, whatever the
+    // field's kind (the date kinds' reading of a format); a lookup's export writes its caption
+    MyField* seen = addField(orders, "seen", dtVarChar, 40);
+    const auto seenAs = [&](MyField* f, int format) {
+        f->dataFormat = format;
+        return importConversion(*orders, *f, formats);
+    };
+    const auto setOf = [](const std::string& field, const std::string& reading) {
+        return "\t\t\tif(isset($data['" + field + "'])) $data['" + field + "'] = " + reading + ";\n";
+    };
+    EXPECT_EQ(seenAs(seen, 4), setOf("seen", "DateTimeValue::importedAs($data['seen'], 'm/d/Y', 'h:i A')"));
+    EXPECT_EQ(seenAs(seen, 5), setOf("seen", "DateTimeValue::importedAs($data['seen'], 'd/m/Y', 'h:i A')"));
+    EXPECT_EQ(seenAs(seen, 6), setOf("seen", "DateTimeValue::importedAs($data['seen'], 'M j, Y', 'h:i A')"));
+    EXPECT_EQ(seenAs(seen, 13), setOf("seen", "DateTimeValue::importedAs($data['seen'], 'Y-m-d', 'H:i')"));
+    EXPECT_EQ(seenAs(seen, 18), setOf("seen", "DateTimeValue::importedAs($data['seen'], 'M Y', '')"));
+    EXPECT_EQ(seenAs(seen, 19), setOf("seen", "DateTimeValue::importedAs($data['seen'], 'l, F j, Y', '')"));
+    EXPECT_EQ(seenAs(seen, 7), setOf("seen", "DateTimeValue::importedTime($data['seen'])"));
+    EXPECT_EQ(seenAs(seen, 20), setOf("seen", "DateTimeValue::importedTime($data['seen'])"));
+    // a date field shown day first reads day first, not in the application's own order
+    EXPECT_EQ(seenAs(day, 5), setOf("day", "DateTimeValue::importedAs($data['day'], 'd/m/Y', 'h:i A')"));
+    EXPECT_EQ(seenAs(lookupDate, 5), setOf("due", "DateTimeValue::imported($data['due'])"));
 
     // the separators of each number field shown formatted, for the page and the refusals; none for a lookup
     const auto separators = [&](int format) {
@@ -124,20 +142,24 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
 // catalogue lists its formats in another order, or holds others, converts each by its expression.
 TEST_F(EndpointGenerators, AFormatIsUndoneByWhatItShowsWhereverItStandsInTheCatalogue) {
     MyField* price = addField(orders, "price", dtDecimal, 10);
-    const std::string set = "\t\t\tif(isset($data['price'])) $data['price'] = ";
+    MyField* shown = addField(orders, "shown", dtVarChar, 40);
+    const std::string set = "\t\t\tif(isset($data['shown'])) $data['shown'] = ";
     const struct {
         std::string expression;
         std::string conversion;
     } cases[] = {
-        {"IF(%%FIELD%%, 'Yes', 'No')", "CheckBoxValue::imported($data['price'])"},
-        {"FORMAT(%%FIELD%%, 2, 'de_DE')", "CSVImportUI::number($data['price'], ',', '.')"},
-        {"CONCAT('$', FORMAT(%%FIELD%%, 2))", "CSVImportUI::number($data['price'])"},
-        {"CONCAT(FORMAT(%%FIELD%%, 2), '%')", "CSVImportUI::number($data['price'])"},
-        {"DATE_FORMAT(%%FIELD%%, '%d/%m/%Y %h:%i %p')", "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price'])"},
-        {"DATE_FORMAT(%%FIELD%%, '%m/%d/%Y %h:%i %p')", "CSVImportUI::readable(mysql_datetime($data['price'], 'm/d/Y', 'h:i:s a'), $data['price'])"},
-        {"DATE_FORMAT(%%FIELD%%, '%Y-%m-%d %H:%i')", "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s')"},
-        {"TIME_FORMAT(%%FIELD%%, '%h:%i %p')", "DateTimeValue::importedTime($data['price'])"},
-        {"CONCAT_WS('-', SUBSTRING(%%FIELD%%, 1, 3), SUBSTRING(%%FIELD%%, 4))", "str_replace('-', '', $data['price'])"},
+        {"IF(%%FIELD%%, 'Yes', 'No')", "CheckBoxValue::imported($data['shown'])"},
+        {"FORMAT(%%FIELD%%, 2, 'de_DE')", "CSVImportUI::number($data['shown'], ',', '.')"},
+        {"CONCAT('$', FORMAT(%%FIELD%%, 2))", "CSVImportUI::number($data['shown'])"},
+        {"CONCAT(FORMAT(%%FIELD%%, 2), '%')", "CSVImportUI::number($data['shown'])"},
+        {"DATE_FORMAT(%%FIELD%%, '%d/%m/%Y %h:%i %p')", "DateTimeValue::importedAs($data['shown'], 'd/m/Y', 'h:i A')"},
+        {"DATE_FORMAT(%%FIELD%%, '%m/%d/%Y %h:%i %p')", "DateTimeValue::importedAs($data['shown'], 'm/d/Y', 'h:i A')"},
+        {"DATE_FORMAT(%%FIELD%%, '%Y-%m-%d %H:%i')", "DateTimeValue::importedAs($data['shown'], 'Y-m-d', 'H:i')"},
+        // a letter of the pattern stands for itself; a week number has no reading of its own
+        {"DATE_FORMAT(%%FIELD%%, 'week of %d.%m.%Y')", "DateTimeValue::importedAs($data['shown'], '\\\\w\\\\e\\\\e\\\\k \\\\o\\\\f d.m.Y', '')"},
+        {"DATE_FORMAT(%%FIELD%%, '%U/%Y')", "CSVImportUI::dateTime($data['shown'], 'Y-m-d H:i:s')"},
+        {"TIME_FORMAT(%%FIELD%%, '%h:%i %p')", "DateTimeValue::importedTime($data['shown'])"},
+        {"CONCAT_WS('-', SUBSTRING(%%FIELD%%, 1, 3), SUBSTRING(%%FIELD%%, 4))", "str_replace('-', '', $data['shown'])"},
         {"UPPER(%%FIELD%%)", ""},
         {"ROUND(%%FIELD%%, 1)", ""},
     };
@@ -147,15 +169,15 @@ TEST_F(EndpointGenerators, AFormatIsUndoneByWhatItShowsWhereverItStandsInTheCata
         formats.dataFormatExpressions[0] = "LOWER(%%FIELD%%)";
         formats.dataFormatExpressions[1] = "FORMAT(%%FIELD%%, 2)";
         formats.dataFormatExpressions[2] = c.expression;
-        price->dataFormat = 3;
-        EXPECT_EQ(importConversion(*orders, *price, formats), c.conversion.empty() ? "" : set + c.conversion + ";\n") << c.expression;
+        shown->dataFormat = 3;
+        EXPECT_EQ(importConversion(*orders, *shown, formats), c.conversion.empty() ? "" : set + c.conversion + ";\n") << c.expression;
     }
 
     // a check box reads Yes or No whatever its format, and is listed for the page's note on it
     DataFormats none;
     price->dataFormat = 0;
     price->pCheckBox = true;
-    EXPECT_EQ(importConversion(*orders, *price, none), set + "CheckBoxValue::imported($data['price']);\n");
+    EXPECT_EQ(importConversion(*orders, *price, none), "\t\t\tif(isset($data['price'])) $data['price'] = CheckBoxValue::imported($data['price']);\n");
     const std::string text = importCsvText(*db, none);
     EXPECT_NE(text.find("$yesNoFields = [\n\t\t'orders' => [\n\t\t\t'price',\n\t\t],\n\t];"), std::string::npos) << text;
 }

@@ -49,8 +49,10 @@ TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_TRUE(has(text, "Request::val('title', 'it\\'s \\\\ x\\' . system(\\'id\\') . \\'')")) << text;
     EXPECT_TRUE(has(text, "'dir' => 'up\\'loads\\\\',"));
     EXPECT_TRUE(has(text, "'types' => 'jpg\\'|png',"));
-    // the caption reaches the refusal's message as text
-    EXPECT_TRUE(has(text, "'It\\'s \"<b>\\\\</b>\"' . ': '"));
+    // the refusal of an empty required field is the record's rules' (RecordRules::requiredErrors),
+    // which name it by the caption of the application's schema: no caption in the record script
+    EXPECT_TRUE(has(text, "RecordRules::requiredErrors('notes', written_part($data, $written_fields), true)"));
+    EXPECT_FALSE(has(text, "It\\'s"));
 }
 
 TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
@@ -114,7 +116,7 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     // a required upload field cannot be cleared on update; its old file goes only after the update
     EXPECT_TRUE(has(update, "'removeOnRequest' => false,"));
     EXPECT_FALSE(has(update, "unlink"));
-    EXPECT_TRUE(has(update, "if($data['pic'] === '' && written_part(['pic' => true], $written_fields)) {"));
+    EXPECT_TRUE(has(update, "if($required = RecordRules::requiredErrors('kids', written_part($data, $written_fields), true)) {"));
     // a save from the form writes only what the person changed; the auto-fill field changes with its lookup
     EXPECT_TRUE(has(update, "$edited = edited_fields('kids', $selected_id, $data, [], ["));
     EXPECT_TRUE(has(update, "'parent_name' => ['parent'],"));
@@ -185,7 +187,7 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
     }
 }
 
-TEST(RecordScripts, DeleteChecksEveryChildLookupWithAFixedVariableAndRemovesFilesLast) {
+TEST(RecordScripts, DeleteAsksTheRecordsRulesForItsChildrenAndRemovesFilesLast) {
     freshProject();
     MyTable* t = addTable("people");
     MyField* key = addKey(t, "id");
@@ -197,9 +199,10 @@ TEST(RecordScripts, DeleteChecksEveryChildLookupWithAFixedVariableAndRemovesFile
     (void)key;
     TestRun run;
     const std::string text = DoDMLDelete(run.ctx, *t);
-    EXPECT_TRUE(has(text, "// child table: people"));
-    EXPECT_TRUE(has(text, "WHERE `boss`='\" . makeSafe($parent_key) . \"'"));
-    EXPECT_FALSE(has(text, "`boss_name`")) << "an auto-fill lookup is no child lookup";
+    // the children are the record's rules' (RecordRules::children), asked at run time: no list of them here
+    EXPECT_TRUE(has(text, "delete_children_answer('people', $record_id, $stored, $AllowDeleteOfParents, $skipChecks)"));
+    EXPECT_FALSE(has(text, "`boss`"));
+    EXPECT_FALSE(has(text, "`boss_name`"));
     EXPECT_FALSE(has(text, "$selected_id = db_fetch_row"));
     const auto row = text.find("sql(\"DELETE FROM `people`"), file = text.find("UploadedFile::release('people', 'photo'");
     ASSERT_NE(file, std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -312,6 +313,76 @@ const TimestampKind kTimestamp;
 }  // namespace
 
 std::string timeOfDayImportReading(const std::string& value) { return "DateTimeValue::importedTime(" + value + ")"; }
+
+namespace {
+
+// The PHP date format (DateTime::createFromFormat) that reads what the MySQL DATE_FORMAT pattern
+// `pattern` writes, as its date part and its time part (from the first sign of a time on); none
+// when the pattern writes something that no PHP format reads back.
+std::optional<std::pair<std::string, std::string>> phpReadingOf(const std::string& pattern) {
+    static const std::string timeSigns = "HhIikl" "prSsTf";
+    std::string date, time;
+    bool inTime = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        std::string piece;
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size()) {
+            const char spec = pattern[++i];
+            switch (spec) {
+                case 'a': piece = "D"; break;
+                case 'b': piece = "M"; break;
+                case 'c': piece = "n"; break;
+                case 'D': piece = "jS"; break;
+                case 'd': piece = "d"; break;
+                case 'e': piece = "j"; break;
+                case 'f': piece = "u"; break;
+                case 'H': piece = "H"; break;
+                case 'h': case 'I': piece = "h"; break;
+                case 'i': piece = "i"; break;
+                case 'k': piece = "G"; break;
+                case 'l': piece = "g"; break;
+                case 'M': piece = "F"; break;
+                case 'm': piece = "m"; break;
+                case 'p': piece = "A"; break;
+                case 'r': piece = "h:i:s A"; break;
+                case 'S': case 's': piece = "s"; break;
+                case 'T': piece = "H:i:s"; break;
+                case 'W': piece = "l"; break;
+                case 'w': piece = "w"; break;
+                case 'Y': piece = "Y"; break;
+                case 'y': piece = "y"; break;
+                case '%': piece = "\\%"; break;
+                default: return std::nullopt;  // week numbers, day of the year: no PHP reading
+            }
+            if (timeSigns.find(spec) != std::string::npos) inTime = true;
+        } else {
+            // a letter or a backslash of the pattern stands for itself
+            const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            piece = (isLetter || c == '\\') ? std::string("\\") + c : std::string(1, c);
+        }
+        (inTime ? time : date) += piece;
+    }
+    auto trimmed = [](std::string s) {
+        const auto first = s.find_first_not_of(" ");
+        const auto last = s.find_last_not_of(" ");
+        return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+    };
+    return std::make_pair(trimmed(date), trimmed(time));
+}
+
+}  // namespace
+
+std::optional<std::string> formattedDateImportReading(const std::string& expression, const std::string& value) {
+    static const std::regex timeFormat(R"(^\s*TIME_FORMAT\s*\(\s*%%FIELD%%)", std::regex::icase);
+    static const std::regex dateFormat(R"(^\s*DATE_FORMAT\s*\(\s*%%FIELD%%\s*,\s*'([^']*)'\s*\)\s*$)", std::regex::icase);
+    if (std::regex_search(expression, timeFormat)) return timeOfDayImportReading(value);
+    std::smatch m;
+    if (!std::regex_search(expression, m, dateFormat)) return std::nullopt;
+    const std::optional<std::pair<std::string, std::string>> php = phpReadingOf(m[1].str());
+    // a pattern that PHP cannot read back: any date and time that PHP reads
+    if (!php) return "CSVImportUI::dateTime(" + value + ", 'Y-m-d H:i:s')";
+    return "DateTimeValue::importedAs(" + value + ", " + phpSingleQuoted(php->first) + ", " + phpSingleQuoted(php->second) + ")";
+}
 
 const FieldKind* dateTimeKind(const MyField& f) {
     switch (f.pDataType) {

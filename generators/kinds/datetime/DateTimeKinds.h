@@ -17,4 +17,10 @@ const FieldKind* dateTimeKind(const MyField& field);
 // `value`: for a field that its data format shows as a time of day.
 std::string timeOfDayImportReading(const std::string& value);
 
+// The CSV import's reading of the PHP text `value` as a data format whose SQL expression is
+// `expression` writes a date or a time (DATE_FORMAT, TIME_FORMAT of the field), whatever the
+// field's kind: the date and time as the format orders them (DateTimeValue::importedAs). None for an
+// expression that shows no date or time.
+std::optional<std::string> formattedDateImportReading(const std::string& expression, const std::string& value);
+
 }  // namespace dravona

@@ -90,18 +90,17 @@
 		return false;
 	}
 
-	// {{#CHECKS_REQUIRED}}
-	// {{#REQUIRED}}
-	if($data['{{FIELD}}'] === '' && written_part(['{{FIELD}}' => true], $written_fields)) {
-		// refused as an insert refuses it: the form's message names the field
+	// {{#UPDATING}}
+	// the fields that need a value, as every writer of a record asks (the record's rules): refused as
+	// an insert refuses them, the form's message naming each field
+	if($required = RecordRules::requiredErrors('{{TABLE}}', written_part($data, $written_fields), true)) {
 		UploadedFile::discardWritten();
-		$field_errors['{{FIELD}}'] = {{CAPTION}} . ': ' . $Translation['field not null'];
-		$error_message = $field_errors['{{FIELD}}'];
+		$field_errors = $required;
+		$error_message = reset($required);
 		return false;
 	}
-	// {{/REQUIRED}}
 
-	// {{/CHECKS_REQUIRED}}
+	// {{/UPDATING}}
 	// {{#CHECKS_FILTERED_LOOKUPS}}
 	// a filtered lookup's value must belong to the values of the lookups that filter it
 	if(!filtered_lookups_fit($data, written_part([

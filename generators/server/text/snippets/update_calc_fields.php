@@ -3,8 +3,9 @@
 	/*
 	 * Recomputes the calculated fields $formulas (field => query) of the record $id of $table and
 	 * stores their values: a query that finds no row gives the field no value (NULL), as one that
-	 * gives NULL does. Answers the calculations made; a field whose query fails keeps its stored
-	 * value and is put in $failures (field => the database's reason), so that a caller can say so.
+	 * gives NULL does. Answers the calculations made; a field whose query fails, or whose new value
+	 * the record's rules refuse (RecordRules: child records name the record by it), keeps its stored
+	 * value and is put in $failures (field => the reason), so that a caller can say so.
 	 */
 	function update_calc_fields($table, $id, $formulas, $mi = false, &$failures = null) {
 		if(!is_array($failures)) $failures = [];
@@ -41,6 +42,13 @@
 			$calc_value = $row ? $row[0] : null;
 			if($calc_value !== null && (timestamp_readings($table)[$field] ?? null) === true)
 				$calc_value = Request::utcTimestamp($calc_value) ?? $calc_value;
+
+			// a value that records of a child table name this record by changes only as every writer
+			// may change it (the record's rules): never while they would point nowhere
+			if(($refusal = RecordRules::keyChangeRefusal($table, $id, [$field => $calc_value])) !== '') {
+				$failures[$field] = $refusal;
+				continue;
+			}
 
 			// update calculated field: a calculation that gives NULL stores NULL, not an empty text
 			$stored_value = $calc_value === null ? 'NULL' : "'" . makeSafe($calc_value) . "'";

@@ -56,6 +56,29 @@ class DateTimeValue {
 	}
 
 	/**
+	 * A date, or a date and time, of a file as a field's data format writes it: $date and $time are
+	 * the PHP formats (DateTime::createFromFormat) that read the format's date part and time part
+	 * ('m/d/Y' and 'h:i A' for 12/31/2026 11:59 PM; '' for a format that shows no time). Read as
+	 * Y-m-d H:i:s (Y-m-d when the format shows no time), the date alone also when a person left
+	 * the time out; the zero date as the database writes it; a value that the format does not read
+	 * is read as imported() reads it (the application's own date format). '' for an empty value,
+	 * false when unreadable.
+	 */
+	public static function importedAs($value, $date, $time = '') {
+		$value = trim((string) $value);
+		if($value === '') return '';
+		if(preg_match('/^0+([\/.-]0+){2}\b/', $value)) return self::imported(preg_replace('/\s.*$/', '', $value) . ($time === '' ? '' : ' 00:00:00'));
+		$formats = array_filter([trim("{$date} {$time}"), $time === '' ? '' : $date], 'strlen');
+		foreach(array_unique($formats) as $format) {
+			$read = DateTime::createFromFormat('!' . $format, $value);
+			$errors = DateTime::getLastErrors();
+			if($read !== false && !($errors && ($errors['warning_count'] || $errors['error_count'])))
+				return $read->format($time === '' ? 'Y-m-d' : 'Y-m-d H:i:s');
+		}
+		return self::imported($value);
+	}
+
+	/**
 	 * A value of a date and time field as the CSV export writes it, by the field's column: 'timestamp'
 	 * for a TIMESTAMP, whose $value is the moment in UTC as the connection reads it, gives its wall
 	 * time of the application's zone, with the zone's offset after it where the zone shows that wall

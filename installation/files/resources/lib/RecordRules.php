@@ -12,22 +12,28 @@ class RecordRules {
 	/**
 	 * The fields of $table that need a value: those the database holds NOT NULL, and a key that is
 	 * not numbered by the database. An empty text ('') is no value for them, whether a form left the
-	 * field empty or a file wrote it as "".
+	 * field empty or a file wrote it as "". When $updating, a field that takes the person's location
+	 * when a record is added (and never asks for it again) is not among them.
 	 */
-	public static function requiredFields($table) {
-		return function_exists('notNullFields') ? notNullFields($table) : [];
+	public static function requiredFields($table, $updating = false) {
+		$required = function_exists('notNullFields') ? notNullFields($table) : [];
+		if(!$updating || !function_exists('get_table_fields')) return $required;
+		$fields = get_table_fields($table) ?: [];
+		return array_values(array_filter($required, function($field) use ($fields) {
+			return empty($fields[$field]['info']['locatedOnInsert']);
+		}));
 	}
 
 	/**
-	 * Field => refusal for each field of $data that needs a value (requiredFields()) and holds an
-	 * empty text or nothing; [] when every such field has a value. A field that $data leaves out is
-	 * not written, so not checked.
+	 * Field => refusal for each field of $data that needs a value (requiredFields(), of an update
+	 * when $updating) and holds an empty text or nothing; [] when every such field has a value. A
+	 * field that $data leaves out is not written, so not checked.
 	 */
-	public static function requiredErrors($table, $data) {
+	public static function requiredErrors($table, $data, $updating = false) {
 		global $Translation;
 		$errors = [];
 		$fields = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
-		foreach(self::requiredFields($table) as $field) {
+		foreach(self::requiredFields($table, $updating) as $field) {
 			if(!array_key_exists($field, $data)) continue;
 			$value = $data[$field];
 			if(is_array($value) || ($value !== null && (string) $value !== '')) continue;
@@ -54,6 +60,24 @@ class RecordRules {
 	}
 
 	/**
+	 * The child records that name the record $stored of $table (the record as the database holds
+	 * it: field => value), one entry per lookup of a child table that some of them name it by:
+	 * ['table' => child table, 'lookup' => its lookup field, 'key' => the value they name it by,
+	 * 'count' => how many], in the order of childLinks(). [] when no record names it.
+	 */
+	public static function children($table, $stored) {
+		$children = [];
+		if(!is_array($stored)) return $children;
+		foreach(self::childLinks($table) as list($child, $lookup, $parentField)) {
+			$key = $stored[$parentField] ?? null;
+			if($key === null) continue;
+			$count = intval(sqlValue('SELECT COUNT(1) FROM ' . CSVImportUI::quoteName($child) . ' WHERE ' . CSVImportUI::quoteName($lookup) . "='" . makeSafe((string) $key, false) . "'"));
+			if($count) $children[] = ['table' => $child, 'lookup' => $lookup, 'key' => (string) $key, 'count' => $count];
+		}
+		return $children;
+	}
+
+	/**
 	 * Why the record $id of $table may not take the values $set (field => new value, null for
 	 * NULL): a field that records of a child table name it by would change while they name it, and
 	 * they would point nowhere. '' when the change may be stored. Children that the new value names
@@ -66,11 +90,11 @@ class RecordRules {
 		if(!$pk) return '';
 		foreach(self::childLinks($table) as list($child, $lookup, $parentField)) {
 			if(!array_key_exists($parentField, $set) || is_array($set[$parentField])) continue;
-			$current = sqlValue('SELECT ' . self::name($parentField) . ' FROM ' . self::name($table) . ' WHERE ' . self::name($pk) . "='" . makeSafe((string) $id, false) . "'");
+			$current = sqlValue('SELECT ' . CSVImportUI::quoteName($parentField) . ' FROM ' . CSVImportUI::quoteName($table) . ' WHERE ' . CSVImportUI::quoteName($pk) . "='" . makeSafe((string) $id, false) . "'");
 			if($current === null || $current === false) continue;
 			$new = ($set[$parentField] === null ? 'NULL' : "'" . makeSafe((string) $set[$parentField], false) . "'");
-			$children = intval(sqlValue('SELECT COUNT(1) FROM ' . self::name($child) . ' WHERE ' . self::name($lookup) . "='" . makeSafe((string) $current, false) .
-				"' AND NOT (" . self::name($lookup) . " <=> {$new})"));
+			$children = intval(sqlValue('SELECT COUNT(1) FROM ' . CSVImportUI::quoteName($child) . ' WHERE ' . CSVImportUI::quoteName($lookup) . "='" . makeSafe((string) $current, false) .
+				"' AND NOT (" . CSVImportUI::quoteName($lookup) . " <=> {$new})"));
 			if($children)
 				return str_replace(['<RelatedRecords>', '[<TableName>]', '<TableName>'], [$children, $child, $child], $Translation["couldn't change key"]);
 		}
@@ -119,9 +143,5 @@ class RecordRules {
 	private static function lastError($eo) {
 		$error = (string) ($eo['error'] ?? '');
 		return $error !== '' ? $error : 'The owner of the record could not be stored';
-	}
-
-	private static function name($name) {
-		return '`' . str_replace('`', '``', (string) $name) . '`';
 	}
 }

@@ -151,8 +151,8 @@ class UploadedFile {
 		foreach($fields as list($table, $field)) {
 			// the database could not list its tables: the file counts as named
 			if($table === '') return true;
-			$sqlTable = '`' . str_replace('`', '``', $table) . '`';
-			$sqlField = '`' . str_replace('`', '``', $field) . '`';
+			$sqlTable = CSVImportUI::quoteName($table);
+			$sqlField = CSVImportUI::quoteName($field);
 			$users = sqlValue("SELECT COUNT(1) FROM {$sqlTable} WHERE {$sqlField}='{$value}'");
 			if($users === false || (int) $users > 0) return true;
 		}
