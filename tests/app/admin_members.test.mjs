@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
@@ -832,6 +833,33 @@ describe('mass mail', () => {
     assert.deepEqual([last.sent, last.failed, last.left], [5, 1, 0]);
     assert.ok(last.log.some((l) => /mail2@example\.com': Failed\. -- the sending broke off/.test(l)), last.log.join('\n'));
     assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]).sort(), [3, 4, 5, 6].map((i) => `<mail${i}@example.com>`));
+  });
+
+  test('a server that greets and then stalls: each batch gives up on its address in the time every mail keeps to, and names it', async () => {
+    q(`INSERT INTO membership_groups (name) VALUES ('Stalled')`);
+    for (const name of ['stall1', 'stall2']) addMember(name, { group: 'Stalled' });
+    const held = new Set();
+    const stalling = net.createServer((socket) => {
+      held.add(socket);
+      socket.on('close', () => held.delete(socket));
+      socket.on('error', () => {});
+      socket.write('220 stalling.example ESMTP\r\n');
+    });
+    await new Promise((resolve) => stalling.listen(0, '127.0.0.1', resolve));
+    try {
+      await saveSettings({ smtp_port: String(stalling.address().port) });
+      const { answers } = await runSender(await queueMail({ groupID: groupID('Stalled'), mailSubject: 'stalled', mailMessage: 'm' }));
+      // one address to a batch: the page hears from each one in turn
+      assert.deepEqual(answers.map(({ sent, left, failed }) => [sent, left, failed]), [[0, 1, 1], [0, 0, 2]]);
+      const late = `The SMTP server 127\\.0\\.0\\.1:${stalling.address().port} did not answer within 15 seconds\\.`;
+      for (const name of ['stall1', 'stall2'])
+        assert.ok(answers.at(-1).log.some((l) => new RegExp(`'${name}@example\\.com': Failed\\. -- (.|\\n)*${late}$`).test(l)), answers.at(-1).log.join('\n'));
+    } finally {
+      await saveSettings({ smtp_port: String(sink.port) });
+      q(`DELETE FROM membership_users WHERE memberID LIKE 'stall%'`);
+      for (const socket of held) socket.destroy();
+      await new Promise((resolve) => stalling.close(resolve));
+    }
   });
 
   test('the sender refuses bad queue names, a queue that is no queue, and a post without its token', async () => {

@@ -398,6 +398,7 @@ TEST_F(FrameFiles, ManifestAnswers) {
     TempDir app;
     // the stand-in of the include chain: the title, and JSON as the library writes it
     writeFile(app / "lib.php", "<?php define('APP_TITLE', 'Inventory Management');\n"
+                               "require '" DRAVONA_SOURCE_DIR "/installation/files/resources/lib/Charset.php';\n"
                                "function json_utf8($v, $f = 0) { return json_encode($v, $f); }\n");
     writeFile(app / "on.php", crLf(manifestJsonText(true)));
     writeFile(app / "off.php", crLf(manifestJsonText(false)));
@@ -410,6 +411,47 @@ TEST_F(FrameFiles, ManifestAnswers) {
                          " " + shellQuote(app / "on.php"));
     EXPECT_EQ(on.output, "Inventory Management|Inventory Ma|./index.php|6|./resources/images/app-icon-512.png|72x72|"
                          "name,short_name,start_url,display,background_color,theme_color,icons");
+}
+
+// The manifest's short name is the title's first 12 characters, never a letter cut in two, in
+// an application in UTF-8 and in one in another encoding; the answer is JSON in UTF-8 either way.
+TEST_F(FrameFiles, ManifestShortNameIsCutByCharacters) {
+    struct Case {
+        const char* encoding;
+        std::string title;  // UTF-8: the application holds it in its encoding
+        std::string shortName;
+    };
+    const Case cases[] = {
+        {"UTF-8", "Bücherei Müllerstraße", "Bücherei Mül"},
+        {"UTF-8", "Inventory Management", "Inventory Ma"},
+        {"UTF-8", "Straßenbahnö", "Straßenbahnö"},
+        {"UTF-8", "Книги", "Книги"},
+        {"UTF-8", "図書館管理システムの中央図書館", "図書館管理システムの中央"},
+        {"windows-1252", "Bücherei Müllerstraße", "Bücherei Mül"},
+        {"windows-1251", "Библиотека Пушкина", "Библиотека П"},
+        {"EUC-JP", "図書館管理システムの中央図書館", "図書館管理システムの中央"},
+    };
+    const auto hex = [](const std::string& text) {
+        std::string out;
+        for (unsigned char ch : text) out += "0123456789abcdef"[ch >> 4], out += "0123456789abcdef"[ch & 15];
+        return out;
+    };
+    TempDir app;
+    writeFile(app / "on.php", crLf(manifestJsonText(true)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + c.title);
+        // the stand-in of the include chain: the title in the application's encoding and the
+        // application's own library of encodings
+        writeFile(app / "lib.php", "<?php define('datalist_db_encoding', '" + std::string(c.encoding) + "');\n"
+                                   "require '" DRAVONA_SOURCE_DIR "/installation/files/resources/lib/Charset.php';\n"
+                                   "define('APP_TITLE', iconv('UTF-8', Charset::converterName(), hex2bin('" + hex(c.title) + "')));\n"
+                                   "function json_utf8($v, $f = 0) { return Charset::json($v, $f); }\n");
+        auto on = runCommand("php -r " +
+                             shellQuote("ob_start(); include $argv[1]; $t = ob_get_clean(); $j = json_decode($t, true);"
+                                        "echo $j === null ? 'not JSON: ' . $t : $j['name'] . '|' . $j['short_name'];") +
+                             " " + shellQuote(app / "on.php"));
+        EXPECT_EQ(on.output, c.title + "|" + c.shortName);
+    }
 }
 
 TEST_F(FrameFiles, WrappersWriteTheirFiles) {

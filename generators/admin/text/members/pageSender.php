@@ -87,9 +87,14 @@
 		$notSaved = str_replace('<CURRDIR>', $queueFolder, $Translation['mail queue not saved']);
 		ob_start();
 		$n = 0;
+		// a batch answers soon even when the server is slow: once it has taken half the time that
+		// one mail may take (mail_time_limit()), as one mail to a stalled server does, it starts
+		// no further mail, and the page shows where the sending stands before the next batch
+		$batchStarted = microtime(true);
 		foreach($data['recipients'] as $i => $r) {
 			if($r['state'] !== 'pending') continue;
-			if($n++ >= $mailsPerBatch) break;
+			if($n >= $mailsPerBatch || ($n > 0 && microtime(true) - $batchStarted >= mail_time_limit() / 2)) break;
+			$n++;
 
 			$data['recipients'][$i]['state'] = 'sending';
 			if(!$writeQueue($data)) $answer(500, ['error' => $notSaved]);

@@ -59,31 +59,10 @@
 	$mail = new PHPMailer\PHPMailer\PHPMailer();
 	$mail->CharSet = datalist_db_encoding;
 
-	/*
-	 * A server that does not answer, or answers at a crawl, holds the whole test no longer than
-	 * TEST_MAIL_SECONDS: each wait (the connection, each answer) is shorter than that (the mailer
-	 * waits five minutes by itself, and tries EHLO, then HELO, then QUIT, each with a wait of its
-	 * own), and once the time is spent the conversation ends at its next step, the connection
-	 * closed without a further word.
-	 */
-	define('TEST_MAIL_SECONDS', 15);
-	$mail->Timeout = TEST_MAIL_SECONDS - 3;
+	// the test keeps to the time that every mail of the application keeps to (sendmail_in_time())
 	$transcript = '';
-	$started = microtime(true);
-	$timedOut = false;
-
 	if($mailFunction == 'smtp') {
 		$mail->isSMTP();
-		$mail->getSMTPInstance()->Timelimit = TEST_MAIL_SECONDS - 3;
-		$mail->SMTPDebug = 3;
-		// the transcript is kept here, never written out: the answer is JSON alone
-		$mail->Debugoutput = function($line, $level) use (&$transcript, &$timedOut, $started) {
-			$transcript .= gmdate('Y-m-d H:i:s') . "\t" . trim((string) $line) . "\n";
-			if(!$timedOut && microtime(true) - $started >= TEST_MAIL_SECONDS - 3) {
-				$timedOut = true;
-				throw new RuntimeException('out of time');
-			}
-		};
 		$mail->Host = $smtpServer;
 		$mail->Port = $smtpPort;
 		$mail->SMTPAuth = (!empty($smtpUser) || !empty($smtpPass));
@@ -100,27 +79,17 @@
 	$mail->msgHTML('If you are seeing this, your email configuration is working!');
 
 	ob_start();
-	try {
-		$sent = $mail->send();
-		// the end of the conversation (QUIT) belongs to the transcript, before the answer
-		if($mailFunction == 'smtp') $mail->smtpClose();
-	} catch(RuntimeException $e) {
-		if(!$timedOut) throw $e;
-		$sent = false;
-	}
-	if($timedOut) $mail->getSMTPInstance()->close();
-	// nothing the mailer says after this point reaches the answer
-	$mail->SMTPDebug = 0;
-	$mail->Debugoutput = function() {};
+	// the transcript is kept here, never written out: the answer is JSON alone
+	$sent = sendmail_in_time($mail, $timedOut, function($line) use (&$transcript) {
+		$transcript .= gmdate('Y-m-d H:i:s') . "\t" . trim($line) . "\n";
+	});
 	$output = trim($transcript . ob_get_clean());
 
 	// a failure says why: the mailer's own reason after its transcript (mail() writes none), and
 	// that the server did not answer in time when the time ran out
 	if(!$sent) {
-		$reason = trim((string) $mail->ErrorInfo);
-		if($reason !== '' && strpos($output, $reason) === false) $output .= "\n{$reason}";
-		if($mailFunction == 'smtp' && ($timedOut || microtime(true) - $started >= $mail->Timeout - 1))
-			$output .= "\nThe SMTP server {$smtpServer}:{$smtpPort} did not answer within " . TEST_MAIL_SECONDS . ' seconds.';
+		foreach(explode("\n", trim((string) $mail->ErrorInfo)) as $reason)
+			if($reason !== '' && strpos($output, $reason) === false) $output .= "\n{$reason}";
 		testMailAnswer(500, 'error', trim($output));
 	}
 

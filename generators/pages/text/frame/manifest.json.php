@@ -6,7 +6,8 @@ header('Content-Type: application/json');
 
 $manifest = [
 	'name' => APP_TITLE,
-	'short_name' => substr(APP_TITLE, 0, 12),
+	// the first 12 characters of the title, as the application's encoding has them
+	'short_name' => Charset::cut(APP_TITLE, 12),
 	'start_url' => './index.php',
 	'display' => 'standalone',
 	'background_color' => '#ffffff',

@@ -30,6 +30,63 @@
 		}
 	}
 	#########################################################
+	/*
+	 * The seconds that one mail may keep the application waiting for its SMTP server, in all: a
+	 * server that takes the connection and then answers slowly or not at all is given up after
+	 * this long (the mailer by itself waits five minutes for each answer, and tries EHLO, then
+	 * HELO, then QUIT, each with a wait of its own). Every mail the application sends keeps to it.
+	 */
+	function mail_time_limit() {
+		return 15;
+	}
+
+	/*
+	 * Sends the mailer's mail; through SMTP held to mail_time_limit(): each wait (the connection,
+	 * each answer) is shorter than that, and once the time is spent the conversation ends at its
+	 * next step, the connection closed without a further word. $debugLine($line), when given,
+	 * receives the conversation (the end of it, QUIT, included). $timedOut tells afterwards
+	 * whether the server failed to answer in time; the mailer's ErrorInfo then says so.
+	 */
+	function sendmail_in_time($pm, &$timedOut = false, $debugLine = null) {
+		$timedOut = false;
+		if($pm->Mailer !== 'smtp') return $pm->send();
+
+		$wait = mail_time_limit() - 3;
+		$pm->Timeout = $wait;
+		$pm->getSMTPInstance()->Timelimit = $wait;
+		$started = microtime(true);
+		// the conversation's steps are where the time is looked at: they are reported at level 3
+		$pm->SMTPDebug = 3;
+		$pm->Debugoutput = function($line, $level) use (&$timedOut, $started, $wait, $debugLine) {
+			if($debugLine) $debugLine((string) $line);
+			if(!$timedOut && microtime(true) - $started >= $wait) {
+				$timedOut = true;
+				throw new RuntimeException('out of time');
+			}
+		};
+
+		try {
+			$sent = $pm->send();
+			$pm->smtpClose();
+		} catch(RuntimeException $e) {
+			if(!$timedOut) throw $e;
+			$sent = false;
+		}
+		if($timedOut) $pm->getSMTPInstance()->close();
+		// nothing the mailer says after this point is reported
+		$pm->SMTPDebug = 0;
+		$pm->Debugoutput = function() {};
+
+		// a connection or an answer that took the whole wait ran out of time as well
+		if(!$sent && ($timedOut || microtime(true) - $started >= $wait - 1)) {
+			$timedOut = true;
+			$reason = trim((string) $pm->ErrorInfo);
+			$late = "The SMTP server {$pm->Host}:{$pm->Port} did not answer within " . mail_time_limit() . ' seconds.';
+			$pm->ErrorInfo = ($reason === '' || strpos($reason, $late) !== false ? $late : "{$reason}\n{$late}");
+		}
+		return $sent;
+	}
+	#########################################################
 	/**
 	 * Send an email using PHPMailer
 	 *
@@ -82,8 +139,7 @@
 
 		if($smtp) {
 			$pm->isSMTP();
-			$pm->SMTPDebug = isset($mail['debug']) ? min(4, max(0, intval($mail['debug']))) : 0;
-			$pm->Debugoutput = 'html';
+			$debug = isset($mail['debug']) ? min(4, max(0, intval($mail['debug']))) : 0;
 			$pm->Host = $cfg['smtp_server'] ?? '';
 			$pm->Port = $cfg['smtp_port'] ?? 25;
 			$pm->SMTPAuth = !empty($cfg['smtp_user']) || !empty($cfg['smtp_pass']);
@@ -117,7 +173,12 @@
 			if(!empty($mail['tag'])) $pm->tag = $mail['tag'];
 			if(function_exists('sendmail_handler')) sendmail_handler($pm);
 
-			if(!$pm->send()) return $pm->ErrorInfo;
+			// the conversation, when asked for, is printed as HTML
+			$debugLine = null;
+			if($smtp && $debug) $debugLine = function($line) {
+				echo gmdate('Y-m-d H:i:s'), ' ', htmlspecialchars(preg_replace('/[\r\n]+/', '', $line), ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8'), "<br>\n";
+			};
+			if(!sendmail_in_time($pm, $timedOut, $debugLine)) return $pm->ErrorInfo;
 		} catch(Exception $e) {
 			return $pm->ErrorInfo ? $pm->ErrorInfo : $e->getMessage();
 		}
