@@ -397,7 +397,8 @@ export function loadZoneTables(zone) {
   // held until the client ends), and a load that finds the zone there already stops before it writes
   const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
   const once = `SELECT GET_LOCK('dravona.zone-tables', 600);\n` +
-    `EXECUTE IMMEDIATE IF((SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}') > 0, 'SELECT * FROM zone_loaded_already', 'DO 0');\n`;
+    `SELECT COUNT(*) INTO @zone_there FROM mysql.time_zone_name WHERE Name = '${zone}';\n` +
+    `EXECUTE IMMEDIATE IF(@zone_there > 0, 'SELECT * FROM zone_loaded_already', 'DO 0');\n`;
   try {
     execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
       { input: once + load, env: { ...process.env, MYSQL_PWD: dbConfig.password }, stdio: ['pipe', 'ignore', 'pipe'] });
