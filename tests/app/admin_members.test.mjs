@@ -13,7 +13,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, withDatesIn } from './support/app.mjs';
-import { admin, pages, startSmtpSink, installedMembersApp, saveMemberSettings } from './support/server-library.mjs';
+import { admin, pages, startFakeSmtp, startSmtpSink, installedMembersApp, saveMemberSettings } from './support/server-library.mjs';
 
 const PAGES = [
   'pageViewMembers.php', 'pageChangeMemberStatus.php', 'pageDeleteMember.php', 'pageEditMember.php',
@@ -838,27 +838,19 @@ describe('mass mail', () => {
   test('a server that greets and then stalls: each batch gives up on its address in the time every mail keeps to, and names it', async () => {
     q(`INSERT INTO membership_groups (name) VALUES ('Stalled')`);
     for (const name of ['stall1', 'stall2']) addMember(name, { group: 'Stalled' });
-    const held = new Set();
-    const stalling = net.createServer((socket) => {
-      held.add(socket);
-      socket.on('close', () => held.delete(socket));
-      socket.on('error', () => {});
-      socket.write('220 stalling.example ESMTP\r\n');
-    });
-    await new Promise((resolve) => stalling.listen(0, '127.0.0.1', resolve));
+    const stalling = await startFakeSmtp(() => null, '220 stalling.example ESMTP');
     try {
-      await saveSettings({ smtp_port: String(stalling.address().port) });
+      await saveSettings({ smtp_port: String(stalling.port) });
       const { answers } = await runSender(await queueMail({ groupID: groupID('Stalled'), mailSubject: 'stalled', mailMessage: 'm' }));
       // one address to a batch: the page hears from each one in turn
       assert.deepEqual(answers.map(({ sent, left, failed }) => [sent, left, failed]), [[0, 1, 1], [0, 0, 2]]);
-      const late = `The SMTP server 127\\.0\\.0\\.1:${stalling.address().port} did not answer within 15 seconds\\.`;
+      const late = `The SMTP server 127\\.0\\.0\\.1:${stalling.port} did not answer within 15 seconds\\.`;
       for (const name of ['stall1', 'stall2'])
         assert.ok(answers.at(-1).log.some((l) => new RegExp(`'${name}@example\\.com': Failed\\. -- (.|\\n)*${late}$`).test(l)), answers.at(-1).log.join('\n'));
     } finally {
       await saveSettings({ smtp_port: String(sink.port) });
       q(`DELETE FROM membership_users WHERE memberID LIKE 'stall%'`);
-      for (const socket of held) socket.destroy();
-      await new Promise((resolve) => stalling.close(resolve));
+      await stalling.close();
     }
   });
 

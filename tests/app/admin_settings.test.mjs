@@ -12,7 +12,7 @@ import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder, withDatesIn, signedInPage } from './support/app.mjs';
-import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
+import { admin, installedApp, md5OfFile, startFakeSmtp, startSmtpSink } from './support/server-library.mjs';
 import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -607,36 +607,8 @@ describe('the test-mail endpoint', () => {
     }
   });
 
-  // A tiny SMTP server: it greets, then answers each command as `answer(command)` says (a reply
-  // line, or null to say nothing more).
-  async function fakeSmtp(answer) {
-    const held = new Set();
-    const server = net.createServer((socket) => {
-      held.add(socket);
-      socket.on('close', () => held.delete(socket));
-      socket.on('error', () => {});
-      socket.write('220 fake.example ESMTP\r\n');
-      let buffered = '';
-      socket.on('data', (d) => {
-        buffered += d;
-        let end;
-        while ((end = buffered.indexOf('\r\n')) >= 0) {
-          const line = buffered.slice(0, end);
-          buffered = buffered.slice(end + 2);
-          const reply = answer(line);
-          if (reply !== null) socket.write(`${reply}\r\n`);
-        }
-      });
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return {
-      port: server.address().port,
-      close: async () => { for (const socket of held) socket.destroy(); await new Promise((resolve) => server.close(resolve)); },
-    };
-  }
-
   test('a server that refuses the sender: the answer is JSON with its reason, the end of the conversation inside it', async () => {
-    const refusing = await fakeSmtp((line) => {
+    const refusing = await startFakeSmtp((line) => {
       if (/^(EHLO|HELO)/i.test(line)) return '250 fake.example';
       if (/^MAIL FROM/i.test(line)) return '550 5.7.1 Sender tester@example.com not allowed here';
       if (/^QUIT/i.test(line)) return '221 2.0.0 Bye';
@@ -657,7 +629,7 @@ describe('the test-mail endpoint', () => {
   });
 
   test('a server that greets and then stalls is given up, and the answer says after how long', async () => {
-    const stalling = await fakeSmtp(() => null);
+    const stalling = await startFakeSmtp(() => null);
     try {
       const r = await app.http.post(endpoint, { csrf_token: await token(), senderEmail: 'tester@example.com', ...smtp(), smtpPort: String(stalling.port) });
       assert.equal(r.status, 500, r.text);

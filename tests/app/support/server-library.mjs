@@ -189,6 +189,34 @@ export async function runPage(app, name, query = '', { form, http = app.http } =
   return { status: r.status, json, text: r.text };
 }
 
+// A tiny SMTP server: it greets, then answers each command as `answer(command)` says (a reply
+// line, or null to say nothing more): { port, close }.
+export async function startFakeSmtp(answer, greeting = '220 fake.example ESMTP') {
+  const held = new Set();
+  const server = net.createServer((socket) => {
+    held.add(socket);
+    socket.on('close', () => held.delete(socket));
+    socket.on('error', () => {});
+    socket.write(`${greeting}\r\n`);
+    let buffered = '';
+    socket.on('data', (d) => {
+      buffered += d;
+      let end;
+      while ((end = buffered.indexOf('\r\n')) >= 0) {
+        const line = buffered.slice(0, end);
+        buffered = buffered.slice(end + 2);
+        const reply = answer(line);
+        if (reply !== null) socket.write(`${reply}\r\n`);
+      }
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    port: server.address().port,
+    close: async () => { for (const socket of held) socket.destroy(); await new Promise((resolve) => server.close(resolve)); },
+  };
+}
+
 // A local SMTP server that accepts every message: { port, messages, close }. Each message is
 // { from, to: [..], data } with the DATA text as received (dot-stuffing undone), read as UTF-8, or
 // with `{ bytes: true }` one character per byte (latin1), for mails in another character set.
