@@ -93,7 +93,7 @@
 		}
 		if(!$written && !$folder['usable'] && is_dir($queueFolder)) {
 			// a folder that others may enter never holds the members' addresses
-			echo $failure(HtmlTemplate::render('The mail was not queued: the folder of the mail queues, <%%FOLDER%%>, belongs to another user of this server or is open to other users. Delete it; the next mail makes it anew, closed to them.', ['FOLDER' => $queueFolder]));
+			echo $failure(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => $queueFolder]), $Translation['mail queue folder not private']));
 			include(__DIR__ . '/incFooter.php');
 		}
 		if(!$written) {
@@ -209,12 +209,12 @@ HTML
 <div class="form-group">
 			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
 				<div class="checkbox">
-					<label><input type="checkbox" name="includeInactive" id="includeInactive" value="1"> Also send it to the <%%N%%> banned members and members not approved yet</label>
+					<label><input type="checkbox" name="includeInactive" id="includeInactive" value="1"> <%%LABEL%%></label>
 				</div>
 			</div>
 		</div>
 HTML
-		, ['N' => $inactiveCount])) : SafeHtml::none(),
+		, ['LABEL' => SafeHtml::from(str_replace('<N>', (string) intval($inactiveCount), $Translation['also mail inactive members']))])) : SafeHtml::none(),
 		'DEBUG_OPTION' => $adminConfig['mail_function'] == 'smtp' ? SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 <div class="form-group">
 			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">

@@ -67,7 +67,7 @@
 		// one request at a time sends from a queue
 		$lock = @fopen("{$queueFolder}/{$queue}.lock", 'c');
 		if(!$lock || !@flock($lock, LOCK_EX | LOCK_NB))
-			$answer(409, ['error' => 'This mail is being sent by another page at the moment: it goes on there.', 'busy' => true]);
+			$answer(409, ['error' => $Translation['mail being sent elsewhere'], 'busy' => true]);
 		// the queue as it is now that the lock is held
 		$data = $readQueue();
 		if(!$data) $answer(404, ['error' => $Translation['invalid mail queue']]);
@@ -76,7 +76,7 @@
 		// an address whose sending began in a request that broke off may have had its mail: not again
 		foreach($data['recipients'] as $i => $r) {
 			if($r['state'] !== 'sending') continue;
-			$data['recipients'][$i] = ['state' => 'failed', 'at' => time(), 'reason' => 'the sending broke off; the mail may have gone out, so it is not sent again'] + $r;
+			$data['recipients'][$i] = ['state' => 'failed', 'at' => time(), 'reason' => $Translation['mail sending broke off']] + $r;
 			$log[] = $logLine($data['recipients'][$i]);
 		}
 
@@ -144,12 +144,9 @@
 	echo HtmlTemplate::page(<<<'HTML'
 	<div class="page-header"><h1 id="mail-title"><%%TRANSLATION(send mail)%%></h1></div>
 	<%%SIMULATION%%>
-	<p class="lead" id="mail-progress">
-		Sent <b id="mail-sent"><%%SENT%%></b>, left <b id="mail-left"><%%LEFT%%></b>, failed <b id="mail-failed"><%%FAILED%%></b>
-		of <b id="mail-total"><%%TOTAL%%></b>.
-	</p>
+	<p class="lead" id="mail-progress"><%%PROGRESS%%></p>
 	<div class="progress"><div class="progress-bar progress-bar-striped active" id="mail-bar" role="progressbar" style="width: 0%;"></div></div>
-	<p id="mail-state" class="text-muted">Sending: keep this page open until it says the mail has gone out to everyone.</p>
+	<p id="mail-state" class="text-muted"><%%TRANSLATION(mail sending keep page open)%%></p>
 	<div class="alert alert-danger hidden" id="mail-error"></div>
 	<div id="mail-done" class="hidden">
 		<p><%%TRANSLATION(close page)%%></p>
@@ -161,12 +158,17 @@
 	<script>
 		(function() {
 			var queue = <%%QUEUE%%>, token = <%%TOKEN%%>, doneTitle = <%%DONE_TITLE%%>;
+			// the page's texts, in the application's language: each <NAME> in them stands for a value
+			var texts = <%%TEXTS%%>;
+			var fill = function(text, values) {
+				return text.replace(/<([A-Z]+)>/g, function(all, name) { return name in values ? String(values[name]) : all; });
+			};
 			var $ = function(id) { return document.getElementById(id); };
 			var log = $('mail-log'), debug = $('sendmail-debug');
 			var stop = function(message) {
 				$('mail-error').textContent = message;
 				$('mail-error').className = 'alert alert-danger';
-				$('mail-state').textContent = 'The sending stopped. The mails that went out are noted: open this page again to send the rest.';
+				$('mail-state').textContent = texts.stopped;
 				$('mail-bar').className = 'progress-bar progress-bar-danger';
 				document.body.setAttribute('data-mail-state', 'stopped');
 			};
@@ -185,26 +187,37 @@
 						if(r.debug) debug.appendChild(document.createTextNode(r.debug));
 						if(!r.done) { next(); return; }
 						$('mail-title').textContent = doneTitle;
-						$('mail-state').textContent = 'The mail has gone out: ' + r.sent + ' sent, ' + r.failed + ' failed.';
+						$('mail-state').textContent = fill(texts.goneOut, { SENT: r.sent, FAILED: r.failed });
 						$('mail-bar').className = 'progress-bar progress-bar-success';
 						$('mail-done').className = '';
 						document.body.setAttribute('data-mail-state', 'done');
 					})
-					.catch(function(e) { stop('The sending stopped: ' + e); });
+					.catch(function(e) { stop(fill(texts.stoppedBy, { ERROR: e })); });
 			};
 			next();
 		})();
 	</script>
 HTML
 	, [
-		'SIMULATION' => !empty($data['simulate']) ? SafeHtml::from(HtmlTemplate::render('<div class="alert alert-info" id="mail-simulation">A trial run: nothing is sent.<pre><%%SUBJECT%%></pre><pre><%%MESSAGE%%></pre></div>', [
+		'SIMULATION' => !empty($data['simulate']) ? SafeHtml::from(HtmlTemplate::page('<div class="alert alert-info" id="mail-simulation"><%%TRANSLATION(mail trial run)%%><pre><%%SUBJECT%%></pre><pre><%%MESSAGE%%></pre></div>', [
 			'SUBJECT' => (string) $data['subject'], 'MESSAGE' => (string) $data['message'],
 		])) : SafeHtml::none(),
-		'SENT' => $c['sent'], 'LEFT' => $c['left'], 'FAILED' => $c['failed'], 'TOTAL' => $c['total'],
+		// the counts in their places in the text, each in its own element that the script updates
+		'PROGRESS' => SafeHtml::from(str_replace(['<SENT>', '<LEFT>', '<FAILED>', '<TOTAL>'], [
+			HtmlTemplate::render('<b id="mail-sent"><%%N%%></b>', ['N' => $c['sent']]),
+			HtmlTemplate::render('<b id="mail-left"><%%N%%></b>', ['N' => $c['left']]),
+			HtmlTemplate::render('<b id="mail-failed"><%%N%%></b>', ['N' => $c['failed']]),
+			HtmlTemplate::render('<b id="mail-total"><%%N%%></b>', ['N' => $c['total']]),
+		], $Translation['mail sending progress'])),
 		'DEBUG_CLASS' => !empty($data['debug']) ? '' : 'hidden',
 		'QUEUE' => SafeHtml::json($queue),
 		'TOKEN' => SafeHtml::json(csrf_token(false, true)),
 		'DONE_TITLE' => SafeHtml::json($Translation['done!']),
+		'TEXTS' => SafeHtml::json([
+			'stopped' => $Translation['mail sending stopped'],
+			'stoppedBy' => $Translation['mail sending stopped by error'],
+			'goneOut' => $Translation['mail gone out'],
+		]),
 	]);
 
 	include(__DIR__ . '/incFooter.php');
