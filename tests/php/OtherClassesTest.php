@@ -2,7 +2,7 @@
 final class OtherClassesTest extends LibTestCase {
 	public function testEveryClassFileParsesAndIsNamedAfterItsClass() {
 		$files = glob(LIB_DIR . '/*.php');
-		$this->assertCount(23, $files);
+		$this->assertCount(24, $files);
 		foreach($files as $f) {
 			exec('php -l ' . escapeshellarg($f) . ' 2>&1', $out, $rc);
 			$this->assertSame(0, $rc, implode("\n", $out));

@@ -140,6 +140,12 @@ function config($var, $force_reload = false) {
 	return $var === 'adminConfig' ? $GLOBALS['testConfig'] : '';
 }
 
+/** The key that signs the application's tokens, as the generated library keeps it in the configuration; false without one. */
+function jwt_key() {
+	$key = $GLOBALS['testConfig']['jwtSecret'] ?? '';
+	return (is_string($key) && strlen($key) >= 32) ? $key : false;
+}
+
 /** The session's token against cross-site requests, as the generated library issues and checks it. */
 function csrf_token($validate = false, $token_only = false) {
 	$token = $_SESSION['csrf_token'] ?? false;

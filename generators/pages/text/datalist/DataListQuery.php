@@ -112,12 +112,28 @@ class DataListQuery {
 	function outputCSV() {
 		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
 
-		$csvQuery = $this->buildQuery($this->options->QueryFieldsCSV);
+		$ownQuery = $this->buildQuery($this->options->QueryFieldsCSV);
+		$csvQuery = $ownQuery;
 		$hook = $this->options->TableName . '_csv';
 		if(function_exists($hook)) {
 			$args = [];
 			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
 			if($hookQuery) $csvQuery = $hookQuery;
+		}
+
+		// the page's own statement reads the key that each lookup field stores beside its parent's
+		// caption (in columns after the file's own), so that a caption that would not import back
+		// as that key is written as the key (LookupCell); a statement of the hook is written as it reads
+		$exported = count($this->options->QueryFieldsCSV);
+		$lookups = [];
+		if($csvQuery === $ownQuery) {
+			$table = $this->options->TableName;
+			$fields = $this->options->QueryFieldsCSV;
+			foreach(LookupCell::exportedLookups($table, array_values($fields)) as $n => $field) {
+				$lookups[$n] = [$field, $exported + count($lookups), LookupCell::sharedCaptionKeys($table, $field)];
+				$fields[CSVImportUI::quoteName($table) . '.' . CSVImportUI::quoteName($field) . " /* key {$n} */"] = "key {$n}";
+			}
+			if($lookups) $csvQuery = $this->buildQuery($fields);
 		}
 
 		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
@@ -143,15 +159,20 @@ class DataListQuery {
 
 		$names = [];
 		$columns = ($res ? intval(db_num_fields($res)) : 0);
+		if($lookups) $columns = min($columns, $exported);
 		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
 		$chunk = $bom . (count($names) ? implode($this->options->CSVSeparator, $names) : '""');
 
-		$readings = ($csvQuery === $this->buildQuery($this->options->QueryFieldsCSV) ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
+		$readings = ($csvQuery === $ownQuery || $lookups ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
 		// columns of bytes (BLOB, BINARY) are written in the form that the import reads back as the same bytes
 		$bytes = [];
 		for($i = 0; $i < $columns; $i++) if(CSVImportUI::holdsBytes(@mysqli_fetch_field_direct($res, $i))) $bytes[$i] = true;
 		while($res && ($row = db_fetch_row($res))) {
 			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
+			if($lookups) {
+				foreach($lookups as $n => list($field, $at, $shared)) $row[$n] = LookupCell::written($table, $field, $row[$at], $row[$n], $shared);
+				$row = array_slice($row, 0, $exported);
+			}
 			foreach($row as $n => $value) $row[$n] = CSVImportUI::csvCell($value, isset($bytes[$n]));
 			$chunk .= "\n" . implode($this->options->CSVSeparator, $row);
 			if(strlen($chunk) >= 65536) {

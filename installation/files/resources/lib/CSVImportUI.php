@@ -30,6 +30,8 @@ class CSVImportUI {
 
 	/* the captions that lookup() found on several records: table => field => caption => true */
 	private static $severalLookups = [];
+	/* the cells that lookup() refused to read, with the reason: table => field => cell => why */
+	private static $refusedLookups = [];
 
 	private $transformFunctions;
 	private $filterFunctions;
@@ -83,10 +85,17 @@ class CSVImportUI {
 	 * shows them) first, then among all rows of the lookup's query, which the record scripts' check
 	 * (lookup_value_errors()) then refuses with its message. '' for an empty value, false when no row
 	 * of the lookup's query has it, or when several records have it as their caption (storedValue()
-	 * then says so).
+	 * then says so). A key that the export wrote marked and signed (LookupCell) is that key; a mark
+	 * that is not signed reads as false, and storedValue() says why.
 	 */
 	public static function lookup($value, $table, $field) {
-		$written = (string) $value;
+		$cell = LookupCell::read($value, $table, $field);
+		if(isset($cell['key'])) return $cell['key'];
+		if(isset($cell['refused'])) {
+			self::$refusedLookups[$table][$field][(string) $value] = $cell['refused'];
+			return false;
+		}
+		$written = $cell['caption'];
 		$value = trim($written);
 		if($value === '') return '';
 		// a batch reads all its rows before it stores any: a value repeated in it is looked up once
@@ -614,7 +623,10 @@ class CSVImportUI {
 		$reads = (string) ($column['reads'] ?? '');
 		if($value === false) {
 			if(trim((string) $original) === '') $value = '';
-			elseif(($column['lookup'] ?? '') !== '' && isset(self::$severalLookups[$column['table'] ?? ''][$column['name']][trim((string) $original)])) {
+			elseif(($column['lookup'] ?? '') !== '' && isset(self::$refusedLookups[$column['table'] ?? ''][$column['name']][(string) $original])) {
+				$error = "{$name}: \"{$original}\" " . self::$refusedLookups[$column['table'] ?? ''][$column['name']][(string) $original];
+				return false;
+			} elseif(($column['lookup'] ?? '') !== '' && isset(self::$severalLookups[$column['table'] ?? ''][$column['name']][trim((string) $original)])) {
 				$error = "{$name}: several {$column['lookup']} records are \"" . trim((string) $original) . "\": write the key of the one meant";
 				return false;
 			} elseif(($column['lookup'] ?? '') !== '') {
@@ -1325,7 +1337,8 @@ HTML, [
 			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $checked);
 			// an option outside the field's list is refused as the form refuses it
 			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
-			if(function_exists('lookup_value_errors')) $errors += lookup_value_errors($table, $stored, $id);
+			// a key that the export wrote signed is stored as it was, also where it names no record any more
+			if(function_exists('lookup_value_errors')) $errors += LookupCell::withoutSignedOrphans($table, lookup_value_errors($table, $stored, $id), $stored);
 			// a field that needs a value takes no empty text, written "" or not
 			$errors += RecordRules::requiredErrors($table, $stored);
 			return implode(' ', $errors);
