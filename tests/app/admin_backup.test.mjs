@@ -1475,14 +1475,46 @@ test('a restore broken off half way (its PHP worker and client killed) leaves th
     const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', otherToken]], other)).text);
     assert.equal(listed.find((b) => b.md5_hash === safety)?.safety_for, name);
 
-    // its form restores the copy: the data as before the broken restore, and the notice is gone
+    // its form restores the copy as a job that the backup page follows, as it follows its own: the
+    // request is answered before the restore loads anything, and the page says how the job ended once
+    // it has; the data are as before the broken restore, and the notice is gone
     const form = Object.fromEntries([...notice.replace(/^[^]*?<form method="post" action="pageBackupRestore.php" class="vspacer-md">/, '')
       .matchAll(/<input type="hidden"[^>]*name="([^"]+)"[^>]*value="([^"]*)"/g)].map((m) => [m[1], m[2]]));
     assert.deepEqual(Object.keys(form).sort(), ['action', 'answer', 'csrf_token', 'md5_hash']);
-    const back = await send(other, 'POST', '/admin/pageBackupRestore.php', Object.entries(form));
-    assert.equal(back.status, 200, back.text.slice(0, 3000));
-    assert.match(back.text, /id="restore-answer"[^]*Backup restored successfully\./);
+    // a client that waits for the test's word before it loads the copy
+    const [heldStart, heldGo, heldTool] = ['held-start', 'held-go', 'held-again/mysql'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(heldTool));
+    execFileSync('mkfifo', [heldStart, heldGo]);
+    fs.writeFileSync(heldTool, `#!/bin/sh\necho $$ > '${heldStart}'\nread word < '${heldGo}'\nexec mysql "$@"\n`, { mode: 0o755 });
+    setConfig({}, { dbRestoreCommand: heldTool });
+    const clientStarted = new Promise((resolve, reject) => {
+      const st = fs.createReadStream(heldStart, 'utf8');
+      st.once('data', resolve);
+      st.once('error', reject);
+    });
+    const followingBrowser = await launchBrowser();
+    try {
+      await shareCookies(other, followingBrowser.context);
+      const page = await followingBrowser.context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.goto(`${app.server.url}/admin/pageHome.php`);
+      const asked = page.waitForRequest((req) => req.method() === 'POST' && /(^|&)action=restore_status(&|$)/.test(req.postData() ?? ''));
+      await page.click('#restore-safety-copy');
+      // the backup page asks how the job goes while its client waits: nothing is loaded yet
+      await Promise.all([asked, clientStarted]);
+      assert.match(page.url(), /\/admin\/pageBackupRestore\.php\?job=[0-9a-f]{32}&/);
+      assert.equal(await page.locator('.notifcation-placeholder .alert-success, .notifcation-placeholder .alert-danger').count(), 0);
+      assert.deepEqual(rows('SELECT COUNT(*) FROM contacts'), [['0']]);
+      fs.writeFileSync(heldGo, 'go\n');
+      await page.locator('.notifcation-placeholder .alert-success', { hasText: 'Backup restored successfully' }).waitFor();
+      assert.deepEqual(errors, []);
+    } finally {
+      await followingBrowser.close();
+    }
+    fs.writeFileSync(config, saved);
     assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id'), before);
+    assert.deepEqual(fs.readdirSync(backupsDir()).filter((f) => f.startsWith('restore-')), [], 'the page read the job\'s report');
     assert.doesNotMatch((await other.get('/admin/pageHome.php')).text, /id="unfinished-restore"/);
     // with no job left, maintenance mode goes off
     const offNow = await send(other, 'POST', '/admin/ajax-maintenance-mode.php', [['status', 'off'], ['csrf_token', otherToken]]);

@@ -156,10 +156,28 @@ test('the record list filters by member, group and table, and sorts', async () =
     ['?page=0', all],
     ['?page=-2', all],
   ];
-  for (const [query, expected] of cases) {
+  // beside them, rows that are listed to nobody: of a table that is not the application's and of no table
+  const unlisted = [['gone_table', '1', 'jo.smith', gid.Support], [null, '7', 'jo.smith', gid.Sales]];
+  const addUnlisted = (table, pk, member, group) => q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
+    VALUES (${table === null ? 'NULL' : `'${table}'`}, '${pk}', '${member}', ${group}, 1700000010, 1700000015)`);
+  for (const row of unlisted) addUnlisted(...row);
+  // the rows listed, and the count of them that the page shows
+  const listed = async (query, expected) => {
     const r = await admin(`pageViewRecords.php${query}`);
     assert.equal(r.status, 200, query);
     assert.deepEqual(recordIds(r.text), expected, query);
+    if (expected.length) assert.match(r.text, new RegExp(`Displaying records 1 to ${expected.length} of ${expected.length}(?!\\d)`), query);
+    else assert.match(r.text, /No matching results found\./, query);
+  };
+  try {
+    for (const [query, expected] of cases) await listed(query, expected);
+    // a row of a group that is no longer there is listed, but not as that group's
+    addUnlisted('orders', '5', 'carl', 98765);
+    assert.equal(recordIds((await admin('pageViewRecords.php')).text).length, all.length + 1);
+    await listed('?groupID=98765', []);
+    await listed(`?groupID=${gid.Support}`, [byPk('products', 'plain'), byPk('customers', '2')]);
+  } finally {
+    q('DELETE FROM membership_userrecords WHERE dateAdded = 1700000010');
   }
 
   const quoted = await admin("pageViewRecords.php?memberID=x'%22%3E");

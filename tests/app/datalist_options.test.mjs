@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { requireEnvironment, sql as runSql } from './support/app.mjs';
-import { exampleProject, send } from './support/datalist-app.mjs';
+import { exampleProject, send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -32,6 +32,7 @@ function orders_footer($contentType, $memberInfo, &$args) {
 	foreach((orders_knobs()['show'] ?? []) as $option) $shown[$option] = $x->{$option};
 	if(strpos($contentType, 'tableview') !== false) {
 		$shown['countAfter'] = intval($x->countRecords()[0] ?? -1);
+		$shown['countQueryAfter'] = $x->countQuery();
 		$shown['pageQueryAfter'] = $x->getTVQuery(1);
 	}
 	return '<%%FOOTER%%><script type="application/json" id="after-render">' . json_encode($shown, JSON_HEX_TAG | JSON_HEX_AMP) . '</script>';
@@ -74,9 +75,9 @@ const decode = (s) => s.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace
 
 // The table page for the request `pairs`, with the options `init` set by the init hook: its HTML and
 // what the footer hook found after the page was drawn.
-async function page(init, pairs = [], show = []) {
+async function page(init, pairs = [], show = [], client = app.http) {
   knobs(init, show);
-  const r = await send(app.http, 'GET', '/orders_view.php', pairs);
+  const r = await send(client, 'GET', '/orders_view.php', pairs);
   assert.equal(r.status, 200, `${JSON.stringify(pairs)}: ${r.text.slice(0, 500)}`);
   assert.doesNotMatch(r.text, /Query:|Fatal error|Uncaught|Warning:|Notice:|Deprecated:/, JSON.stringify(pairs));
   const after = r.text.match(/<script type="application\/json" id="after-render">(.*?)<\/script>/s);
@@ -169,6 +170,51 @@ test('after the page is drawn, its options hold what the request made of them: p
   assert.ok(Array.isArray(after.SumRow), 'the sums read with the count');
   const cell = html.match(/<td class="orders-freight text-right sum">([^<]*)<\/td>/)?.[1];
   assert.equal(Number(String(cell).replace(/,/g, '')), sum, 'the sums row shows them');
+});
+
+test('the count and the column sums are those of the whole statement, with filters, a quick search and for a member; the count joins only the parents it names', async () => {
+  // a member of a group that sees its own orders, who owns the orders whose number is odd
+  sql("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Own orders', '', 0, 0)");
+  const [[group]] = sql("SELECT groupID FROM membership_groups WHERE name='Own orders'");
+  sql(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${group}, 'orders', 0, 1, 0, 0)`);
+  sql(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('owner', MD5('pw-owner'), 'owner@example.com', CURDATE(), ${group}, 0, 1)`);
+  sql(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) SELECT 'orders', seq, 'owner', 1, 1, ${group} FROM seq_1_to_${ORDERS} WHERE seq % 2 = 1`);
+  // a shipper for some orders: a parent that only a filter names
+  sql("INSERT INTO `shippers` (`id`, `company`) VALUES (1, 'Speedy'), (2, 'United')");
+  sql('UPDATE `orders` SET `ship_via` = 1 + `id` % 3 WHERE `id` % 3 < 2');
+  const member = await signIn(app.server.url, 'owner', 'pw-owner');
+
+  const text = fs.readFileSync(path.join(app.dir, 'orders_view.php'), 'utf8');
+  const block = text.slice(text.indexOf('$x->QueryFieldsFilters = ['), text.indexOf('];', text.indexOf('$x->QueryFieldsFilters = [')));
+  const filterOf = (column) => String([...block.matchAll(/^\t\t'((?:[^'\\]|\\.)*)' => /gm)].findIndex((m) => m[1].includes(column)) + 1);
+  const [customerFilter, shipperFilter] = [filterOf('`customers1`.`company`'), filterOf('`shippers1`.`company`')];
+  assert.ok(customerFilter > 0 && shipperFilter > 0, 'the lookups\' captions are filterable fields');
+  const filter = (n, field, operator, value) => [[`FilterAnd[${n}]`, 'and'], [`FilterField[${n}]`, field], [`FilterOperator[${n}]`, operator], [`FilterValue[${n}]`, value]];
+
+  const cases = [
+    // [name, client, request, the parents' aliases that the count joins (the page's own count
+    // statement after it is drawn: not for a quick search, which the page's count states its own way)]
+    ['all orders', app.http, [], []],
+    ['a quick search on an address', app.http, [['SearchString', 'Street 1'], ['Search_x', '1']], null],
+    ['a quick search on a customer\'s caption', app.http, [['SearchString', 'bravo'], ['Search_x', '1']], null],
+    ['a filter on the shipper', app.http, filter(1, shipperFilter, 'equal-to', 'Speedy'), ['shippers1']],
+    ['filters on the customer and the number', app.http, [...filter(1, customerFilter, 'like', 'alf'), ...filter(2, String(idFilter), 'greater-than', '6')], ['customers1']],
+    ['orders without a shipper', app.http, filter(1, shipperFilter, 'is-empty', ''), ['shippers1']],
+    ['a member\'s own orders', member, [], []],
+    ['a member\'s own orders, a quick search and a filter', member, [['SearchString', 'Street 1'], ['Search_x', '1'], ...filter(1, shipperFilter, 'not-equal-to', 'United')], null],
+  ];
+  for (const [name, client, pairs, joined] of cases) {
+    const { html, after } = await page({}, pairs, ['QueryFrom', 'QueryWhere'], client);
+    // the numbers of the statement that lists the records, every join and condition in it
+    const [[count, sum]] = sql(`SELECT COUNT(1), SUM(\`orders\`.\`freight\`) FROM ${after.QueryFrom} ${after.QueryWhere}`);
+    assert.equal(counted(html)[2], Number(count), `${name}: the count`);
+    const cell = html.match(/<td class="orders-freight text-right sum">([^<]*)<\/td>/)?.[1];
+    assert.equal(Number(String(cell ?? '').replace(/,/g, '')), Number(sum ?? 0), `${name}: the sum`);
+    assert.equal(after.countAfter, Number(count), `${name}: the page's own count`);
+    if (joined) assert.deepEqual([...after.countQueryAfter.matchAll(/LEFT JOIN `\w+` as (\w+)/g)].map((m) => m[1]), joined, `${name}: ${after.countQueryAfter}`);
+    if (client === member) assert.match(after.countQueryAfter, /LEFT JOIN `membership_userrecords`/, `${name}: the member's own records`);
+    assert.ok(Number(count) > 0, `${name}: the case lists records`);
+  }
 });
 
 test('the filters page reads the page size the request applied', async () => {

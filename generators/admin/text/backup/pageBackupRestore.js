@@ -113,6 +113,9 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 	};
 	var brokenOff = 'The restore was broken off before it answered. The admin area\'s home page says whether it finished, ' +
 		'and offers the safety copy of the data as it was before.';
+	var unread = 'The page could not read how the restore ended: its question about the restore was not answered by the restore ' +
+		'(the restore may have ended this sign-in). Once signed in again, the admin area\'s home page names a restore that did not finish, ' +
+		'and offers the safety copy of the data as it was before.';
 
 	// a restore runs as a job that the page follows: each answer comes once the job has ended or
 	// after a while of it running, and the page then asks again
@@ -131,10 +134,11 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 				}
 				display_backups();
 			},
-			// no answer (a proxy's time-out, the server restarting): the job goes on, so ask again
-			error: function(xhr) {
-				if(xhr.status >= 500 || xhr.status == 0) { follow(job); return; }
-				failed(xhr.responseText || brokenOff);
+			// no answer (a proxy's time-out, the server restarting): the job goes on, so ask again; an
+			// answer that is not the job's state (a page of the sign-in) does not tell how it ended
+			error: function(xhr, status) {
+				if(xhr.status == 0 || xhr.status == 502 || xhr.status == 504) { follow(job); return; }
+				failed(status == 'parsererror' || xhr.status == 503 ? unread : (xhr.responseText || brokenOff));
 				display_backups();
 			}
 		});
@@ -171,14 +175,20 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 		});
 	};
 
-	return function() {
+	var ask = function() {
 		if(!confirm(text(confirmKey))) return;
 
 		var data = { action: action, md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() };
 		if(action == 'restore') data.follow = 1;
 		send(data);
 	};
+	ask.follow = follow;
+	return ask;
 };
+
+var restoreBackup = backupAction('restore', 'confirm restore', 'backup restored', 'restore error');
+// a restore that a form of the admin area started is followed as the page's own
+if(followedJob) restoreBackup.follow(followedJob);
 
 $j('#toggle-backup-options').on('click', function(e) {
 	e.preventDefault();
@@ -192,7 +202,7 @@ list
 		// a posted form asks for the download: the token never stands in an address
 		Dravona.postForm('utilDownloadBackup.php', { md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() });
 	})
-	.on('click', '.restore', backupAction('restore', 'confirm restore', 'backup restored', 'restore error'))
+	.on('click', '.restore', restoreBackup)
 	.on('click', '.delete', backupAction('delete', 'confirm delete backup', 'backup deleted', 'backup delete error'))
 	.on('mouseenter', 'h4', function() { $j(this).addClass('bg-warning'); })
 	.on('mouseleave', 'h4', function() { $j(this).removeClass('bg-warning'); });

@@ -63,7 +63,8 @@
 			$this->process_request($request);
 			$action = $this->request['action'];
 			// a restore asked for by a form of the admin area (the safety copy offered on its home
-			// page) answers with a page; the backup page's own requests get the bare text
+			// page) is sent on to the backup page, which follows its job, or, refused before it
+			// started, answers with a page; the backup page's own requests get the bare text
 			$page_answer = $action === 'restore' && $this->request_or('answer', '') === 'page';
 			if($page_answer) ob_start();
 			$result = $this->$action();
@@ -267,6 +268,8 @@ HTML
 			<script>
 				$j(function() {
 					var page = <?php echo json_encode($this->curr_page, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+					// a restore that a form of the admin area started: the page follows its job
+					var followedJob = <?php echo json_encode($this->followed_job_name(), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
 					// {{PAGE_SCRIPT}}
 				})
 			</script>
@@ -526,8 +529,8 @@ HTML
 			foreach((array) @scandir(dirname($input)) as $entry)
 				if(is_file(dirname($input) . "/{$entry}") && dirname($input) . "/{$entry}" !== $input) @unlink(dirname($input) . "/{$entry}");
 
-			// the backup page follows the rest as a job: its request is answered now
-			if($this->request_or('follow', '') === '1') $this->follow_job();
+			// the rest runs as a job that a page follows: the request is answered now
+			if($this->request_or('follow', '') === '1' || $this->request_or('answer', '') === 'page') $this->follow_job();
 
 			// maintenance mode is on while the tables are replaced, and afterwards as it was before
 			$was_on = maintenance_mode();
@@ -624,9 +627,11 @@ HTML
 		}
 
 		/*
-		 * Answers the backup page's restore request at once with the job's name, {"job": name}, and
-		 * goes on with the restore after the answer: the page follows the job (restore_status) and
-		 * shows what it said once it ends, so no proxy's time-out for a long request cuts it off. The
+		 * Answers the restore request at once and goes on with the restore after the answer: the
+		 * backup page follows the job (restore_status) and shows what it said once it ends, so no
+		 * proxy's time-out for a long request cuts it off. The backup page's own request gets the
+		 * job's name, {"job": name}; a form of the admin area (the safety copy offered on its home
+		 * page) is sent on to the backup page, which follows the job named in its address. The
 		 * worker does not stop when the page's connection goes. The job's report is kept in the
 		 * backups' folder until the page has read it.
 		 */
@@ -639,8 +644,14 @@ HTML
 			// the page's next requests share the session: it is not held while the job runs
 			if(session_status() === PHP_SESSION_ACTIVE) session_write_close();
 			while(ob_get_level()) ob_end_clean();
-			$body = json_encode(['job' => $this->job]);
-			header('Content-Type: application/json; charset=utf-8');
+			if($this->request_or('answer', '') === 'page') {
+				$body = '';
+				http_response_code(303);
+				header('Location: ' . application_url("admin/{$this->curr_page}?job={$this->job}&" . WindowMessages::windowIdQuery()));
+			} else {
+				$body = json_encode(['job' => $this->job]);
+				header('Content-Type: application/json; charset=utf-8');
+			}
 			header('Content-Length: ' . strlen($body));
 			header('Connection: close');
 			echo $body;
@@ -648,6 +659,12 @@ HTML
 			if(function_exists('fastcgi_finish_request')) fastcgi_finish_request();
 			// what the job says is its report
 			ob_start();
+		}
+
+		/* the restore job that the page's address names for the page to follow; '' for none */
+		protected function followed_job_name() {
+			$job = $this->request_or('job', '');
+			return (is_string($job) && preg_match('/^[0-9a-f]{32}$/D', $job) ? $job : '');
 		}
 
 		protected function job_file($job) {
@@ -672,8 +689,8 @@ HTML
 		 */
 		public function restore_status() {
 			if(session_status() === PHP_SESSION_ACTIVE) session_write_close();
-			$job = $this->request_or('job', '');
-			if(!is_string($job) || !preg_match('/^[0-9a-f]{32}$/D', $job)) $this->refuse_unknown_backup();
+			$job = $this->followed_job_name();
+			if($job === '') $this->refuse_unknown_backup();
 			$file = $this->job_file($job);
 			$read = function() use ($file) {
 				clearstatcache();

@@ -21,19 +21,34 @@
 
 	// the records of the application's own tables: a table deleted from the application keeps its
 	// rows in the database, but they are listed to nobody
-	$where = [application_tables_sql('r.tableName')];
+	$applicationTables = application_tables_sql('r.tableName');
+	$filters = [];
 	if($memberID->raw === '{none}')
-		$where[] = 'NOT LENGTH(r.memberID)';
+		$filters[] = 'NOT LENGTH(r.memberID)';
 	elseif($memberID->raw !== '')
-		$where[] = "r.memberID LIKE '" . makeSafeLike($memberID->raw, true) . "%' ESCAPE '!'";
+		$filters[] = "r.memberID LIKE '" . makeSafeLike($memberID->raw, true) . "%' ESCAPE '!'";
+	// a group's records: those of a group that is there
 	if($groupID)
-		$where[] = "g.groupID='{$groupID}'";
+		$filters[] = "r.groupID='{$groupID}' AND EXISTS(SELECT 1 FROM membership_groups WHERE groupID='{$groupID}')";
 	if($tableName->raw !== '')
-		$where[] = "r.tableName='{$tableName->sql}'";
-	$whereStr = 'WHERE ' . implode(' AND ', $where);
+		$filters[] = "r.tableName='{$tableName->sql}'";
+	$whereStr = 'WHERE ' . implode(' AND ', array_merge([$applicationTables], $filters));
 
+	/*
+	 The count reads the ownership rows alone. Of every table's rows it counts those that the filters
+	 keep, by the narrowest index that serves them, less those of tables that are not the
+	 application's (rows without a table among them), which are few: the same number as the count of
+	 the application's tables' rows, without reading each of them by its table's name.
+	*/
 	$perPage = max(1, intval($adminConfig['recordsPerPage']));
-	$numRecords = intval(sqlValue("SELECT COUNT(1) FROM membership_userrecords r LEFT JOIN membership_groups g ON r.groupID=g.groupID {$whereStr}"));
+	if($tableName->raw !== '' || $applicationTables === '0') {
+		$numRecords = intval(sqlValue("SELECT COUNT(1) FROM membership_userrecords r {$whereStr}"));
+	} else {
+		$filtered = (count($filters) ? 'WHERE ' . implode(' AND ', $filters) : '');
+		$others = 'WHERE ' . implode(' AND ', array_merge(["(NOT {$applicationTables} OR r.tableName IS NULL)"], $filters));
+		// one statement: both counts read the same moment's rows
+		$numRecords = intval(sqlValue("SELECT (SELECT COUNT(1) FROM membership_userrecords r {$filtered}) - (SELECT COUNT(1) FROM membership_userrecords r {$others})"));
+	}
 
 	// the filter and order of this request, for the links that page through it
 	$filterQuery = function($toPage) use ($groupID, $memberID, $tableName, $sort, $sortDir) {

@@ -14,6 +14,8 @@ class DataListQuery {
 	public $fields, $from, $where, $order, $defaultSortField, $searchableFields, $sumRow = false;
 	// the quick search's conditions and their part of the WHERE, and that part as the count states it
 	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
+	// the statements of lookups' parents within the count's search conditions, each naming its parent's alias for itself
+	private $parentSubqueries = [];
 
 	function __construct($options, $state) {
 		$this->options = $options;
@@ -231,15 +233,49 @@ class DataListQuery {
 		return implode(' ', ['SELECT', $select, 'FROM', $this->from, $this->where, $order, $limit]);
 	}
 
-	// the statement that counts the listed records and reads the values of QuerySums, in one row
+	/*
+	 The statement that counts the listed records and reads the values of QuerySums, in one row. It
+	 joins only the lookups' parents that its conditions or sums name: a parent joined by a key that is
+	 unique in the database adds no row and takes none away, so the count and the sums are those of the
+	 whole statement, and with no condition on a parent the server counts the table's records by an
+	 index. Column sums read each listed record all the same.
+	*/
 	function countQuery() {
 		$where = $this->where;
 		if($this->searchClause !== '') {
 			if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
 			$where = str_replace($this->searchClause, $this->countSearchClause, $where);
 		}
+		$sums = ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '');
 
-		return 'SELECT COUNT(1)' . ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '') . " FROM {$this->from} {$where}";
+		return "SELECT COUNT(1){$sums} FROM " . $this->fromWithout($this->unnamedParents("{$sums} {$where}")) . " {$where}";
+	}
+
+	/*
+	 The aliases of the lookups' parents that the text $used does not name, nor the join of another
+	 table: a parent's own statement within a condition of the count (a search that asks which
+	 parents meet it) names its alias for itself.
+	*/
+	private function unnamedParents($used) {
+		$used = str_replace($this->parentSubqueries, '', $used);
+		$unnamed = [];
+		foreach(array_keys($this->lookupParents()) as $alias) {
+			$named = '/(?<![\w$])`?' . preg_quote($alias, '/') . '`?\s*\./i';
+			if(preg_match($named, $used)) continue;
+			// the joins of the other tables, which may name this one
+			$others = preg_replace('/LEFT JOIN `\w+` as ' . preg_quote($alias, '/') . ' ON `' . preg_quote($alias, '/') . '`\.`\w+`\s*=\s*`\w+`\.`\w+`/i', '', $this->from);
+			if(preg_match($named, $others)) continue;
+			$unnamed[] = $alias;
+		}
+		return $unnamed;
+	}
+
+	// the statement's FROM without the joins of the lookups' parents $aliases
+	private function fromWithout($aliases) {
+		$from = $this->from;
+		foreach($aliases as $alias)
+			$from = preg_replace('/\s*LEFT JOIN `\w+` as ' . preg_quote($alias, '/') . ' ON `' . preg_quote($alias, '/') . '`\.`\w+`\s*=\s*`' . preg_quote($this->options->TableName, '/') . '`\.`\w+`/i', ' ', $from, 1);
+		return $from;
 	}
 
 	/*
@@ -293,7 +329,9 @@ class DataListQuery {
 			}
 			list($table, $key, $foreign) = $parents[$candidates[$i]];
 			$alias = $candidates[$i];
-			$conditions[$i] = "`{$this->options->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+			$subquery = "(SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+			$this->parentSubqueries[] = $subquery;
+			$conditions[$i] = "`{$this->options->TableName}`.`{$foreign}` IN {$subquery}";
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
