@@ -917,9 +917,15 @@ TEST_F(MainWindowTest, UpdateCheckAgainstALocalServer) {
         {"/equal/", "Your Dravona version is up-to-date."},
         {"/older/", "Your Dravona version is up-to-date."},
         {"/empty/", "Couldn't check for updates. Please check your internet connection."},
+        // an error page that begins with a number, and an answer that is no version, are no answer
+        {"/missing/", "Couldn't check for updates. Please check your internet connection."},
+        {"/text/", "Couldn't check for updates. Please check your internet connection."},
+        // nothing listens there
+        {"closed", "Couldn't check for updates. Please check your internet connection."},
     };
     for (const auto& c : cases) {
-        ::setenv("DRAVONA_SITE_URL", server.url(c.site).c_str(), 1);
+        const std::string site = std::string(c.site) == "closed" ? "http://127.0.0.1:1/" : server.url(c.site);
+        ::setenv("DRAVONA_SITE_URL", site.c_str(), 1);
         questions.clear();
         main.checkForUpdates(true);
         EXPECT_EQ(main.statusPanel()->text(), "Checking for updates ...");
