@@ -21,8 +21,10 @@
 #include "desktop/DesktopHelpers.h"
 #include "desktop/frmMain.h"
 #include "model/MyDB.h"
+#include "model/MyField.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "project/XmlElements.h"
 #include "project/UploadKey.h"
 
 namespace dravona {
@@ -255,6 +257,18 @@ void frmPreferences::cmdNewSecretUploadKey_Click() {
 }
 
 void frmPreferences::cmdOK_Click() {
+    // New fields take the default length: it must be one a field can hold (a length beyond it made
+    // project files that could not be opened again).
+    auto* length = findChild<QLineEdit*>("txtDefaultFieldLength");
+    if (!isFieldLength(xmlLenientNumber(length->text().toStdString()))) {
+        tabs_->setCurrentWidget(length->parentWidget());
+        tell(this, QMessageBox::Warning, "Default length",
+             "The default length \"" + length->text() + "\" is not a length a field can have. Type a number from 0 to " +
+                 QString::number(maxFieldLength) + ".");
+        length->setFocus();
+        length->selectAll();
+        return;
+    }
     // The check boxes and the preference each one sets.
     static const std::pair<const char*, bool Preferences::*> checkBoxes[] = {
         {"ChkCheckForUpdates", &Preferences::checkForUpdates},

@@ -101,6 +101,13 @@ MyField* MyFields::Add(const NewFieldValues& v, const std::string& sKey) {
 
 // ---- minimum and maximum ----------------------------------------------------------------------
 
+bool isFieldLength(double n) { return n >= 0 && n <= maxFieldLength; }
+
+int fieldLengthFrom(double n) {
+    if (!(n > 0)) return 0;  // NaN too
+    return n >= maxFieldLength ? maxFieldLength : static_cast<int>(n);
+}
+
 bool MyField::canHaveMinMaxValues() const {
     return ParentTable.empty() && pDataType <= 8 && !pCheckBox && !pHideInDetailView &&
            !pReadOnly && CSValueList.empty() && !pAutoIncrement;

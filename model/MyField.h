@@ -209,6 +209,13 @@ struct NewFieldValues {
     static NewFieldValues of(const MyField& field);
 };
 
+// The lengths a field takes: a length box, the default length of new fields and a field made from
+// a setting all hold a whole number from 0 to maxFieldLength.
+inline constexpr int maxFieldLength = 255;
+bool isFieldLength(double n);
+// The length a field takes for the number `n`: its whole part, kept within 0..maxFieldLength.
+int fieldLengthFrom(double n);
+
 // Ordered, 1-based collection of fields. Items may carry a text key; items appended by AddField
 // carry none, so a look-up by name walks the fields (see MyTable::fieldByName).
 class MyFields : public KeyedCollection<MyField> {

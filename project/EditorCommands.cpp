@@ -87,6 +87,12 @@ int settingNumber(ProgramSettings& settings, const std::string& name, const std:
     return static_cast<int>(*n);
 }
 
+int defaultFieldLength(ProgramSettings& settings) {
+    // A settings file written by hand may hold any number: a field takes only a length it can hold.
+    auto n = parseNumber(settings.RegisteryGetSetting("DefaultFieldLength", "40"));
+    return fieldLengthFrom(n ? *n : 40);
+}
+
 void renumberFields(MyTable& table) {
     int i = 0;
     for (MyField& f : table.Fields) f.Index = i++;
@@ -230,7 +236,7 @@ MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings) {
     while (fieldNameTaken(table, "field" + std::to_string(n), nullptr)) ++n;
     const int index = table.nextFieldIndex();
     const int dataType = settingNumber(settings, "DefaultFieldDataType", "14") + 1;
-    const int length = settingNumber(settings, "DefaultFieldLength", "40");
+    const int length = defaultFieldLength(settings);
     MyField* f = table.Fields.Add({.name = "field" + std::to_string(n), .Caption = "Field " + std::to_string(n),
                                    .DataType = dataType, .Length = length});
     f->Owner = &table;
@@ -525,7 +531,7 @@ MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, Progr
     const int index = target.nextFieldIndex();
     MyField* f = target.Fields.Add({.name = name, .Caption = name,
                                     .DataType = settingNumber(settings, "DefaultFieldDataType", "14") + 1,
-                                    .Length = settingNumber(settings, "DefaultFieldLength", "40")});
+                                    .Length = defaultFieldLength(settings)});
     copyFieldProperties(project, copied, *f, true, true);
     f->name = name;
     f->Owner = &target;

@@ -360,7 +360,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 
     // Numbers first: a number out of range refuses the whole page, so nothing is half-written.
     struct Box { const char* label; const std::string& text; const std::string& shownText; double cap; };
-    const Box boxes[] = {{"Length", p.length, shown.length, 255},
+    const Box boxes[] = {{"Length", p.length, shown.length, maxFieldLength},
                          {"Precision", p.precision, shown.precision, 0},
                          {"Column width (pixels)", p.columnWidth, shown.columnWidth, 0},
                          {"Max characters in table view", p.numChars, shown.numChars, 0}};

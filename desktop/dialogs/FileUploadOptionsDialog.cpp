@@ -18,6 +18,7 @@
 #include "desktop/dialogs/VideoOptionsDialog.h"
 #include "model/MyField.h"
 #include "project/Paths.h"
+#include "project/RefusedUploadTypes.h"
 #include "project/Settings.h"
 
 namespace dravona {
@@ -136,6 +137,7 @@ void FileUploadOptionsDialog::load() {
     }
     comFileType_->setCurrentIndex(selected);
     shownSize_ = txtMaxImageSize_->text();
+    typesAtOpening_ = f.pUploadFileTypes;
     comboLinkDisplay_->addItems({"Field contents", "Clickable icon", "Contents of another field"});
     comboLinkDisplay_->setCurrentIndex(0);
     comboLinkBehavior_->addItems({"Select the record in the detail view (default behavior)",
@@ -216,6 +218,23 @@ void FileUploadOptionsDialog::lblFileWarning_Click() {
 
 void FileUploadOptionsDialog::cmdOk_Click() {
     if (chkAllowUploads_->isChecked()) {
+        // Types the application refuses whatever a field allows are not given to a field: uploads
+        // of them would all be refused. (Types the field held already are the owner's to change.)
+        const int chosen = comFileType_->currentIndex() <= 0 ? 1 : comFileType_->currentIndex();
+        const std::string types = comFileType_->itemText(chosen).replace(", ", "|").toStdString();
+        if (types != typesAtOpening_) {
+            if (const std::vector<std::string> refused = refusedTypesOf(types, refusedUploadTypes()); !refused.empty()) {
+                std::string list;
+                for (const std::string& t : refused) list += (list.empty() ? "" : ", ") + t;
+                showMessage(desktopMessages(),
+                            "The application refuses uploads of these file types whatever a field allows, since a "
+                            "web server could run them: " + list + ". Choose other file types, and take these out of " +
+                                installationFolder() + "/add-ons/fileTypes.cfg.",
+                            MessageIcon::Exclamation, "Security Warning!");
+                comFileType_->setFocus();
+                return;
+            }
+        }
         const bool wasAllowed = f.pAllowImageUpload;
         f.pAllowImageUpload = true;
         const int index = comFileType_->currentIndex() <= 0 ? 1 : comFileType_->currentIndex();

@@ -52,6 +52,7 @@ private:
     QComboBox* comboLinkDisplayField_;
     QLabel* lblOutOfRange_;  // names the field's values that lie outside what the dialog offers
     QString shownSize_;  // the size box as the dialog filled it
+    std::string typesAtOpening_;  // the field's file types when the dialog opened
 };
 
 }  // namespace dravona

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
+#include "project/RefusedUploadTypes.h"
 #include "project/Scrambler.h"
 #include "project/SelfTest.h"
 #include "project/Settings.h"
@@ -333,6 +335,57 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     EXPECT_EQ(notes.pMaxUploadSize, 153600);
     EXPECT_EQ(notes.pUploadFileTypes, "");
     EXPECT_EQ(notes.pLinkBehavior, 2);  // link settings untouched
+    setInstallationFolder(sourceInstallation());
+}
+
+// The application refuses uploads of types a web server could run, whatever a field allows; the
+// dialog gave such types to a field all the same (from a line added to fileTypes.cfg), and every
+// upload of them was then refused. The dialog asks the application's own rule: it keeps the
+// dialog open and names them. Types the field held already (a project written elsewhere) stay.
+TEST_F(DialogsTest, FileUploadRefusesTypesTheApplicationRefuses) {
+    const std::vector<std::string> refused = refusedUploadTypes();  // the installation's
+    for (const char* t : {"php", "phtml", "phar", "cgi", "pl", "py", "sh", "asp", "jsp", "htaccess", "exe"})
+        EXPECT_NE(std::find(refused.begin(), refused.end(), t), refused.end()) << t;
+    for (const char* t : {"pdf", "csv", "jpg", "zip"})
+        EXPECT_EQ(std::find(refused.begin(), refused.end(), t), refused.end()) << t;
+    EXPECT_EQ(refusedTypesOf("zip| SH |py|Zip|sh", refused), (std::vector<std::string>{"sh", "py"}));
+
+    const fs::path install = fs::path(scratch) / "install-refused";
+    fs::create_directories(install / "add-ons");
+    fs::create_directories(install / "files/resources/lib");
+    fs::copy_file(fs::path(sourceInstallation()) / "files/resources/lib/Request.php", install / "files/resources/lib/Request.php",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(install / "add-ons/fileTypes.cfg") << "csv|txt\nzip|SH|py\n";
+    setInstallationFolder(install.string());
+    MyField& notes = field("customers", "notes");
+    {
+        FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
+        child<QCheckBox>(&d, "PicField_chkAllowUploads")->setChecked(true);
+        child<QComboBox>(&d, "PicField_comFileType")->setCurrentIndex(3);
+        Capture capture;
+        projectSaved = true;
+        d.cmdOk_Click();
+        ASSERT_EQ(capture.messages.size(), 1u);
+        EXPECT_NE(capture.messages[0].text.find("whatever a field allows, since a web server could run them: sh, py."),
+                  std::string::npos) << capture.messages[0].text;
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(notes.pAllowImageUpload);
+        EXPECT_TRUE(projectSaved);
+        child<QComboBox>(&d, "PicField_comFileType")->setCurrentIndex(2);
+        d.cmdOk_Click();
+        EXPECT_EQ(capture.messages.size(), 1u);
+        EXPECT_EQ(notes.pUploadFileTypes, "csv|txt");
+    }
+    notes.pUploadFileTypes = "txt|php";  // as a project file written elsewhere holds it
+    {
+        FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
+        child<QLineEdit>(&d, "PicField_txtMaxImageSize")->setText("300");
+        Capture capture;
+        d.cmdOk_Click();
+        EXPECT_TRUE(capture.messages.empty());
+        EXPECT_EQ(notes.pUploadFileTypes, "txt|php");
+        EXPECT_EQ(notes.pMaxUploadSize, 300 * 1024);
+    }
     setInstallationFolder(sourceInstallation());
 }
 

@@ -48,6 +48,7 @@
 #include "project/HelpTopics.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
+#include "project/EditorCommands.h"
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
@@ -819,6 +820,53 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     EXPECT_EQ(main.toolbar()->actions().size(), 28);
 }
 
+// A default length no field can have (99999) was stored as typed: every new field took it, and the
+// project saved with one could not be opened again. Preferences refuses it where it is typed (the
+// Part's "abc" stored as 0 and 25.5 stay taken); a settings file that holds one (written by hand)
+// gives new and pasted fields the longest length a field has, and the project saved opens again.
+TEST_F(MainWindowTest, TheDefaultLengthIsOneAFieldCanHave) {
+    frmMain main(testDesktop());
+    startWithProject(main, "lengths.vnx");
+    for (const std::string typed : {"99999", "-5", "256", "1e9"}) {
+        frmPreferences prefs(testSettings(), 0, &main);
+        prefs.findChild<QLineEdit*>("txtDefaultFieldLength")->setText(QString::fromStdString(typed));
+        questions.clear();
+        prefs.cmdOK_Click();
+        ASSERT_EQ(questions.size(), 1u) << typed;
+        EXPECT_EQ(questions[0], "The default length \"" + typed +
+                                    "\" is not a length a field can have. Type a number from 0 to 255.");
+        EXPECT_EQ(prefs.findChild<QTabWidget*>("tbsOptions")->currentIndex(), 1) << typed;
+        EXPECT_NE(prefs.result(), QDialog::Accepted) << typed;
+        EXPECT_EQ(testSettings().setting("DefaultFieldLength", retrieveValueOnly), "40") << typed;
+    }
+    for (const std::string typed : {"255", "0", "25.5"}) {
+        frmPreferences prefs(testSettings(), 1, &main);
+        prefs.findChild<QLineEdit*>("txtDefaultFieldLength")->setText(QString::fromStdString(typed));
+        questions.clear();
+        prefs.cmdOK_Click();
+        EXPECT_TRUE(questions.empty()) << typed;
+        EXPECT_EQ(testSettings().setting("DefaultFieldLength", retrieveValueOnly), typed);
+    }
+
+    testSettings().saveSetting("DefaultFieldLength", "99999");
+    MyTable& table = *db->Tables[1];
+    const MyField* added = newField(*db, table, testSettings());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->pLength, 255);
+    const MyField* pasted = pasteField(*db, table, *added, testSettings(), nullptr);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->pLength, 255);
+    testSettings().saveSetting("DefaultFieldLength", "0");
+    const int least = newField(*db, table, testSettings())->pLength;
+    testSettings().saveSetting("DefaultFieldLength", "-7");
+    EXPECT_EQ(newField(*db, table, testSettings())->pLength, least);
+    const std::string saved = (dir / "saved.vnx").string();
+    ASSERT_TRUE(writeXML(saved, *db, desktopMessages()));
+    OpenedProject reopened;
+    ASSERT_TRUE(openProject(testSettings(), reopened, saved));
+    EXPECT_EQ(reopened.db->Tables[1]->fieldByName(added->name)->pLength, 255);
+}
+
 // A page-list maximum of more digits than the box takes (stored by hand) is shown whole and kept by
 // an OK that leaves it alone; the box still takes five digits when typed into afresh.
 TEST_F(MainWindowTest, PreferencesKeepALongerPageListMaximum) {
@@ -869,9 +917,15 @@ TEST_F(MainWindowTest, UpdateCheckAgainstALocalServer) {
         {"/equal/", "Your Dravona version is up-to-date."},
         {"/older/", "Your Dravona version is up-to-date."},
         {"/empty/", "Couldn't check for updates. Please check your internet connection."},
+        // an error page that begins with a number, and an answer that is no version, are no answer
+        {"/missing/", "Couldn't check for updates. Please check your internet connection."},
+        {"/text/", "Couldn't check for updates. Please check your internet connection."},
+        // nothing listens there
+        {"closed", "Couldn't check for updates. Please check your internet connection."},
     };
     for (const auto& c : cases) {
-        ::setenv("DRAVONA_SITE_URL", server.url(c.site).c_str(), 1);
+        const std::string site = std::string(c.site) == "closed" ? "http://127.0.0.1:1/" : server.url(c.site);
+        ::setenv("DRAVONA_SITE_URL", site.c_str(), 1);
         questions.clear();
         main.checkForUpdates(true);
         EXPECT_EQ(main.statusPanel()->text(), "Checking for updates ...");
