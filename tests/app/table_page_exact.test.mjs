@@ -13,7 +13,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, requireEnvironment, shareCookies } from './support/app.mjs';
 import { dataListApp, exampleProject, send, signIn } from './support/datalist-app.mjs';
-import { admin } from './support/server-library.mjs';
+import { addMember, admin } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -140,6 +140,71 @@ test('a page sorted by a lookup\'s column is the page of the whole sort, records
     app.rows('ANALYZE TABLE `orders`, `customers`');
     app.rows('DELETE FROM `customers` WHERE `id` > 4');
     app.rows('DELETE FROM `shippers` WHERE `id` > 3');
+  }
+});
+
+test('a member who sees her own records, or her group\'s, gets the page of the whole sort of those records, and their count', async () => {
+  // members of a group that sees its members' own records, and of one that sees the group's
+  app.rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`) VALUES ('Own records', '', 0, 0), ('Team records', '', 0, 0)");
+  const groups = Object.fromEntries(app.rows("SELECT `name`, `groupID` FROM `membership_groups` WHERE `name` IN ('Own records', 'Team records')"));
+  const own = groups['Own records'], team = groups['Team records'];
+  app.rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${own}, 'orders', 1, 1, 1, 1), (${team}, 'orders', 1, 2, 2, 2)`);
+  for (const [name, group] of [['ann', own], ['eve', own], ['cat', team]]) addMember(app, name, group);
+  // customers whose name or city gives no sort value, cities that repeat across customers
+  app.rows("INSERT INTO `customers` (`id`, `company`, `city`, `country`) VALUES (5, 'Echo', '', 'Land'), (6, 'Foxtrot', NULL, 'Land'), (7, 'Golf', 'Aston', 'Land'), (8, '', 'Zeta', 'Land'), (9, 'Hotel', 'Town', 'Land')");
+  // enough records for a page to be read by walking the parents; some without a shipper, some whose
+  // customer or shipper is gone; owned by ann, eve (all hers of one customer, late in its name's
+  // order), cat, and a member of cat's group who is gone; some with no owner
+  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `ship_address`) SELECT `seq`, IF(`seq` % 97 = 0, 98, IF(`seq` % 89 = 0, 99, 1 + `seq` % 9)), '2024-01-01', IF(`seq` % 7, 1 + `seq` % 4, NULL), CONCAT('Road ', `seq` % 10) FROM `seq_3001_to_4500`");
+  const owner = "CASE WHEN `seq` % 45 = 6 THEN 'eve' WHEN `seq` % 5 = 0 THEN 'ann' WHEN `seq` % 5 IN (1, 2) THEN 'cat' WHEN `seq` % 5 = 3 THEN 'dan' END";
+  app.rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`dateAdded\`, \`dateUpdated\`, \`groupID\`) SELECT 'orders', \`seq\`, ${owner}, 0, 0, IF(${owner} IN ('ann', 'eve'), ${own}, ${team}) FROM \`seq_3001_to_4500\` WHERE \`seq\` % 5 <> 4 OR \`seq\` % 45 = 6`);
+  // ownership rows of records that are gone
+  app.rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`dateAdded\`, \`dateUpdated\`, \`groupID\`) VALUES ('orders', '9001', 'ann', 0, 0, ${own}), ('orders', '9002', 'cat', 0, 0, ${team}), ('orders', '9003', 'eve', 0, 0, ${own})`);
+  app.rows('ANALYZE TABLE `orders`, `membership_userrecords`');
+  const from = 'FROM `orders` LEFT JOIN `customers` AS c ON c.`id` = `orders`.`customer` LEFT JOIN `shippers` AS s ON s.`id` = `orders`.`ship_via`'
+    + " JOIN `membership_userrecords` AS r ON r.`tableName` = 'orders' AND r.`pkValue` = CONCAT(`orders`.`id`)";
+  const whose = { ann: "r.`memberID` = 'ann'", eve: "r.`memberID` = 'eve'", cat: `r.\`groupID\` = ${team}` };
+  const expected = (member, order, direction, first, size, where = '') => app.rows(
+    `SELECT \`orders\`.\`id\` ${from} WHERE ${whose[member]} ${where} ORDER BY ${order} ${direction}, \`orders\`.\`id\` ${direction} LIMIT ${first - 1}, ${size}`).map(([id]) => Number(id));
+  const counted = (member, where = '') => Number(app.rows(`SELECT COUNT(*) ${from} WHERE ${whose[member]} ${where}`)[0][0]);
+  const caption = (column) => `IF(CHAR_LENGTH(${column}), CONCAT_WS('', ${column}), '')`;
+  const search = "AND `orders`.`ship_address` LIKE '%Road 3%'";
+  try {
+    const first = await page({});
+    const cases = [
+      ['default sort: the city as shown, descending', {}, caption('c.`city`'), 'desc'],
+      ['customer ascending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'asc' }, 'c.`company`', 'asc'],
+      ['customer descending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'desc' }, 'c.`company`', 'desc'],
+      ['ship via ascending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'asc' }, 's.`company`', 'asc'],
+      ['ship via descending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'desc' }, 's.`company`', 'desc'],
+    ];
+    for (const member of ['ann', 'eve', 'cat']) {
+      const client = await signIn(app.server.url, member, `pw-${member}`);
+      for (const [name, sort, order, direction] of cases) {
+        for (const [start, size] of [[1, 1], [2, 1], [1, 5], [3, 4], [6, 7], [15, 10], [40, 30], [280, 10]]) {
+          if (start > counted(member)) continue;
+          const label = `${member}, ${name}, from ${start} by ${size}`;
+          const html = await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start) }, client);
+          assert.deepEqual(rowIds(html), expected(member, order, direction, start, size), label);
+          assert.equal(recordCount(html), counted(member), `${label}: count`);
+          if ((size === 4 || size === 10) && start <= counted(member, search)) {
+            const searched = await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start), SearchString: 'Road 3' }, client);
+            assert.deepEqual(rowIds(searched), expected(member, order, direction, start, size, search), `${label}, searched`);
+            assert.equal(recordCount(searched), counted(member, search), `${label}, searched: count`);
+          }
+        }
+      }
+      // the detail view's next record from the last one of a page is the first of the next page
+      const [last] = expected(member, caption('c.`city`'), 'desc', 5, 1);
+      const [next] = expected(member, caption('c.`city`'), 'desc', 6, 1);
+      const html = await page({ RecordsPerPage: '5', FirstRecord: '1', SelectedID: String(last), setSelectedIDNextPage: '1' }, client);
+      assert.equal(hidden(html, 'SelectedID'), String(next), `${member}: next record across the page boundary`);
+    }
+  } finally {
+    app.rows('DELETE FROM `orders` WHERE `id` > 60');
+    app.rows("DELETE FROM `membership_userrecords` WHERE `tableName` = 'orders'");
+    app.rows('DELETE FROM `customers` WHERE `id` > 4');
+    app.rows('ANALYZE TABLE `orders`, `customers`, `membership_userrecords`');
   }
 });
 

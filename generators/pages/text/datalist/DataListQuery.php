@@ -16,6 +16,8 @@ class DataListQuery {
 	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
 	// the statements of lookups' parents within the count's search conditions, each naming its parent's alias for itself
 	private $parentSubqueries = [];
+	// the join of the member's (or group's) ownership rows and its condition, as the permissions add them
+	private $ownerJoin = '', $ownerWhere = '';
 
 	function __construct($options, $state) {
 		$this->options = $options;
@@ -206,14 +208,30 @@ class DataListQuery {
 		$ownRecords = "`membership_userrecords`.`memberID`='" . makeSafe(getLoggedMemberID()) . "'";
 		$groupRecords = "`membership_userrecords`.`groupID`='" . intval(getLoggedGroupID()) . "'";
 
-		$restriction = '';
-		if($permissions['view'] == 1 || ($DisplayRecords == 'user' && !$noFilter)) $restriction = $ownRecords;
-		elseif($permissions['view'] == 2 || ($permissions['view'] == 3 && $DisplayRecords == 'group' && !$noFilter)) $restriction = $groupRecords;
+		$restriction = $owner = '';
+		if($permissions['view'] == 1 || ($DisplayRecords == 'user' && !$noFilter)) list($restriction, $owner) = [$ownRecords, 'memberID'];
+		elseif($permissions['view'] == 2 || ($permissions['view'] == 3 && $DisplayRecords == 'group' && !$noFilter)) list($restriction, $owner) = [$groupRecords, 'groupID'];
 
 		if($restriction === '') return;
 
-		$this->from .= "LEFT JOIN `membership_userrecords` ON " . owner_row_matches($this->options->PrimaryKey, $this->options->TableName) . " AND {$restriction}";
-		$this->where .= " AND {$restriction}";
+		// the ownership rows of the member (or group) by the index that holds the records' keys whole:
+		// it lists her records, and tells whether a record is one of hers, without reading the rows
+		$index = self::ownerIndex($owner);
+		$hint = ($index === null ? '' : ' FORCE INDEX (`' . $index . '`)');
+		$this->ownerJoin = "LEFT JOIN `membership_userrecords`{$hint} ON " . owner_row_matches($this->options->PrimaryKey, $this->options->TableName) . " AND {$restriction}";
+		$this->ownerWhere = " AND {$restriction}";
+		$this->from .= $this->ownerJoin;
+		$this->where .= $this->ownerWhere;
+	}
+
+	/*
+	 The name of the index of the ownership rows on their table's name, the owner's column ($column:
+	 memberID or groupID) and the record's key, each whole, or null where the table has none.
+	*/
+	private static function ownerIndex($column) {
+		foreach(self::dbColumns('membership_userrecords')['indexes'] as $name => $columns)
+			if($columns === ['tablename', strtolower($column), 'pkvalue']) return $name;
+		return null;
 	}
 
 	function buildQuery($fieldsArray = false, $start = false, $length = false) {
@@ -241,11 +259,7 @@ class DataListQuery {
 	 index. Column sums read each listed record all the same.
 	*/
 	function countQuery() {
-		$where = $this->where;
-		if($this->searchClause !== '') {
-			if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
-			$where = str_replace($this->searchClause, $this->countSearchClause, $where);
-		}
+		$where = $this->listedWhere();
 		$sums = ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '');
 
 		return "SELECT COUNT(1){$sums} FROM " . $this->fromWithout($this->unnamedParents("{$sums} {$where}")) . " {$where}";
@@ -276,6 +290,14 @@ class DataListQuery {
 		foreach($aliases as $alias)
 			$from = preg_replace('/\s*LEFT JOIN `\w+` as ' . preg_quote($alias, '/') . ' ON `' . preg_quote($alias, '/') . '`\.`\w+`\s*=\s*`' . preg_quote($this->options->TableName, '/') . '`\.`\w+`/i', ' ', $from, 1);
 		return $from;
+	}
+
+	// The WHERE of the listed records with the quick search's conditions as the count states them:
+	// the same records, for the statements that find them without reading their fields.
+	private function listedWhere() {
+		if($this->searchClause === '') return $this->where;
+		if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
+		return str_replace($this->searchClause, $this->countSearchClause, $this->where);
 	}
 
 	/*
@@ -403,25 +425,32 @@ class DataListQuery {
 
 	/*
 	 The columns of a table as the database holds them: 'types' maps each column's name (in lower case)
-	 to its type, 'unique' holds the names of the columns that a unique index of one column covers.
-	 Read once per request; both empty when the table can't be read.
+	 to its type, 'unique' holds the names of the columns that a unique index of one column covers,
+	 'indexes' maps each index's name to its columns (in lower case, in its order) where the index
+	 holds each of them whole. Read once per request; all empty when the table can't be read.
 	*/
 	private static function dbColumns($table) {
 		static $tables = [];
 		if(isset($tables[$table])) return $tables[$table];
 
-		$columns = ['types' => [], 'unique' => []];
+		$columns = ['types' => [], 'unique' => [], 'indexes' => []];
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$name = str_replace('`', '``', (string) $table);
 		$res = sql("SHOW COLUMNS FROM `{$name}`", $eo);
 		while($res && $res !== true && ($row = db_fetch_assoc($res))) $columns['types'][strtolower($row['Field'])] = (string) $row['Type'];
 
-		$indexes = [];
+		$indexes = $parts = [];
 		$res = sql("SHOW INDEX FROM `{$name}`", $eo);
-		while($res && $res !== true && ($row = db_fetch_assoc($res)))
+		while($res && $res !== true && ($row = db_fetch_assoc($res))) {
 			if(!intval($row['Non_unique'])) $indexes[$row['Key_name']][] = strtolower($row['Column_name']);
+			$parts[$row['Key_name']][intval($row['Seq_in_index'])] = ($row['Sub_part'] === null ? strtolower($row['Column_name']) : null);
+		}
 		foreach($indexes as $indexColumns)
 			if(count($indexColumns) == 1) $columns['unique'][$indexColumns[0]] = true;
+		foreach($parts as $index => $indexColumns) {
+			ksort($indexColumns);
+			if(!in_array(null, $indexColumns, true)) $columns['indexes'][$index] = array_values($indexColumns);
+		}
 
 		return $tables[$table] = $columns;
 	}
@@ -501,7 +530,7 @@ class DataListQuery {
 		}
 		if(!$parents) return null;
 
-		return "SELECT {$key} FROM {$this->from} {$this->where} ORDER BY " . implode(', ', $items)
+		return "SELECT {$key} FROM {$this->from} {$this->listedWhere()} ORDER BY " . implode(', ', $items)
 			. ' LIMIT ' . max(0, intval($first) - 1) . ', ' . intval($this->state->recordsPerPage);
 	}
 
@@ -517,9 +546,11 @@ class DataListQuery {
 	   - those whose value comes before V, the value at the page's last place;
 	   - those of value V (the records of the parents holding V), by their key.
 	 Null where the order is another, where the listed records are few among all (a narrow search:
-	 the walk would pass many records for each it lists), where the records without a value can't
-	 be told apart by their foreign key cheaply, or where a descending page reaches them: the
-	 caller reads the page by its sort as before. Every statement holds the page's own conditions.
+	 the walk would pass many records for each it lists), where the walk passes more records than
+	 reading all the listed ones would (a member's own records that the parents' order reaches late),
+	 where the records without a value can't be told apart by their foreign key cheaply, or where a
+	 descending page reaches them: the caller reads the page by its sort as before. Every statement
+	 holds the page's own conditions.
 	*/
 	private function seekPageKeys($first) {
 		$key = trim((string) $this->options->PrimaryKey);
@@ -567,7 +598,7 @@ class DataListQuery {
 		$desc = ($direction === 'desc');
 		$dir = ($desc ? 'DESC' : 'ASC');
 		$valued = ($shown ? "{$column} > ''" : "{$column} IS NOT NULL");
-		$statement = "FROM {$this->from} {$this->where}";
+		$statement = "FROM {$this->from} {$this->listedWhere()}";
 		$eo = ['silentErrors' => true];
 		$values = function($query) use ($eo) {
 			$res = sql($query, $eo);
@@ -594,16 +625,21 @@ class DataListQuery {
 			$offset = max(0, $offset - $none);
 		}
 
-		// the value at the page's last place among the records with one
-		$at = $values("SELECT {$column} {$statement} AND {$valued} ORDER BY {$column} {$dir} LIMIT " . ($offset + $count - 1) . ', 1');
-		if($at === null) return null;
+		// the walk: the first records with a value, as many as the page reaches, in the value's order
+		// alone (the key's order among equal values is the next step's), read within a bound of
+		// the rows it may pass: about what reading all the listed records costs
+		$walked = $this->boundedRows("SELECT {$column}, {$key} " . $this->walkStatement("{$column} {$key}") . " AND {$valued} ORDER BY {$column} {$dir} LIMIT " . ($offset + $count),
+			2 * intval($this->state->recordCount) + 1000);
+		if($walked === null) return null;
 		// fewer records with a value than the page reaches: read as before
-		if(!count($at)) return null;
-		$value = "'" . makeSafe((string) $at[0]) . "'";
+		if(count($walked) < $offset + $count) return null;
+		// the value at the page's last place among the records with one
+		$value = "'" . makeSafe((string) $walked[count($walked) - 1][0]) . "'";
 
-		// the records whose value comes before it: fewer than the page reaches, all read at once
+		// the records whose value comes before it, fewer than the page reaches: all among those walked
 		$before = "{$valued} AND {$column} " . ($desc ? '>' : '<') . " {$value}";
-		$ahead = $values("SELECT {$key} {$statement} AND {$before} ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT " . ($offset + $count));
+		$walked = implode(', ', array_map(function($row) { return "'" . makeSafe((string) $row[1]) . "'"; }, $walked));
+		$ahead = $values("SELECT {$key} {$statement} AND {$before} AND {$key} IN ({$walked}) ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT " . ($offset + $count));
 		if($ahead === null) return null;
 		$part = array_slice($ahead, $offset, $count);
 		$ahead = count($ahead);
@@ -622,6 +658,58 @@ class DataListQuery {
 			$keys = array_merge($keys, $part);
 		}
 		return $keys;
+	}
+
+	/*
+	 The FROM and WHERE of the statement that walks the parents in a column's order and takes their
+	 records through the foreign key's index: the page's own, less the joins of lookups' parents that
+	 no part of the statement names ($named: what it names besides the FROM and WHERE), which add no
+	 records (each joins a unique key) and would have the server read each walked record's row for
+	 their keys; and with the member's (or group's) ownership row as the walk's last step: the join
+	 stays an outer one, the condition that her row was found written so that it doesn't make it an
+	 inner one, so that the server finds each walked record's row by its key instead of starting from
+	 all of her rows and sorting them.
+	*/
+	private function walkStatement($named) {
+		$from = $this->from;
+		$where = $this->listedWhere();
+		if($this->ownerWhere !== '' && substr_count($from, $this->ownerJoin) == 1 && substr_count($where, $this->ownerWhere) == 1)
+			$where = str_replace($this->ownerWhere, ' AND IFNULL(`membership_userrecords`.`recID`, 0) > 0', $where);
+
+		$base = preg_quote($this->options->TableName, '/');
+		do {
+			$dropped = false;
+			preg_match_all('/\s*LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`\w+`(?=\s+(LEFT|RIGHT|INNER|CROSS|NATURAL|STRAIGHT_JOIN|JOIN)\b|\s*$)/i', $from, $joins, PREG_SET_ORDER);
+			foreach($joins as $join) {
+				list($text, $table, $alias, $parentKey) = $join;
+				if(substr_count($from, $text) != 1 || !isset(self::dbColumns($table)['unique'][strtolower($parentKey)])) continue;
+				$rest = str_replace($text, ' ', $from);
+				if(preg_match('/(?<![\w$])' . preg_quote($alias, '/') . '(?![\w$])/i', "{$rest} {$where} {$named}")) continue;
+				$from = $rest;
+				$dropped = true;
+				break;
+			}
+		} while($dropped);
+
+		return "FROM {$from} {$where}";
+	}
+
+	/*
+	 The rows of $query, a statement that ends with its LIMIT, where the server gets them passing no
+	 more than $budget rows (on a server that can bound a statement so): null where it stopped there
+	 or warned of anything else, or where the statement failed.
+	*/
+	private function boundedRows($query, $budget) {
+		$link = db_link();
+		$bounded = ($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false);
+		if($bounded) $query .= ' ROWS EXAMINED ' . max(1, intval($budget));
+		$eo = ['silentErrors' => true];
+		$res = sql($query, $eo);
+		if(!$res || $res === true) return null;
+		$rows = [];
+		while($row = db_fetch_row($res)) $rows[] = $row;
+		if($bounded && @mysqli_warning_count(db_link())) return null;
+		return $rows;
 	}
 
 	/*

@@ -44,6 +44,10 @@
 		// a member's or a group's records of one table, the newest added and updated records
 		addIndex($tn, ['tableName', 'memberID']);
 		addIndex($tn, ['tableName', 'groupID']);
+		// the same with the records' keys whole: a member's or a group's records are listed, and a
+		// record is found among them, from the index alone
+		addIndex($tn, ['tableName', 'memberID', 'pkValue']);
+		addIndex($tn, ['tableName', 'groupID', 'pkValue']);
 		addIndex($tn, 'dateAdded');
 		addIndex($tn, 'dateUpdated');
 		updateField($tn, 'memberID', 'VARCHAR(100)');
