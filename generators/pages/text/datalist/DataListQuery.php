@@ -671,25 +671,11 @@ class DataListQuery {
 	 all of her rows and sorting them.
 	*/
 	private function walkStatement($named) {
-		$from = $this->from;
 		$where = $this->listedWhere();
-		if($this->ownerWhere !== '' && substr_count($from, $this->ownerJoin) == 1 && substr_count($where, $this->ownerWhere) == 1)
+		if($this->ownerWhere !== '' && substr_count($this->from, $this->ownerJoin) == 1 && substr_count($where, $this->ownerWhere) == 1)
 			$where = str_replace($this->ownerWhere, ' AND IFNULL(`membership_userrecords`.`recID`, 0) > 0', $where);
 
-		$base = preg_quote($this->options->TableName, '/');
-		do {
-			$dropped = false;
-			preg_match_all('/\s*LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`\w+`(?=\s+(LEFT|RIGHT|INNER|CROSS|NATURAL|STRAIGHT_JOIN|JOIN)\b|\s*$)/i', $from, $joins, PREG_SET_ORDER);
-			foreach($joins as $join) {
-				list($text, $table, $alias, $parentKey) = $join;
-				if(substr_count($from, $text) != 1 || !isset(self::dbColumns($table)['unique'][strtolower($parentKey)])) continue;
-				$rest = str_replace($text, ' ', $from);
-				if(preg_match('/(?<![\w$])' . preg_quote($alias, '/') . '(?![\w$])/i', "{$rest} {$where} {$named}")) continue;
-				$from = $rest;
-				$dropped = true;
-				break;
-			}
-		} while($dropped);
+		$from = $this->fromWithout($this->unnamedParents("{$where} {$named}"));
 
 		return "FROM {$from} {$where}";
 	}
