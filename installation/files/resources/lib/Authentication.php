@@ -715,11 +715,15 @@ class Authentication {
 		if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() !== null) $_SESSION['tfa_passed'] = true;
 	}
 
-	/** Ends the sign-in of the session; the visitor is the guest member afterwards. */
+	/**
+	 * Ends the sign-in of the session, and a sign-in that waits for its two-factor code there (the
+	 * code step's cancel signs out): the visitor is the guest member afterwards.
+	 */
 	public static function signOut() {
 		self::$requestMember = null;
 		self::clearCache();
 		if(session_status() != PHP_SESSION_ACTIVE) return;
+		TFA::endPending();
 		self::forgetSessionMember();
 		@session_regenerate_id(true);
 	}
