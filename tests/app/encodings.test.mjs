@@ -352,3 +352,34 @@ for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encodi
     assert.equal(await signsIn(password(4)), true, 'the password of the member editor');
   });
 }
+
+// The profile's script sends UTF-8, whatever the page's character set
+for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encoding) || k.mb4)) {
+  test(`${nameOf(c)}: the profile stores what is typed in the character set's bytes, and refuses a character it lacks by name`, async () => {
+    const app = apps.get(c);
+    const rows = (s) => sql(s, app.dbName);
+    const name = 'profile owner';
+    rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1) VALUES ('${name}', MD5('owner-pass-1'), 'owner@example.org', CURDATE(), 2, 0, 1, 'first')`);
+    const member = new HttpClient(app.server.url);
+    const form = await member.get('/index.php?signIn=1');
+    await postForm(member, '/index.php', { signIn: 'signIn', username: name, password: 'owner-pass-1', csrf_token: tokenOf(form.text) }, c);
+    const profile = await member.get('/membership_profile.php');
+    const token = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec(profile.text)?.[1];
+    assert.ok(token, profile.text.slice(0, 2000));
+    const save = (custom1) => member.post('/membership_profile.php',
+      { action: 'saveProfile', email: 'owner@example.org', custom1, csrf_token: token }, { 'x-requested-with': 'XMLHttpRequest' });
+    const stored = () => rows(`SELECT HEX(custom1) FROM membership_users WHERE memberID='${name}'`)[0][0];
+
+    const saved = await save(c.typed);
+    assert.deepEqual([saved.status, saved.text], [200, '']);
+    assert.equal(stored(), sqlHex(c.typed, c.charset));
+
+    const lacked = lackedBy(c);
+    if (lacked) {
+      const refused = await save(`${c.typed} ${lacked}`);
+      assert.equal(refused.status, 400);
+      assert.match(refused.text, /^Error: the character .*U\+1F600.* cannot be stored in this application's character set/);
+      assert.equal(stored(), sqlHex(c.typed, c.charset), 'nothing of it is stored');
+    }
+  });
+}
