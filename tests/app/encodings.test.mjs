@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { HttpClient, fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
 import { waitOn } from './support/page-probe.mjs';
 import { parseCsv, send, signIn } from './support/datalist-app.mjs';
 import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
@@ -270,6 +270,116 @@ for (const c of cases) {
       assert.deepEqual(page.errors, []);
     } finally {
       await page.close();
+    }
+  });
+}
+
+// A text as a form of a page in the application's character set posts it, percent-encoded: the
+// character set's bytes, and a character that it lacks as the reference that the browser writes for
+// it (&#1046;). A UTF-8 application's forms post UTF-8.
+function formEncoded(text, c) {
+  if (/^utf-8$/i.test(c.encoding)) return encodeURIComponent(text);
+  const chars = [...text];
+  const bytes = sql(`SELECT ${chars.map((ch) => `HEX(${bytesOf(ch, c.charset)})`).join(', ')}`)[0];
+  return chars.map((ch, i) => (bytes[i] === '3F' && ch !== '?'
+    ? encodeURIComponent(`&#${ch.codePointAt(0)};`)
+    : bytes[i].replace(/../g, '%$&'))).join('');
+}
+
+// A form posted as a page of the application posts it: `fields` hold texts, or { typed } for a text
+// typed into the page, in its character set.
+async function postForm(client, pathname, fields, c) {
+  const body = Object.entries(fields).map(([k, v]) => `${encodeURIComponent(k)}=${typeof v === 'string' ? encodeURIComponent(v) : formEncoded(v.typed, c)}`).join('&');
+  const response = await fetch(client.baseUrl + pathname, {
+    method: 'POST', redirect: 'manual', body,
+    headers: { cookie: client.cookieHeader(), 'content-type': 'application/x-www-form-urlencoded' },
+  });
+  client.keepCookies(response);
+  return { status: response.status, location: response.headers.get('location'), text: await response.text() };
+}
+
+const tokenOf = (text) => /name="csrf_token" value="([0-9a-f]+)"/.exec(text)?.[1];
+
+// A password is one text whichever way it comes: typed into a form of a page in the application's
+// character set (sign-up, sign-in, reset link, member editor), or sent by the profile's script in UTF-8.
+for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encoding) || k.mb4)) {
+  test(`${nameOf(c)}: a password beyond ASCII set in any of the forms signs in through the sign-in form`, async () => {
+    const app = apps.get(c);
+    const rows = (s) => sql(s, app.dbName);
+    rows("INSERT IGNORE INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Open', 1, 0)");
+    const [[groupID]] = rows("SELECT groupID FROM membership_groups WHERE name = 'Open'");
+    const name = 'typed pass';
+    // the character set's own letters, and one that it may lack
+    const password = (n) => `${c.typed} Ж${n}`;
+    const signsIn = async (typed) => {
+      const client = new HttpClient(app.server.url);
+      const form = await client.get('/index.php?signIn=1');
+      const r = await postForm(client, '/index.php', { signIn: 'signIn', username: name, password: { typed }, csrf_token: tokenOf(form.text) }, c);
+      return r.status === 302 && !/loginFailed/.test(r.location) && (await client.get('/ajax_check_login.php')).text === name;
+    };
+
+    const visitor = new HttpClient(app.server.url);
+    const signUp = await postForm(visitor, '/membership_signup.php', {
+      signUp: '1', newUsername: name, password: { typed: password(1) }, confirmPassword: { typed: password(1) },
+      email: 'typed@example.org', groupID, csrf_token: tokenOf((await visitor.get('/membership_signup.php')).text),
+    }, c);
+    assert.match(signUp.location ?? '', /membership_thankyou\.php/, signUp.text.slice(0, 3000));
+    assert.equal(await signsIn(password(1)), true, 'the password of the sign-up');
+
+    // the profile's script sends UTF-8
+    const member = new HttpClient(app.server.url);
+    const form = await member.get('/index.php?signIn=1');
+    await postForm(member, '/index.php', { signIn: 'signIn', username: name, password: { typed: password(1) }, csrf_token: tokenOf(form.text) }, c);
+    const profileToken = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec((await member.get('/membership_profile.php')).text)[1];
+    const changed = await member.post('/membership_profile.php', { action: 'changePassword', oldPassword: password(1), newPassword: password(2), csrf_token: profileToken }, { 'x-requested-with': 'XMLHttpRequest' });
+    assert.deepEqual([changed.status, changed.text], [200, '']);
+    assert.deepEqual([await signsIn(password(2)), await signsIn(password(1))], [true, false], 'the password of the profile');
+
+    const [selector, secret] = ['ab'.repeat(12), '02'.repeat(32)];
+    rows(`UPDATE membership_users SET pass_reset_key=CONCAT('${selector}$', SHA2('${secret}', 256)), pass_reset_expiry=UNIX_TIMESTAMP()+3600 WHERE memberID='${name}'`);
+    const reset = await postForm(new HttpClient(app.server.url), '/membership_passwordReset.php', {
+      key: selector + secret, newPassword: { typed: password(3) }, confirmPassword: { typed: password(3) }, changePassword: 'changePassword',
+    }, c);
+    assert.match(reset.text, /Your password was changed successfully/);
+    assert.equal(await signsIn(password(3)), true, 'the password of the reset link');
+
+    const editor = await app.http.get('/admin/pageEditMember.php');
+    const saved = await postForm(app.http, '/admin/pageEditMember.php', {
+      saveChanges: '1', csrf_token: /name="csrf_token" value="([0-9a-f]+)"/.exec(editor.text)[1], oldMemberID: name, memberID: name,
+      password: { typed: password(4) }, confirmPassword: { typed: password(4) }, email: 'typed@example.org', groupID, isApproved: '1',
+    }, c);
+    assert.equal(saved.status, 302, saved.text.slice(0, 3000));
+    assert.equal(await signsIn(password(4)), true, 'the password of the member editor');
+  });
+}
+
+// The profile's script sends UTF-8, whatever the page's character set
+for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encoding) || k.mb4)) {
+  test(`${nameOf(c)}: the profile stores what is typed in the character set's bytes, and refuses a character it lacks by name`, async () => {
+    const app = apps.get(c);
+    const rows = (s) => sql(s, app.dbName);
+    const name = 'profile owner';
+    rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1) VALUES ('${name}', MD5('owner-pass-1'), 'owner@example.org', CURDATE(), 2, 0, 1, 'first')`);
+    const member = new HttpClient(app.server.url);
+    const form = await member.get('/index.php?signIn=1');
+    await postForm(member, '/index.php', { signIn: 'signIn', username: name, password: 'owner-pass-1', csrf_token: tokenOf(form.text) }, c);
+    const profile = await member.get('/membership_profile.php');
+    const token = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec(profile.text)?.[1];
+    assert.ok(token, profile.text.slice(0, 2000));
+    const save = (custom1) => member.post('/membership_profile.php',
+      { action: 'saveProfile', email: 'owner@example.org', custom1, csrf_token: token }, { 'x-requested-with': 'XMLHttpRequest' });
+    const stored = () => rows(`SELECT HEX(custom1) FROM membership_users WHERE memberID='${name}'`)[0][0];
+
+    const saved = await save(c.typed);
+    assert.deepEqual([saved.status, saved.text], [200, '']);
+    assert.equal(stored(), sqlHex(c.typed, c.charset));
+
+    const lacked = lackedBy(c);
+    if (lacked) {
+      const refused = await save(`${c.typed} ${lacked}`);
+      assert.equal(refused.status, 400);
+      assert.match(refused.text, /^Error: the character .*U\+1F600.* cannot be stored in this application's character set/);
+      assert.equal(stored(), sqlHex(c.typed, c.charset), 'nothing of it is stored');
     }
   });
 }

@@ -511,6 +511,29 @@ test('a member of a two-factor group signs in with the mailed code; a wrong code
   assert.match(target(noRid.location), /^\/index\.php(\?|$)/);
 });
 
+test('the code step\'s cancel ends the step: its code signs nobody in afterwards', async () => {
+  const client = newClient();
+  const r = await signIn(client, 'tess', members.tess.password);
+  const step = target(r.location);
+  assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/);
+  const code = /(\d{6})<\/b>/.exec(mailText(mailsTo(members.tess.email).at(-1)))[1];
+
+  // the cancel button posts the sign-out form of the page
+  const page = await client.get(step);
+  const cancel = /<form id="two-factor-cancel" method="post" action="([^"]*)"[^>]*>([\s\S]*?)<\/form>/.exec(page.text);
+  assert.ok(cancel, 'the page has its cancel form');
+  const fields = Object.fromEntries([...cancel[2].matchAll(/name="([^"]+)" value="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+  const out = await client.post(`/${cancel[1]}`, fields);
+  assert.match(target(out.location), /^\/index\.php\?signIn=1/);
+
+  // back to the step's page (the browser's history) with the mailed code
+  const late = await client.post(step, { otp: code });
+  assert.equal(late.status, 302);
+  assert.match(target(late.location), /^\/index\.php\?loginFailed=1/);
+  assert.equal(await signedInAs(client), 'guest');
+  assert.equal(q(`SELECT COUNT(*) FROM membership_2fa_requests WHERE request_id='${/rid=([0-9a-f]{32})/.exec(step)[1]}'`)[0][0], '0');
+});
+
 // ---- sign-up and the user-name check ------------------------------------------------------------
 
 test('checkMemberID.php answers an AJAX request with one word', async () => {

@@ -98,9 +98,9 @@ HTML, ['MESSAGE' => SafeHtml::from($refusal)]))),
 		if(!$row || strtolower($row['memberID']) === $adminUsername) {
 			password_reset_invalid();
 		} else {
-			$newPassword = Request::val('newPassword');
+			$newPassword = Authentication::postedPassword(Request::val('newPassword'));
 			$passwordRefusal = Authentication::newPasswordRefusal($newPassword);
-			if($passwordRefusal === null && $newPassword !== Request::val('confirmPassword')) $passwordRefusal = 'password no match';
+			if($passwordRefusal === null && $newPassword !== Authentication::postedPassword(Request::val('confirmPassword'))) $passwordRefusal = 'password no match';
 			if($passwordRefusal !== null) {
 				// the form again, for another try (no password is sent back)
 				password_reset_change_form($row['memberID'], Request::text('key'), $Translation[$passwordRefusal]);

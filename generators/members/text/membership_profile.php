@@ -42,14 +42,27 @@
 	if(Request::val('action') == 'saveProfile') {
 		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
 
-		$typedEmail = Request::val('email');
+		// the page's script sends UTF-8: a value is stored in the application's character set, and one
+		// holding a character that the set lacks is refused by name, not stored as other bytes
+		$fromScript = function($value) use ($Translation) {
+			if(!is_string($value)) return $value;
+			$lacked = null;
+			$own = Charset::fromEncoding($value, 'UTF-8', $lacked);
+			if($own !== false) return $own;
+			if($lacked === null) profile_refuse('HTTP/1.0 400 Bad Request', "Couldn't save changes to the record");
+			@header('HTTP/1.0 400 Bad Request');
+			echo "{$Translation['error:']} " . Request::lackedCharacter($lacked);
+			exit;
+		};
+
+		$typedEmail = $fromScript(Request::val('email'));
 		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		// a field sent as the form showed it keeps what is stored: a one-line box drops the line breaks
 		// of a value written in another way and shows none as empty, and the request comes trimmed; a
 		// field not sent is kept too
 		$customSQL = '';
 		for($i = 1; $i <= 4; $i++) {
-			$value = Request::val("custom{$i}", null);
+			$value = $fromScript(Request::val("custom{$i}", null));
 			if(!is_string($value) || $value === trim(str_replace(["\r", "\n"], '', (string) $mi['custom'][$i - 1]))) continue;
 			$customSQL .= "custom{$i}='" . makeSafe($value) . "', ";
 		}

@@ -44,8 +44,8 @@
 		$memberID = ($usernameRefusal === '' ? is_allowed_username($newUsername) : false);
 		$typedEmail = Request::val('email');
 		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
-		$password = Request::val('password');
-		$confirmPassword = Request::val('confirmPassword');
+		$password = Authentication::postedPassword(Request::val('password'));
+		$confirmPassword = Authentication::postedPassword(Request::val('confirmPassword'));
 		$groupID = intval(Request::val('groupID'));
 		$custom = [];
 		for($i = 1; $i <= 4; $i++) {

@@ -35,8 +35,7 @@
 		}
 
 		$oldMemberID = $requestedOldMember->sql;
-		$password = Request::val('password');
-		if(!is_string($password)) $password = '';
+		$password = Authentication::postedPassword(Request::val('password'));
 		$typedEmail = Request::val('email');
 		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		$safeEmail = makeSafe((string) $email);

@@ -63,9 +63,9 @@
 		if($groupChanged && intval(sqlValue("select count(1) from membership_groups where name='$anonymousGroup'")))
 			$errors[] = $Translation['unique anonymous group name error'];
 
-		$adminPassword = (string) $posted('adminPassword');
+		$adminPassword = Authentication::postedPassword($posted('adminPassword'));
 		if(strlen($adminPassword)) {
-			if($adminPassword !== (string) $posted('confirmPassword'))
+			if($adminPassword !== Authentication::postedPassword($posted('confirmPassword')))
 				$errors[] = $Translation['admin password mismatch'];
 			// the members' rule holds for the super administrator's password too
 			elseif(($refusal = Authentication::newPasswordRefusal($adminPassword)) !== null)

@@ -208,7 +208,8 @@ class Authentication {
 		}
 
 		$username = strtolower(trim(Request::text('username')));
-		$password = Request::text('password');
+		$posted = Request::text('password');
+		$password = self::postedPassword($posted);
 		$remember = (bool) Request::val('rememberMe');
 		// the password must not travel further in the request arrays
 		unset($_POST['password'], $_REQUEST['password']);
@@ -227,7 +228,7 @@ class Authentication {
 				// no captcha to ask for: the name is slowed down, its owner is not shut out
 				$wait = self::signInWait($username);
 				if($wait > 0) {
-					self::failedSignInHook($username, $password);
+					self::failedSignInHook($username, $posted);
 					WindowMessages::add(self::waitMessage($wait), 'alert alert-danger');
 					self::go('index.php?signIn=1');
 					return;
@@ -238,10 +239,10 @@ class Authentication {
 			}
 		}
 		$blocked = ($state === 'blocked');
-		$memberID = $blocked ? false : self::checkPassword($username, $password);
+		$memberID = $blocked ? false : self::checkPassword($username, $password, $posted);
 		if($memberID === false) {
 			if(!$blocked) self::recordFailedSignIn($username, $address);
-			self::failedSignInHook($username, $password);
+			self::failedSignInHook($username, $posted);
 			self::go('index.php?loginFailed=1');
 			return;
 		}
@@ -619,11 +620,24 @@ class Authentication {
 	}
 
 	/**
+	 * A password that a form of the application's pages posted, as the text that every password is
+	 * hashed and checked as: UTF-8, the way the pages' scripts (the profile) and the setup wizard send
+	 * it. A page of an application in another encoding posts its forms in that encoding (a character
+	 * that the encoding lacks as a reference such as "&#1046;"): read so, one password is one text
+	 * whichever page it was typed into. A value that is no text reads as ''.
+	 */
+	public static function postedPassword($value) {
+		return is_string($value) ? (string) Charset::typed($value) : '';
+	}
+
+	/**
 	 * Member ID of the member whose password matches, or false. Banned and
 	 * unapproved members, the guest member and members without a password
-	 * are refused.
+	 * are refused. $asPosted is the password as the request carried it, before postedPassword()
+	 * read it: a hash made of those bytes (by a script that posted UTF-8 to a page of another
+	 * encoding, or before passwords were kept as UTF-8 text) matches too.
 	 */
-	public static function checkPassword($username, $password) {
+	public static function checkPassword($username, $password, $asPosted = null) {
 		$username = strtolower(trim((string) $username));
 		if($username === '' || (string) $password === '') return false;
 		if($username === self::anonymousMember()) return false;
@@ -645,17 +659,19 @@ class Authentication {
 		// a password is checked as typed; one typed with blanks at its ends may also be one that was
 		// stored while the application cut the blanks off every posted value
 		$password = (string) $password;
-		$typed = [$password];
-		if(trim($password) !== $password && trim($password) !== '') $typed[] = trim($password);
-		foreach($typed as $candidate) {
+		// each candidate with the password that a new hash is made of, when one is made
+		$typed = [[$password, $password]];
+		if(trim($password) !== $password && trim($password) !== '') $typed[] = [trim($password), trim($password)];
+		if(is_string($asPosted) && $asPosted !== '' && $asPosted !== $password) $typed[] = [$asPosted, $password];
+		foreach($typed as list($candidate, $kept)) {
 			if(preg_match('/^[0-9a-f]{32}$/i', $hash)) {
 				if(!hash_equals(strtolower($hash), md5($candidate))) continue;
-				self::storeHash($memberID, $candidate);
+				self::storeHash($memberID, $kept);
 				return $memberID;
 			}
 
 			if(!password_verify($candidate, $hash)) continue;
-			if(password_needs_rehash($hash, PASSWORD_DEFAULT)) self::storeHash($memberID, $candidate);
+			if(password_needs_rehash($hash, PASSWORD_DEFAULT)) self::storeHash($memberID, $kept);
 			return $memberID;
 		}
 
@@ -715,11 +731,15 @@ class Authentication {
 		if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() !== null) $_SESSION['tfa_passed'] = true;
 	}
 
-	/** Ends the sign-in of the session; the visitor is the guest member afterwards. */
+	/**
+	 * Ends the sign-in of the session, and a sign-in that waits for its two-factor code there (the
+	 * code step's cancel signs out): the visitor is the guest member afterwards.
+	 */
 	public static function signOut() {
 		self::$requestMember = null;
 		self::clearCache();
 		if(session_status() != PHP_SESSION_ACTIVE) return;
+		TFA::endPending();
 		self::forgetSessionMember();
 		@session_regenerate_id(true);
 	}

@@ -93,6 +93,16 @@ class TFA {
 		return 'success';
 	}
 
+	/**
+	 * Ends the two-factor step that this session has open, if any: its code signs nobody in any
+	 * more, as the member gave up the sign-in (or signed out) in this browser.
+	 */
+	public static function endPending() {
+		if(session_status() != PHP_SESSION_ACTIVE || !isset($_SESSION['tfa_rid'])) return;
+		if(is_string($_SESSION['tfa_rid'])) self::deleteRequest($_SESSION['tfa_rid']);
+		unset($_SESSION['tfa_rid'], $_SESSION['tfa_tries'], $_SESSION['tfa_mark']);
+	}
+
 	public static function placeholderOTP() {
 		return str_repeat('0', self::CODE_LENGTH);
 	}
