@@ -1208,6 +1208,30 @@ test('the profile stores theme and language, refuses what is not offered, and sa
   }
 });
 
+test('a profile save writes only what the member changed: what the administrator saved since the form opened stays', async () => {
+  const browser = await launchBrowser();
+  try {
+    q(`UPDATE membership_users SET custom1='Pät Ölsen', custom2='Old Street 1', custom3='Zürich' WHERE memberID='pat'`);
+    const { page, errors } = await signedInPage(browser, await signedIn('pat'));
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.waitForFunction(() => document.readyState === 'complete');
+    // meanwhile the administrator changes the address, a custom field and one the member changes too
+    q(`UPDATE membership_users SET email='pat.new@example.com', custom2='Neue Straße 2', custom3='Genève' WHERE memberID='pat'`);
+    await page.fill('#custom1', 'Påt Ølsen-Ünal');
+    await page.fill('#custom3', 'Bern');
+    await Promise.all([page.waitForURL(/notify=/), page.click('#update-profile')]);
+    const [[email, c1, c2, c3]] = q("SELECT email, custom1, custom2, custom3 FROM membership_users WHERE memberID='pat'");
+    assert.deepEqual([email, c1, c2, c3], ['pat.new@example.com', 'Påt Ølsen-Ünal', 'Neue Straße 2', 'Bern']);
+    // the page drawn anew shows what is stored
+    assert.equal(await page.inputValue('#email'), 'pat.new@example.com');
+    assert.equal(await page.inputValue('#custom2'), 'Neue Straße 2');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    q(`UPDATE membership_users SET email='${members.pat.email}' WHERE memberID='pat'`);
+  }
+});
+
 // ---- in the browser -----------------------------------------------------------------------------
 
 // ---- sessions bound to the member's record, and the rules of member data -----------------------

@@ -99,7 +99,7 @@
 		// script) writes what it sends.
 		$drawn = json_decode(Request::text('drawnValues'), true);
 		if(is_array($drawn)) {
-			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return admin_field_untouched($drawn, $field, $posted, $oneLine); };
+			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return field_untouched($drawn, $field, $posted, $oneLine); };
 			if($untouched('email', $typedEmail ?? '', true)) {
 				$email = (string) $storedMember['email'];
 				$safeEmail = makeSafe($email);
@@ -124,7 +124,7 @@
 				$value = Request::val("custom{$i}", null);
 				if(!is_string($value)) continue;
 				if(is_array($drawn) && array_key_exists("custom{$i}", $drawn)) {
-					if(admin_field_untouched($drawn, "custom{$i}", $value, true)) continue;
+					if(field_untouched($drawn, "custom{$i}", $value, true)) continue;
 				} elseif($value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) {
 					continue;
 				}
