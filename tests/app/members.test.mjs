@@ -9,7 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, sql, startPhpServer, signedInPage } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, sql, startPhpServer, signedInPage, dbSession, waitUntil } from './support/app.mjs';
 import { admin, startSmtpSink, installedMembersApp, saveMemberSettings } from './support/server-library.mjs';
 
 const GENERATED_PAGES = [
@@ -1229,6 +1229,37 @@ test('a profile save writes only what the member changed: what the administrator
   } finally {
     await browser.close();
     q(`UPDATE membership_users SET email='${members.pat.email}' WHERE memberID='pat'`);
+  }
+});
+
+test('two preference changes of one member at the same moment both stay', async () => {
+  // the member in two browsers, on a server that answers requests side by side
+  const workers = await startPhpServer(app.dir, { env: { PHP_CLI_SERVER_WORKERS: '4' } });
+  const holder = dbSession(app.dbName);
+  const [[kept]] = q("SELECT HEX(data) FROM membership_users WHERE memberID='nina'");
+  try {
+    const [first, second] = [await signedIn('nina'), await signedIn('nina')];
+    for (const client of [first, second]) client.baseUrl = workers.url;
+    const [csrfFirst, csrfSecond] = [csrfOf((await first.get('/membership_profile.php')).text), csrfOf((await second.get('/membership_profile.php')).text)];
+    q(`UPDATE membership_users SET data='{"language":"xx","theme":"paper"}' WHERE memberID='nina'`);
+    // both changes meet the member's row held by another program, one after the other
+    const waiting = () => Number(q(`SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='${app.dbName}' AND ID <> CONNECTION_ID()
+      AND (INFO LIKE 'UPDATE%membership_users%' OR INFO LIKE 'SELECT GET_LOCK%')`)[0][0]);
+    await holder.run('START TRANSACTION');
+    await holder.run(`SELECT memberID FROM membership_users WHERE memberID='nina' FOR UPDATE`);
+    const theme = first.post('/membership_profile.php', { action: 'updateTheme', theme: 'cerulean', themeCompact: '1', navMenu: 'horizontal', csrf_token: csrfFirst });
+    await waitUntil(() => waiting() >= 1, () => 'the theme change waiting for the row');
+    const language = second.post('/membership_profile.php', { action: 'updateLanguage', language: 'en', csrf_token: csrfSecond });
+    await waitUntil(() => waiting() >= 2, () => 'the language change waiting too');
+    await holder.run('COMMIT');
+    const answers = await Promise.all([theme, language]);
+    assert.deepEqual(answers.map((r) => [r.status, r.text]), [[200, ''], [200, '']]);
+    const data = JSON.parse(q("SELECT data FROM membership_users WHERE memberID='nina'")[0][0]);
+    assert.deepEqual([data.theme, data.themeCompact, data.navMenu, data.language], ['cerulean', true, 'horizontal', 'en']);
+  } finally {
+    await holder.close();
+    await workers.stop();
+    q(`UPDATE membership_users SET data=UNHEX('${kept}') WHERE memberID='nina'`);
   }
 });
 
