@@ -1189,6 +1189,51 @@ describe('member editor in the browser', () => {
 
 // ---- the super admin's account -------------------------------------------------------------------
 
+test('no administrator bans, disables or deletes his own account, nor the super admin his: the administration keeps its access', async () => {
+  addMember('selfie', { group: 'Admins' });
+  try {
+    const selfie = newClient();
+    const signIn = await postSignIn(selfie, 'selfie', 'pass-selfie');
+    assert.doesNotMatch(signIn.location, /loginFailed/);
+    const refusal = /Your own account and the super admin's cannot be banned, disabled or deleted: the administration would lose its access\./;
+    const row = (name) => q(`SELECT memberID, isBanned, isApproved FROM membership_users WHERE memberID='${name}'`)[0];
+    for (const [client, own] of [[app.http, admin.username], [selfie, 'selfie']]) {
+      const before = row(own);
+      const token = await adminToken(client);
+      // the account's name as the database compares it: another letter case too
+      for (const name of [own, own.toUpperCase()]) {
+        const requests = [
+          ['ban', () => client.post('/admin/pageChangeMemberStatus.php', { memberID: name, ban: '1', csrf_token: token })],
+          ['delete', () => client.post('/admin/pageDeleteMember.php', { memberID: name, csrf_token: token })],
+        ];
+        for (const [what, request] of requests) {
+          const r = await request();
+          assert.equal(r.status, 403, `${name}: ${what}: ${r.text.slice(0, 500)}`);
+          assert.match(r.text, refusal, `${name}: ${what}`);
+        }
+      }
+      if (own === 'selfie') {
+        // the editor: banned, or not approved
+        for (const fields of [{ isBanned: '1', isApproved: '1' }, { isApproved: '0' }]) {
+          const r = await client.post('/admin/pageEditMember.php', {
+            saveChanges: '1', oldMemberID: own, memberID: own, password: '', email: `${own}@example.com`, groupID: groupID('Admins'), csrf_token: token, ...fields,
+          });
+          assert.equal(r.status, 200, JSON.stringify(fields));
+          assert.match(notifications(r.text).join(), refusal, JSON.stringify(fields));
+        }
+      }
+      assert.deepEqual(row(own), before, own);
+      assert.equal((await client.get('/admin/pageHome.php')).status, 200, `${own} keeps the admin area`);
+    }
+    // another administrator's account is the super admin's to ban
+    const token = await adminToken();
+    assert.equal((await app.http.post('/admin/pageChangeMemberStatus.php', { memberID: 'selfie', ban: '1', csrf_token: token })).status, 302);
+    assert.equal(row('selfie')[1], '1');
+  } finally {
+    q("DELETE FROM membership_users WHERE memberID='selfie'");
+  }
+});
+
 test('another administrator can neither change, ban nor delete the super admin, by page or by request', async () => {
   addMember('deputy', { group: 'Admins' });
   addMember('plain', { group: 'Staff' });

@@ -147,10 +147,12 @@
 		}
 		if(!$memberID && $refusal === '') $refusal = 'username rules';
 		if($refusal === '' && !$superadmin && $password !== '') $refusal = (string) Authentication::newPasswordRefusal($password);
+		// an administrator keeps his own access (the super admin's account is kept approved and unbanned below)
+		if($refusal === '' && !$superadmin && ($isBanned || !$isApproved) && is_admin_access_account($requestedOldMember->raw)) $refusal = 'own account keeps access';
 		if($refusal === '' && !$superadmin && $emailRefused) $refusal = 'email invalid';
 		if($refusal === '' && !$superadmin && $email && email_in_use($email, $requestedOldMember->raw)) $refusal = 'email in use';
 		if($refusal !== '') {
-			echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
+			echo $notice("{$Translation['error:']} " . ($refusal === 'own account keeps access' ? admin_access_loss_message() : $Translation[$refusal]), 'danger', 5000);
 			include(__DIR__ . '/incFooter.php');
 		}
 
