@@ -911,7 +911,8 @@ describe('mass mail', () => {
 
   test('the sender refuses bad queue names, a queue that is no queue, and a post without its token', async () => {
     const folder = queueFolder();
-    fs.mkdirSync(folder, { recursive: true });
+    // as the application makes it: closed to other users
+    fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
     const name = 'abcdef0123456789abcdef0123456789';
     fs.writeFileSync(path.join(folder, `${name}.json`), JSON.stringify({ subject: 's', recipients: [{ email: 'x@example.com', state: 'pending' }] }));
     // a queue of the former kind, a script in the admin folder, is never run
