@@ -689,6 +689,7 @@ describe('mass mail', () => {
     assert.match(html, /&lt;script&gt;alert\(1\)&lt;\/script&gt;end/);
     assert.doesNotMatch(html, /<script>/);
     assert.deepEqual(queueFiles(), [], 'the queue is gone');
+    assert.equal(fs.existsSync(queueFolder()), false, 'and its folder with it');
 
     const again = await app.http.get(`/admin/pageSender.php?queue=${queue}`);
     assert.match(again.text, /class="alert alert-danger"/);
@@ -841,9 +842,13 @@ describe('mass mail', () => {
     const stalling = await startFakeSmtp(() => null, '220 stalling.example ESMTP');
     try {
       await saveSettings({ smtp_port: String(stalling.port) });
-      const { answers } = await runSender(await queueMail({ groupID: groupID('Stalled'), mailSubject: 'stalled', mailMessage: 'm' }));
+      const queue = await queueMail({ groupID: groupID('Stalled'), mailSubject: 'stalled', mailMessage: 'm' });
+      const { answers } = await runSender(queue);
       // one address to a batch: the page hears from each one in turn
       assert.deepEqual(answers.map(({ sent, left, failed }) => [sent, left, failed]), [[0, 1, 1], [0, 0, 2]]);
+      // the mail that did not go stays queued for a new try (the admin's to ask for; here it goes)
+      assert.equal(answers.at(-1).kept, true);
+      for (const file of [`${queue}.json`, `${queue}.lock`]) fs.rmSync(path.join(queueFolder(), file), { force: true });
       const late = `The SMTP server 127\\.0\\.0\\.1:${stalling.port} did not answer within 15 seconds\\.`;
       for (const name of ['stall1', 'stall2'])
         assert.ok(answers.at(-1).log.some((l) => new RegExp(`'${name}@example\\.com': Failed\\. -- (.|\\n)*${late}$`).test(l)), answers.at(-1).log.join('\n'));
@@ -854,9 +859,60 @@ describe('mass mail', () => {
     }
   });
 
+  test('a server that refuses every mail: the mail stays queued, the end says what was not sent, and the page sends it again', async () => {
+    q(`INSERT INTO membership_groups (name) VALUES ('Refused')`);
+    for (const name of ['refused1', 'refused2']) addMember(name, { group: 'Refused' });
+    const refusing = await startFakeSmtp((line) => {
+      const verb = line.split(' ')[0].toUpperCase();
+      if (verb === 'RCPT') return '550 5.1.1 No such mailbox here';
+      if (verb === 'QUIT') return '221 bye';
+      return verb === 'EHLO' || verb === 'HELO' ? '250 refusing.example' : '250 ok';
+    });
+    const browser = await launchBrowser();
+    try {
+      await saveSettings({ smtp_port: String(refusing.port) });
+      const before = sink.messages.length;
+      const queue = await queueMail({ groupID: groupID('Refused'), mailSubject: 'Grüße', mailMessage: 'Ünïcode' });
+      const { answers } = await runSender(queue);
+      const last = answers.at(-1);
+      assert.deepEqual([last.sent, last.failed, last.left, last.kept, last.retryable], [0, 2, 0, true, 2]);
+      for (const name of ['refused1', 'refused2'])
+        assert.ok(last.log.some((l) => new RegExp(`'${name}@example\\.com': Failed\\. -- .*No such mailbox`, 's').test(l)), last.log.join('\n'));
+      // the mail is still there, with what happened to each address
+      assert.deepEqual(queueFiles().filter((f) => f.endsWith('.json')), [`${queue}.json`]);
+      const stored = JSON.parse(fs.readFileSync(path.join(queueFolder(), `${queue}.json`), 'utf8'));
+      assert.equal(stored.subject, 'Grüße');
+      assert.deepEqual(stored.recipients.map((r) => r.state), ['failed', 'failed']);
+
+      // the page, opened again, says so and offers to send it again; with the server taking mail, it goes
+      await shareCookies(app.http, browser.context);
+      const page = await browser.context.newPage();
+      await page.goto(`${app.server.url}/admin/pageSender.php?queue=${queue}`);
+      await page.waitForSelector('body[data-mail-state="kept"]');
+      assert.equal(await page.textContent('#mail-state'), '0 sent, 2 not sent (refused or not taken by the mail server).');
+      assert.match(await page.textContent('#mail-kept-text'), /not sent to 2 of the addresses: it stays queued/);
+      await saveSettings({ smtp_port: String(sink.port) });
+      await page.click('#mail-retry');
+      await page.waitForSelector('body[data-mail-state="done"]');
+      assert.deepEqual(await Promise.all(['mail-sent', 'mail-left', 'mail-failed'].map((id) => page.textContent(`#${id}`))), ['2', '0', '0']);
+      assert.equal(await page.textContent('#mail-state'), '2 sent, 0 not sent (refused or not taken by the mail server).');
+      assert.ok(await page.locator('#mail-kept').evaluate((e) => e.classList.contains('hidden')));
+      assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]).sort(), ['<refused1@example.com>', '<refused2@example.com>']);
+      // the queue is gone now, and the folder of the queues with it
+      assert.deepEqual(queueFiles(), []);
+      assert.equal(fs.existsSync(queueFolder()), false);
+    } finally {
+      await browser.close();
+      await saveSettings({ smtp_port: String(sink.port) });
+      q(`DELETE FROM membership_users WHERE memberID LIKE 'refused%'`);
+      await refusing.close();
+    }
+  });
+
   test('the sender refuses bad queue names, a queue that is no queue, and a post without its token', async () => {
     const folder = queueFolder();
-    fs.mkdirSync(folder, { recursive: true });
+    // as the application makes it: closed to other users
+    fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
     const name = 'abcdef0123456789abcdef0123456789';
     fs.writeFileSync(path.join(folder, `${name}.json`), JSON.stringify({ subject: 's', recipients: [{ email: 'x@example.com', state: 'pending' }] }));
     // a queue of the former kind, a script in the admin folder, is never run
@@ -906,9 +962,10 @@ describe('mass mail', () => {
       }
       // without one, the page makes its own, closed to others, and the mail goes out
       const before = sink.messages.length;
-      await runSender(await queueMail({ memberID: 'wes', mailSubject: 'own folder', mailMessage: 'm' }));
-      assert.equal(sink.messages.length, before + 1);
+      const queue = await queueMail({ memberID: 'wes', mailSubject: 'own folder', mailMessage: 'm' });
       assert.equal(fs.statSync(folder).mode & 0o777, 0o700);
+      await runSender(queue);
+      assert.equal(sink.messages.length, before + 1);
     } finally {
       fs.rmSync(folder, { recursive: true, force: true });
       if (fs.existsSync(kept)) fs.renameSync(kept, folder);
@@ -1132,6 +1189,51 @@ describe('member editor in the browser', () => {
 });
 
 // ---- the super admin's account -------------------------------------------------------------------
+
+test('no administrator bans, disables or deletes his own account, nor the super admin his: the administration keeps its access', async () => {
+  addMember('selfie', { group: 'Admins' });
+  try {
+    const selfie = newClient();
+    const signIn = await postSignIn(selfie, 'selfie', 'pass-selfie');
+    assert.doesNotMatch(signIn.location, /loginFailed/);
+    const refusal = /Your own account and the super admin's cannot be banned, disabled or deleted: the administration would lose its access\./;
+    const row = (name) => q(`SELECT memberID, isBanned, isApproved FROM membership_users WHERE memberID='${name}'`)[0];
+    for (const [client, own] of [[app.http, admin.username], [selfie, 'selfie']]) {
+      const before = row(own);
+      const token = await adminToken(client);
+      // the account's name as the database compares it: another letter case too
+      for (const name of [own, own.toUpperCase()]) {
+        const requests = [
+          ['ban', () => client.post('/admin/pageChangeMemberStatus.php', { memberID: name, ban: '1', csrf_token: token })],
+          ['delete', () => client.post('/admin/pageDeleteMember.php', { memberID: name, csrf_token: token })],
+        ];
+        for (const [what, request] of requests) {
+          const r = await request();
+          assert.equal(r.status, 403, `${name}: ${what}: ${r.text.slice(0, 500)}`);
+          assert.match(r.text, refusal, `${name}: ${what}`);
+        }
+      }
+      if (own === 'selfie') {
+        // the editor: banned, or not approved
+        for (const fields of [{ isBanned: '1', isApproved: '1' }, { isApproved: '0' }]) {
+          const r = await client.post('/admin/pageEditMember.php', {
+            saveChanges: '1', oldMemberID: own, memberID: own, password: '', email: `${own}@example.com`, groupID: groupID('Admins'), csrf_token: token, ...fields,
+          });
+          assert.equal(r.status, 200, JSON.stringify(fields));
+          assert.match(notifications(r.text).join(), refusal, JSON.stringify(fields));
+        }
+      }
+      assert.deepEqual(row(own), before, own);
+      assert.equal((await client.get('/admin/pageHome.php')).status, 200, `${own} keeps the admin area`);
+    }
+    // another administrator's account is the super admin's to ban
+    const token = await adminToken();
+    assert.equal((await app.http.post('/admin/pageChangeMemberStatus.php', { memberID: 'selfie', ban: '1', csrf_token: token })).status, 302);
+    assert.equal(row('selfie')[1], '1');
+  } finally {
+    q("DELETE FROM membership_users WHERE memberID='selfie'");
+  }
+});
 
 test('another administrator can neither change, ban nor delete the super admin, by page or by request', async () => {
   addMember('deputy', { group: 'Admins' });

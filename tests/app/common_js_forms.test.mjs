@@ -862,6 +862,21 @@ test('saving a filter shows the banner and the menu entry; deleting it removes b
   await page.close();
 });
 
+test('a saved filter the server refuses says why, in the page\'s words', async () => {
+  const page = await openPage('/steps_view.php?SaveFilter_x=1');
+  // counted in characters: 151 of them, most beyond ASCII
+  await page.fill('#save-filter-title', `Ä${'é'.repeat(150)}`);
+  const answer = page.waitForResponse((r) => r.url().endsWith('/ajax-saved-filters.php') && r.request().method() === 'POST');
+  await page.click('#save-filter-btn');
+  assert.equal((await answer).status(), 400);
+  await page.waitForSelector('.modal-body.alert-danger');
+  assert.equal((await page.textContent('.modal-body.alert-danger')).replace(/×\s*$/, '').trim(),
+    'Error saving filter: Filter title is too long (maximum 150 characters)');
+  assert.deepEqual(savedFilters(), []);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('a saved filter\'s link is followed only when it is an address of the application', async () => {
   // the endpoint keeps whatever link it is given; the menu must not follow the foreign ones
   const token = /name="csrf_token" value="([^"]+)"/.exec((await app.http.get('/steps_view.php')).text)[1];

@@ -5,11 +5,15 @@
 // SHOW CREATE TABLE shows every change and the record is kept under its new names. The edited
 // project, saved with its changes applied, has nothing left pending.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import { fixtures, sql, tempFolder } from './support/app.mjs';
+import { importToken, uploadCsv } from './support/csv-import.mjs';
+import { send } from './support/datalist-app.mjs';
 import {
   editProject, generateProject, installedApp, regenerateWithEdits, runPage, tableNames,
 } from './support/server-library.mjs';
@@ -259,4 +263,49 @@ test('the run names only the kept page that the design now writes otherwise, and
   const columns = sql('SHOW COLUMNS FROM `clients`', app.dbName).map((r) => r[0]);
   assert.ok(columns.includes('telephone') && columns.includes('email') && !columns.includes('phone'), `${columns}`);
   assert.deepEqual(sql('SELECT `id` FROM `visits`', app.dbName), [['1']], 'the records of the table no longer served stay');
+});
+
+// A CSV import under way (its file uploaded, its columns not yet matched) while the table is renamed
+// and the application generated again: the job goes on into the table under its new name. A job
+// whose table is gone says so, and what it had imported, instead of failing row after row.
+test('an import under way when its table is renamed goes on into the renamed table; one whose table is gone says so', async (t) => {
+  const app = await installedApp('editor-app');
+  t.after(() => app.close());
+  const token = await importToken(app.http);
+  const upload = async (csv) => {
+    const r = await uploadCsv(app.http, { table: 'clients', csv, token });
+    assert.equal(r.status, 302, r.text.slice(0, 500));
+    return /job=([0-9a-f]{32})/.exec(r.location)[1];
+  };
+  const job = await upload('name,phone\nZoë Ünal,555-0101\nJörg Weiß,555-0102\n');
+  const stranded = await upload('name,phone\nLost Row,555-0199\n');
+  const action = (what, id, pairs = []) => send(app.http, 'POST', '/import-csv.php', [['action', what], ['job', id], ...pairs, ['csrf_token', token]]);
+  const start = (id) => action('start', id, [['map[0]', 'name'], ['map[1]', 'phone'], ['mode', 'insert']]);
+  // the second job is started before the rename (its batches are still to come)
+  assert.equal((await start(stranded)).status, 302);
+
+  await regenerateWithEdits(app.project, app.dir, path.join(app.work, 'renamed.vnx'), [{ renameTable: ['clients', 'customers'] }]);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  assert.ok(tableNames(app.dbName).includes('customers'));
+
+  assert.equal((await start(job)).status, 302);
+  const batch = await action('batch', job);
+  assert.equal(batch.status, 200, batch.text.slice(0, 500));
+  const answer = JSON.parse(batch.text);
+  assert.deepEqual([answer.done, answer.counts.imported, answer.counts.failed], [true, 2, 0]);
+  assert.deepEqual(sql('SELECT `name`, `phone` FROM `customers` ORDER BY `phone`', app.dbName), [['Zoë Ünal', '555-0101'], ['Jörg Weiß', '555-0102']]);
+
+  // a job of a table that the application no longer has (here: named so in its file)
+  const temp = execFileSync('php', ['-r', 'echo sys_get_temp_dir();'], { encoding: 'utf8' });
+  const file = path.join(temp, `dravona-csv-import-${crypto.createHash('md5').update(fs.realpathSync(app.dir)).digest('hex')}`, `${stranded}.json`);
+  const state = JSON.parse(fs.readFileSync(file, 'utf8'));
+  assert.equal(state.table, 'customers', 'the job was carried along');
+  fs.writeFileSync(file, JSON.stringify({ ...state, table: 'vanished', counts: { ...state.counts, imported: 0 } }));
+  const refused = await action('batch', stranded);
+  assert.equal(refused.status, 409);
+  assert.equal(JSON.parse(refused.text).error, 'This import cannot go on: its table, vanished, is no longer one you may import into. 0 rows of its file were imported before; nothing more of it is imported.');
+  const page = await send(app.http, 'GET', '/import-csv.php', [['action', 'report'], ['job', stranded]]);
+  assert.equal(page.status, 409);
+  assert.match(page.text, /This import cannot go on: its table, vanished, is no longer one you may import into\./);
+  assert.deepEqual(sql("SELECT COUNT(*) FROM `customers` WHERE `name` = 'Lost Row'", app.dbName), [['0']]);
 });

@@ -9,7 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, sql, startPhpServer, signedInPage } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, sql, startPhpServer, signedInPage, dbSession, waitUntil } from './support/app.mjs';
 import { admin, startSmtpSink, installedMembersApp, saveMemberSettings } from './support/server-library.mjs';
 
 const GENERATED_PAGES = [
@@ -1228,6 +1228,61 @@ test('the profile stores theme and language, refuses what is not offered, and sa
     assert.equal(data().language, 'xx');
   } finally {
     q('DROP TRIGGER refuse_nina_data');
+  }
+});
+
+test('a profile save writes only what the member changed: what the administrator saved since the form opened stays', async () => {
+  const browser = await launchBrowser();
+  try {
+    q(`UPDATE membership_users SET custom1='Pät Ölsen', custom2='Old Street 1', custom3='Zürich' WHERE memberID='pat'`);
+    const { page, errors } = await signedInPage(browser, await signedIn('pat'));
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.waitForFunction(() => document.readyState === 'complete');
+    // meanwhile the administrator changes the address, a custom field and one the member changes too
+    q(`UPDATE membership_users SET email='pat.new@example.com', custom2='Neue Straße 2', custom3='Genève' WHERE memberID='pat'`);
+    await page.fill('#custom1', 'Påt Ølsen-Ünal');
+    await page.fill('#custom3', 'Bern');
+    await Promise.all([page.waitForURL(/notify=/), page.click('#update-profile')]);
+    const [[email, c1, c2, c3]] = q("SELECT email, custom1, custom2, custom3 FROM membership_users WHERE memberID='pat'");
+    assert.deepEqual([email, c1, c2, c3], ['pat.new@example.com', 'Påt Ølsen-Ünal', 'Neue Straße 2', 'Bern']);
+    // the page drawn anew shows what is stored
+    assert.equal(await page.inputValue('#email'), 'pat.new@example.com');
+    assert.equal(await page.inputValue('#custom2'), 'Neue Straße 2');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    q(`UPDATE membership_users SET email='${members.pat.email}' WHERE memberID='pat'`);
+  }
+});
+
+test('two preference changes of one member at the same moment both stay', async () => {
+  // the member in two browsers, on a server that answers requests side by side
+  const workers = await startPhpServer(app.dir, { env: { PHP_CLI_SERVER_WORKERS: '4' } });
+  const holder = dbSession(app.dbName);
+  const [[kept]] = q("SELECT HEX(data) FROM membership_users WHERE memberID='nina'");
+  try {
+    const [first, second] = [await signedIn('nina'), await signedIn('nina')];
+    for (const client of [first, second]) client.baseUrl = workers.url;
+    const [csrfFirst, csrfSecond] = [csrfOf((await first.get('/membership_profile.php')).text), csrfOf((await second.get('/membership_profile.php')).text)];
+    q(`UPDATE membership_users SET data='{"language":"xx","theme":"paper"}' WHERE memberID='nina'`);
+    // both changes meet the member's row held by another program, one after the other
+    const waiting = () => Number(q(`SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='${app.dbName}' AND ID <> CONNECTION_ID()
+      AND (INFO LIKE 'UPDATE%membership_users%' OR INFO LIKE 'SELECT GET_LOCK%')`)[0][0]);
+    await holder.run('START TRANSACTION');
+    await holder.run(`SELECT memberID FROM membership_users WHERE memberID='nina' FOR UPDATE`);
+    const theme = first.post('/membership_profile.php', { action: 'updateTheme', theme: 'cerulean', themeCompact: '1', navMenu: 'horizontal', csrf_token: csrfFirst });
+    await waitUntil(() => waiting() >= 1, () => 'the theme change waiting for the row');
+    const language = second.post('/membership_profile.php', { action: 'updateLanguage', language: 'en', csrf_token: csrfSecond });
+    await waitUntil(() => waiting() >= 2, () => 'the language change waiting too');
+    await holder.run('COMMIT');
+    const answers = await Promise.all([theme, language]);
+    assert.deepEqual(answers.map((r) => [r.status, r.text]), [[200, ''], [200, '']]);
+    const data = JSON.parse(q("SELECT data FROM membership_users WHERE memberID='nina'")[0][0]);
+    assert.deepEqual([data.theme, data.themeCompact, data.navMenu, data.language], ['cerulean', true, 'horizontal', 'en']);
+  } finally {
+    await holder.close();
+    await workers.stop();
+    q(`UPDATE membership_users SET data=UNHEX('${kept}') WHERE memberID='nina'`);
   }
 });
 

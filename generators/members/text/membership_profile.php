@@ -55,35 +55,45 @@
 			exit;
 		};
 
+		// only what the member changed is written: a field the form sends as it was drawn
+		// (drawnValues) keeps what is stored now, so that a change the administrator saved since the
+		// form was opened is not undone. Without the mark (a page of an older version, a script), a
+		// field sent as the form would show what is stored keeps it: a one-line box drops the line
+		// breaks of a value written in another way and shows none as empty, and the request comes
+		// trimmed. A field not sent is kept too.
+		$drawn = json_decode(Request::text('drawnValues'), true);
+		$untouched = function($field, $posted, $stored) use ($drawn) {
+			if(is_array($drawn) && array_key_exists($field, $drawn)) return field_untouched($drawn, $field, $posted, true);
+			return $posted === trim(str_replace(["\r", "\n"], '', (string) $stored));
+		};
+
 		$typedEmail = $fromScript(Request::val('email'));
-		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
-		// a field sent as the form showed it keeps what is stored: a one-line box drops the line breaks
-		// of a value written in another way and shows none as empty, and the request comes trimmed; a
-		// field not sent is kept too
+		$emailKept = !is_string($typedEmail) || $untouched('email', $typedEmail, $mi['email']);
+		$email = ($emailKept ? true : isEmail(trim($typedEmail)));
 		$customSQL = '';
 		for($i = 1; $i <= 4; $i++) {
 			$value = $fromScript(Request::val("custom{$i}", null));
-			if(!is_string($value) || $value === trim(str_replace(["\r", "\n"], '', (string) $mi['custom'][$i - 1]))) continue;
+			if(!is_string($value) || $untouched("custom{$i}", $value, $mi['custom'][$i - 1])) continue;
 			$customSQL .= "custom{$i}='" . makeSafe($value) . "', ";
 		}
 
 		if($email === false)
 			profile_refuse('HTTP/1.0 400 Bad Request', 'email invalid', '<script>$j(\'#email\').focus();</script>');
-		if(email_in_use($email, $mi['username']))
+		if(!$emailKept && email_in_use($email, $mi['username']))
 			profile_refuse('HTTP/1.0 400 Bad Request', 'email in use', '<script>$j(\'#email\').focus();</script>');
 
 		$savedEmail = $email;
-		$email = makeSafe($email);
+		$emailSQL = ($emailKept ? '' : "email='" . makeSafe($email) . "', ");
 		$updateDT = makeSafe(date($adminConfig['PHPDateTimeFormat']));
 		$ip = makeSafe($mi['IP']);
 		$username = makeSafe($mi['username']);
 
 		// a change the database refuses (a value longer than its column) is a failure the form shows
 		$eo = ['silentErrors' => true];
-		if(!sql("UPDATE `membership_users` set email='{$email}', {$customSQL}comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo))
+		if(!sql("UPDATE `membership_users` set {$emailSQL}{$customSQL}comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo))
 			profile_refuse('HTTP/1.0 500 Internal Server Error', "Couldn't save changes to the record");
 		// a reset link mailed to the address the member left sets no password
-		Authentication::emailSaved($mi['username'], $mi['email'], $savedEmail);
+		if(!$emailKept) Authentication::emailSaved($mi['username'], $mi['email'], $savedEmail);
 
 		profile_member_activity($mi, 'profile');
 		exit;
@@ -463,6 +473,7 @@ HTML, [
 		<div class="panel panel-info">
 			<div class="panel-body">
 				<fieldset id="profile">
+					<input type="hidden" id="drawnValues" value="<%%DRAWN_VALUES%%>">
 					<div class="form-group">
 						<label for="email"><%%TRANSLATION(email)%%></label>
 						<input type="email" id="email" name="email" value="<%%EMAIL%%>" class="form-control">
@@ -539,6 +550,7 @@ HTML, [
 					custom2: $j('#custom2').val(),
 					custom3: $j('#custom3').val(),
 					custom4: $j('#custom4').val(),
+					drawnValues: $j('#drawnValues').val(),
 					csrf_token: $j('#csrf_token').val()
 				},
 				'notify', 'profile', 'loader',
@@ -601,6 +613,10 @@ HTML, [
 		'GROUP' => $mi['group'],
 		'EMAIL' => $mi['email'],
 		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
+		// the values the form is drawn with, in UTF-8: a save writes only the fields changed from them
+		'DRAWN_VALUES' => (string) json_utf8(['email' => (string) $mi['email']] + array_combine(
+			['custom1', 'custom2', 'custom3', 'custom4'], array_map('strval', array_slice(array_pad((array) $mi['custom'], 4, ''), 0, 4))
+		), JSON_INVALID_UTF8_SUBSTITUTE),
 		'PERMISSION_ROWS' => SafeHtml::from($permissionRows),
 		'PASSWORD_TAB' => SafeHtml::from($passwordTab),
 		'LANGUAGES' => SafeHtml::from($languageOptions),

@@ -45,7 +45,7 @@
 		$storedRes = is_array($drawn) ? sql("SELECT * FROM `membership_groups` WHERE `groupID`='" . intval(Request::val('groupID')) . "'", $silent) : false;
 		$stored = $storedRes ? db_fetch_assoc($storedRes) : false;
 		if($stored) {
-			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return admin_field_untouched($drawn, $field, $posted, $oneLine); };
+			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return field_untouched($drawn, $field, $posted, $oneLine); };
 			// (the name's box is one line: a name with line breaks comes back without them)
 			if($untouched('name', $name, true)) $name = (string) $stored['name'];
 			if($untouched('description', $description)) $description = (string) $stored['description'];

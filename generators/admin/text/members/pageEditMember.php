@@ -98,7 +98,7 @@
 		// script) writes what it sends.
 		$drawn = json_decode(Request::text('drawnValues'), true);
 		if(is_array($drawn)) {
-			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return admin_field_untouched($drawn, $field, $posted, $oneLine); };
+			$untouched = function($field, $posted, $oneLine = false) use ($drawn) { return field_untouched($drawn, $field, $posted, $oneLine); };
 			if($untouched('email', $typedEmail ?? '', true)) {
 				$email = (string) $storedMember['email'];
 				$safeEmail = makeSafe($email);
@@ -123,7 +123,7 @@
 				$value = Request::val("custom{$i}", null);
 				if(!is_string($value)) continue;
 				if(is_array($drawn) && array_key_exists("custom{$i}", $drawn)) {
-					if(admin_field_untouched($drawn, "custom{$i}", $value, true)) continue;
+					if(field_untouched($drawn, "custom{$i}", $value, true)) continue;
 				} elseif($value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) {
 					continue;
 				}
@@ -146,10 +146,12 @@
 		}
 		if(!$memberID && $refusal === '') $refusal = 'username rules';
 		if($refusal === '' && !$superadmin && $password !== '') $refusal = (string) Authentication::newPasswordRefusal($password);
+		// an administrator keeps his own access (the super admin's account is kept approved and unbanned below)
+		if($refusal === '' && !$superadmin && ($isBanned || !$isApproved) && is_admin_access_account($requestedOldMember->raw)) $refusal = 'own account keeps access';
 		if($refusal === '' && !$superadmin && $emailRefused) $refusal = 'email invalid';
 		if($refusal === '' && !$superadmin && $email && email_in_use($email, $requestedOldMember->raw)) $refusal = 'email in use';
 		if($refusal !== '') {
-			echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
+			echo $notice("{$Translation['error:']} " . ($refusal === 'own account keeps access' ? admin_access_loss_message() : $Translation[$refusal]), 'danger', 5000);
 			include(__DIR__ . '/incFooter.php');
 		}
 

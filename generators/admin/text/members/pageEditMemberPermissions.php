@@ -71,7 +71,7 @@
 		if(is_array($drawn)) {
 			foreach($permissionsNow() as $t => $now)
 				foreach($now as $p => $value)
-					if(admin_field_untouched($drawn, "{$t}_{$p}", $tablePermissions[$t][$p])) $tablePermissions[$t][$p] = $value;
+					if(field_untouched($drawn, "{$t}_{$p}", $tablePermissions[$t][$p])) $tablePermissions[$t][$p] = $value;
 		}
 
 		// the member's rows are replaced by one row per table

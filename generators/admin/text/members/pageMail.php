@@ -69,8 +69,6 @@
 
 		// the queue: a JSON file outside the web folder, which pageSender.php reads as data and sends
 		// from in batches, noting each address's outcome in it
-		$folder = admin_mail_queue_folder(true);
-		$queueFolder = $folder['path'];
 		$queue = bin2hex(random_bytes(16));
 		// its texts in UTF-8 whatever the application's encoding (the sender reads them back into it)
 		$content = json_utf8([
@@ -85,7 +83,11 @@
 		// written in full under a temporary name first, so that the sender never reads half a queue;
 		// queues left for more than a week go
 		$written = false;
-		if($folder['usable'] && $content !== false) {
+		// (the sender of the last queue in the folder takes the folder away with it: made anew then)
+		for($try = 0; $try < 3 && !$written; $try++) {
+			$folder = admin_mail_queue_folder(true);
+			$queueFolder = $folder['path'];
+			if(!$folder['usable'] || $content === false) break;
 			foreach(glob("{$queueFolder}/*") ?: [] as $old) if(@filemtime($old) < time() - 7 * 86400) @unlink($old);
 			$tempFile = "{$queueFolder}/{$queue}.tmp";
 			$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content)) && @rename($tempFile, "{$queueFolder}/{$queue}.json");

@@ -7,7 +7,9 @@
 		many are left and how many failed. The queue is a JSON file outside the web folder, read as
 		data; each address is marked as being sent before its mail goes and as sent (or failed) after
 		it, in the file, before the next one: a batch that breaks off, a second tab or a reload never
-		sends anyone the mail twice. The queue goes once every address has had its turn.
+		sends anyone the mail twice. Once every address has had its turn the queue goes, with its
+		folder when no other queue is left in it; a queue with addresses whose mail the server refused
+		(or could not take) stays, and the page offers to send it to them again (action=retry).
 	*/
 
 	$mailsPerBatch = 10;
@@ -37,14 +39,24 @@
 		}
 		return true;
 	};
-	$counts = function($data) {
-		$c = ['sent' => 0, 'failed' => 0, 'left' => 0, 'total' => count($data['recipients'])];
+	// an address whose mail failed may be sent again, unless its sending broke off midway (the mail
+	// may have gone out then)
+	$retryable = function($r) { return $r['state'] === 'failed' && ($r['retry'] ?? true) !== false; };
+	$counts = function($data) use ($retryable) {
+		$c = ['sent' => 0, 'failed' => 0, 'left' => 0, 'retryable' => 0, 'total' => count($data['recipients'])];
 		foreach($data['recipients'] as $r) {
 			if($r['state'] === 'sent') $c['sent']++;
 			elseif($r['state'] === 'failed') $c['failed']++;
 			else $c['left']++;
+			if($retryable($r)) $c['retryable']++;
 		}
 		return $c;
+	};
+	// the queue's files go, and its folder with them when nothing else is left in it
+	$removeQueue = function() use ($queueFile, $queueFolder, $queue) {
+		@unlink($queueFile);
+		@unlink("{$queueFolder}/{$queue}.lock");
+		@rmdir($queueFolder);
 	};
 	$logLine = function($r) use ($Translation) {
 		$line = date('d.m.Y H:i:s', (int) ($r['at'] ?? time())) . str_replace('<EMAIL>', $r['email'],
@@ -59,8 +71,8 @@
 		exit;
 	};
 
-	// ---- one batch, asked for by the page's script -------------------------------------------------
-	if(is_post_request() && Request::val('action') === 'batch') {
+	// ---- one batch, or a new try of the refused addresses, asked for by the page's script -----------
+	if(is_post_request() && in_array(Request::val('action'), ['batch', 'retry'], true)) {
 		if(!csrf_token(true)) $answer(403, ['error' => $Translation['csrf token expired or invalid']]);
 		if(!$data) $answer(404, ['error' => $Translation['invalid mail queue']]);
 
@@ -72,11 +84,27 @@
 		$data = $readQueue();
 		if(!$data) $answer(404, ['error' => $Translation['invalid mail queue']]);
 
+		$notSaved = str_replace('<CURRDIR>', $queueFolder, $Translation['mail queue not saved']);
+
+		if(Request::val('action') === 'retry') {
+			// the addresses the server refused are due again; the batches that follow send to them
+			$again = 0;
+			foreach($data['recipients'] as $i => $r) {
+				if(!$retryable($r)) continue;
+				$data['recipients'][$i] = ['email' => $r['email'], 'state' => 'pending'];
+				$again++;
+			}
+			if($again && !$writeQueue($data)) $answer(500, ['error' => $notSaved]);
+			@flock($lock, LOCK_UN);
+			@fclose($lock);
+			$answer(200, $counts($data) + ['again' => $again]);
+		}
+
 		$log = [];
 		// an address whose sending began in a request that broke off may have had its mail: not again
 		foreach($data['recipients'] as $i => $r) {
 			if($r['state'] !== 'sending') continue;
-			$data['recipients'][$i] = ['state' => 'failed', 'at' => time(), 'reason' => $Translation['mail sending broke off']] + $r;
+			$data['recipients'][$i] = ['state' => 'failed', 'retry' => false, 'at' => time(), 'reason' => $Translation['mail sending broke off']] + $r;
 			$log[] = $logLine($data['recipients'][$i]);
 		}
 
@@ -84,7 +112,6 @@
 		// the message as typed: a mail in HTML whose text is the message, every "<" and "&" kept
 		$body = nl2br(str_replace(['&', '<', '>'], ['&amp;', '&lt;', '&gt;'], (string) $data['message']));
 
-		$notSaved = str_replace('<CURRDIR>', $queueFolder, $Translation['mail queue not saved']);
 		ob_start();
 		$n = 0;
 		// a batch answers soon even when the server is slow: once it has taken half the time that
@@ -120,15 +147,14 @@
 
 		$c = $counts($data);
 		$done = ($c['left'] == 0);
-		if($done) {
-			// every address had its turn: the whole log goes with the last answer, and the queue goes
-			$log = array_map($logLine, $data['recipients']);
-			@unlink($queueFile);
-			@unlink("{$queueFolder}/{$queue}.lock");
-		}
+		// every address had its turn: the whole log goes with the last answer; the queue goes unless
+		// it holds addresses whose mail was not sent and may be sent again
+		if($done) $log = array_map($logLine, $data['recipients']);
+		$kept = ($done && $c['retryable'] > 0);
+		if($done && !$kept) $removeQueue();
 		@flock($lock, LOCK_UN);
 		@fclose($lock);
-		$answer(200, $c + ['done' => $done, 'log' => $log, 'debug' => (!empty($data['debug']) ? strip_tags($debug) : '')]);
+		$answer(200, $c + ['done' => $done, 'kept' => $kept, 'log' => $log, 'debug' => (!empty($data['debug']) ? strip_tags($debug) : '')]);
 	}
 
 	// ---- the page -------------------------------------------------------------------------------------
@@ -148,6 +174,10 @@
 	<div class="progress"><div class="progress-bar progress-bar-striped active" id="mail-bar" role="progressbar" style="width: 0%;"></div></div>
 	<p id="mail-state" class="text-muted"><%%TRANSLATION(mail sending keep page open)%%></p>
 	<div class="alert alert-danger hidden" id="mail-error"></div>
+	<div id="mail-kept" class="alert alert-warning hidden">
+		<p id="mail-kept-text"></p>
+		<p><button type="button" class="btn btn-warning" id="mail-retry"><i class="glyphicon glyphicon-repeat"></i> <%%TRANSLATION(mail send again)%%></button></p>
+	</div>
 	<div id="mail-done" class="hidden">
 		<p><%%TRANSLATION(close page)%%></p>
 	</div>
@@ -172,10 +202,13 @@
 				$('mail-bar').className = 'progress-bar progress-bar-danger';
 				document.body.setAttribute('data-mail-state', 'stopped');
 			};
+			var post = function(action) {
+				var body = new URLSearchParams({ action: action, queue: queue, csrf_token: token });
+				return fetch('pageSender.php', { method: 'POST', body: body, credentials: 'same-origin' })
+					.then(function(r) { return r.json(); });
+			};
 			var next = function() {
-				var body = new URLSearchParams({ action: 'batch', queue: queue, csrf_token: token });
-				fetch('pageSender.php', { method: 'POST', body: body, credentials: 'same-origin' })
-					.then(function(r) { return r.json(); })
+				post('batch')
 					.then(function(r) {
 						if(r.error) { stop(r.error); return; }
 						$('mail-sent').textContent = r.sent;
@@ -188,12 +221,29 @@
 						if(!r.done) { next(); return; }
 						$('mail-title').textContent = doneTitle;
 						$('mail-state').textContent = fill(texts.goneOut, { SENT: r.sent, FAILED: r.failed });
-						$('mail-bar').className = 'progress-bar progress-bar-success';
+						if(r.kept) {
+							// the mail stays queued for the addresses it did not reach
+							$('mail-kept-text').textContent = fill(texts.kept, { N: r.retryable });
+							$('mail-kept').className = 'alert alert-warning';
+							$('mail-retry').disabled = false;
+						}
+						$('mail-bar').className = 'progress-bar progress-bar-' + (r.failed ? (r.sent ? 'warning' : 'danger') : 'success');
 						$('mail-done').className = '';
-						document.body.setAttribute('data-mail-state', 'done');
+						document.body.setAttribute('data-mail-state', r.kept ? 'kept' : 'done');
 					})
 					.catch(function(e) { stop(fill(texts.stoppedBy, { ERROR: e })); });
 			};
+			$('mail-retry').addEventListener('click', function() {
+				$('mail-retry').disabled = true;
+				$('mail-kept').className = 'alert alert-warning hidden';
+				$('mail-done').className = 'hidden';
+				$('mail-bar').className = 'progress-bar progress-bar-striped active';
+				$('mail-state').textContent = texts.sendingAgain;
+				document.body.setAttribute('data-mail-state', 'sending');
+				post('retry')
+					.then(function(r) { if(r.error) { stop(r.error); return; } next(); })
+					.catch(function(e) { stop(fill(texts.stoppedBy, { ERROR: e })); });
+			});
 			next();
 		})();
 	</script>
@@ -217,6 +267,8 @@ HTML
 			'stopped' => $Translation['mail sending stopped'],
 			'stoppedBy' => $Translation['mail sending stopped by error'],
 			'goneOut' => $Translation['mail gone out'],
+			'kept' => $Translation['mail kept for retry'],
+			'sendingAgain' => $Translation['mail sending again'],
 		]),
 	]);
 

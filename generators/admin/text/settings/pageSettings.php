@@ -30,7 +30,7 @@
 		if(is_array($drawn)) {
 			foreach(settings_form_values($adminConfig) as $field => $stored) {
 				$sent = (isset($post[$field]) && is_scalar($post[$field])) ? (string) $post[$field] : '';
-				if(!admin_field_untouched($drawn, $field, $sent, !in_array($field, SETTINGS_MULTILINE, true))) continue;
+				if(!field_untouched($drawn, $field, $sent, !in_array($field, SETTINGS_MULTILINE, true))) continue;
 				$post[$field] = $stored;
 				// a box that is not ticked sends nothing
 				if($field === 'hide_twitter_feed' && $stored === '') unset($post[$field]);

@@ -189,22 +189,6 @@ HTML
 	}
 
 	/*
-		Whether a form's field came back as the form was drawn: $drawn holds the values the form was
-		drawn with (its drawnValues, decoded), $posted what it sent. Line ends and blanks at the ends
-		count as the box shows them; a one-line box ($oneLine) shows no line breaks at all, and sends
-		its value without them. A field the form was not drawn with counts as changed. The drawn
-		values are JSON, in UTF-8 (json_utf8()); the posted one is in the application's encoding.
-	*/
-	function admin_field_untouched($drawn, $field, $posted, $oneLine = false) {
-		if(!is_array($drawn) || !array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
-		$shown = function($value) use ($oneLine) {
-			$value = str_replace(["\r\n", "\r"], "\n", (string) $value);
-			return trim($oneLine ? str_replace("\n", '', $value) : $value);
-		};
-		return $shown(to_utf8((string) $posted)) === $shown($drawn[$field]);
-	}
-
-	/*
 		The key row at the foot of an admin list, across its $colspan columns: what each icon of its
 		rows does. $icons maps an icon's classes (glyphicon-pencil text-info) to the name of its
 		words in the translation; $cellClass is the grid class of each entry.

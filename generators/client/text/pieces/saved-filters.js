@@ -20,6 +20,13 @@ Dravona.isApplicationLink = function(link) {
 	return target.pathname.indexOf(app.pathname.replace(/[^\/]*$/, '')) === 0;
 };
 
+/* the words of a refused saved-filters request as markup: the reason the server gave, else the status */
+Dravona.savedFilterRefusal = function(xhr, error) {
+	var reason = (xhr && xhr.responseJSON && typeof xhr.responseJSON.error == 'string' && xhr.responseJSON.error.length)
+		? xhr.responseJSON.error : error;
+	return Dravona.textToHtml(reason);
+};
+
 /* the address that opens a saved filter: its link, naming the filter for the banner */
 Dravona.savedFilterTargetLink = function(link, title) {
 	link = String(link);
@@ -51,7 +58,7 @@ Dravona.handleSaveFilters = function() {
 				if(Dravona.isApplicationLink(link)) window.location.href = Dravona.savedFilterTargetLink(link, title);
 			},
 			error: function(xhr, status, error) {
-				Dravona.modalError(Dravona.Translate._map['Error saving filter'] + ': ' + Dravona.textToHtml(error));
+				Dravona.modalError(Dravona.Translate._map['Error saving filter'] + ': ' + Dravona.savedFilterRefusal(xhr, error));
 			},
 			complete: function() {
 				$j('#save-filter-panel').remove();
@@ -93,7 +100,7 @@ Dravona.handleSavedFiltersList = function() {
 			Dravona.populateSavedFiltersList(resp ? resp.filters : undefined);
 		},
 		error: function(xhr, status, error) {
-			Dravona.modalError(Dravona.textToHtml(error));
+			Dravona.modalError(Dravona.savedFilterRefusal(xhr, error));
 		}
 	});
 };
@@ -182,7 +189,7 @@ Dravona.deleteSavedFilter = function(filterTitle) {
 			}, 2000);
 		},
 		error: function(xhr, status, error) {
-			Dravona.modalError(Dravona.textToHtml(error));
+			Dravona.modalError(Dravona.savedFilterRefusal(xhr, error));
 		}
 	});
 };

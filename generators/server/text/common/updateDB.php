@@ -199,7 +199,11 @@
 				if($ro = @db_query("SELECT COUNT(1) FROM `$oldTableName`")) { // if old table exists, rename it.
 					$renameQuery = array_shift($arrAlter); // get and remove rename query
 
-					echo $outcome($renameQuery, @db_query($renameQuery));
+					$renamed = (bool) @db_query($renameQuery);
+					echo $outcome($renameQuery, $renamed);
+					// the import jobs under way for the table follow it to its new name
+					if($renamed && preg_match('/^ALTER TABLE `([^`]+)` RENAME `/', $renameQuery, $from) && class_exists('CSVImportUI'))
+						CSVImportUI::tableRenamed($from[1], $tableName);
 
 					if(!empty($arrAlter)) setupTable($tableName, $arrAlter, true); // execute Alter queries on renamed table ...
 				} else { // if old tableName doesn't exist (nor the new one since we're here), then just create the table.

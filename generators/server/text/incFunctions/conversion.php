@@ -73,6 +73,25 @@
 		return Charset::json($value, $flags);
 	}
 	#########################################################
+	/*
+		Whether a form's field came back as the form was drawn: $drawn holds the values the form was
+		drawn with (its drawnValues, decoded), $posted what it sent. A save writes only the fields
+		that did not (the member editor, the member's profile, the group and settings forms), so that
+		a change another person saved since the form was opened is not undone by a field left as it
+		was. Line ends and blanks at the ends count as the box shows them; a one-line box ($oneLine)
+		shows no line breaks at all, and sends its value without them. A field the form was not drawn
+		with counts as changed. The drawn values are JSON, in UTF-8 (json_utf8()); the posted one is
+		in the application's encoding.
+	*/
+	function field_untouched($drawn, $field, $posted, $oneLine = false) {
+		if(!is_array($drawn) || !array_key_exists($field, $drawn) || !is_scalar($drawn[$field]) || !is_scalar($posted)) return false;
+		$shown = function($value) use ($oneLine) {
+			$value = str_replace(["\r\n", "\r"], "\n", (string) $value);
+			return trim($oneLine ? str_replace("\n", '', $value) : $value);
+		};
+		return $shown(to_utf8((string) $posted)) === $shown($drawn[$field]);
+	}
+	#########################################################
 	function array_trim($arr) {
 		if(!is_array($arr)) return trim((string) $arr);
 		return array_map('array_trim', $arr);

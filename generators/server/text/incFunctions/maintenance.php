@@ -287,6 +287,26 @@
 
 		return Authentication::getSuperAdmin() !== false;
 	}
+	/*
+	 * Whether a ban, a withheld approval or the deletion of the account $memberID would take away the
+	 * administration's access: the super admin's account, and the signed-in administrator's own.
+	 */
+	function is_admin_access_account($memberID) {
+		if(is_super_admin_name($memberID)) return true;
+		$own = (string) getLoggedMemberID();
+		return $own !== '' && same_member_name($memberID, $own);
+	}
+	/* ends the request with the refusal to ban, disable or delete an account that holds the administration's access */
+	function refuse_admin_access_loss() {
+		while(ob_get_level()) ob_end_clean();
+		@http_response_code(403);
+		echo '<div class="alert alert-danger">' . admin_access_loss_message() . '</div>';
+		exit;
+	}
+	/* the words of that refusal */
+	function admin_access_loss_message() {
+		return "Your own account and the super admin's cannot be banned, disabled or deleted: the administration would lose its access.";
+	}
 	/* ends the request with the refusal to touch the super admin's account */
 	function refuse_super_admin_account_change() {
 		global $Translation;

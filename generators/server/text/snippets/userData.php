@@ -7,21 +7,33 @@
 		$user = makeSafe($username);
 		if(!$user) return false;
 
-		$dataJson = sqlValue("SELECT `data` FROM `membership_users` WHERE `memberID`='$user'");
+		// the reading, the change of one key and the writing are one step under a lock of the member's
+		// data: two requests at once each changing a key of it both keep their change
+		$lock = "CONCAT('member data ', MD5(CONCAT(DATABASE(), '/', LCASE('{$user}'))))";
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT GET_LOCK({$lock}, 10)", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		if(!$row || (string) $row[0] !== '1') return false;
 
-		$data = [];
-		if($dataJson) {
-			$data = @json_decode($dataJson, true);
-			if(!$data) $data = [];
+		try {
+			$dataJson = sqlValue("SELECT `data` FROM `membership_users` WHERE `memberID`='$user'");
+
+			$data = [];
+			if($dataJson) {
+				$data = @json_decode($dataJson, true);
+				if(!$data) $data = [];
+			}
+
+			$data[$key] = $value;
+
+			$saved = update(
+				'membership_users',
+				['data' => @json_encode($data, JSON_PARTIAL_OUTPUT_ON_ERROR)],
+				['memberID' => $username] // update() escapes the key itself
+			);
+		} finally {
+			sql("SELECT RELEASE_LOCK({$lock})", $eo);
 		}
-
-		$data[$key] = $value;
-
-		$saved = update(
-			'membership_users',
-			['data' => @json_encode($data, JSON_PARTIAL_OUTPUT_ON_ERROR)],
-			['memberID' => $username] // update() escapes the key itself
-		);
 		if($saved) storedUserData($user, $data);
 
 		return $saved;

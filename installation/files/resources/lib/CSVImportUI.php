@@ -1633,6 +1633,31 @@ HTML, [
 		return $folder;
 	}
 
+	/**
+	 * A table renamed in the database (the schema update renames it): the jobs of the members that
+	 * import into it go on into it under its new name. A batch of such a job running meanwhile is
+	 * waited for.
+	 */
+	public static function tableRenamed($from, $to) {
+		$folder = self::jobFolder();
+		if(!$folder) return;
+		foreach(glob("{$folder}/*.json") ?: [] as $file) {
+			$id = basename($file, '.json');
+			if(!preg_match('/^[0-9a-f]{32}$/', $id)) continue;
+			$lock = @fopen("{$folder}/{$id}.lock", 'c');
+			if($lock) @flock($lock, LOCK_EX);
+			// the job's texts are UTF-8; a table's name is the same in any of the character sets
+			$job = json_decode((string) @file_get_contents($file), true);
+			if(is_array($job) && ($job['table'] ?? null) === (string) $from) {
+				$job['table'] = (string) $to;
+				$temp = $file . '.' . bin2hex(random_bytes(4));
+				$text = json_encode($job, JSON_INVALID_UTF8_SUBSTITUTE);
+				if($text === false || @file_put_contents($temp, $text) !== strlen($text) || !@rename($temp, $file)) @unlink($temp);
+			}
+			if($lock) { @flock($lock, LOCK_UN); @fclose($lock); }
+		}
+	}
+
 	/** Files of jobs left for more than two days (an upload never imported, a finished job's state). */
 	private static function removeOldJobs($folder) {
 		$before = time() - 2 * 86400;
@@ -1656,7 +1681,16 @@ HTML, [
 			$text = @file_get_contents(self::jobFolder() . "/{$id}.json");
 			$job = $text === false ? null : Charset::fromUtf8(json_decode($text, true));
 		}
-		if(!is_array($job) || ($job['member'] ?? null) !== getLoggedMemberID() || !array_key_exists($job['table'] ?? '', $this->tables())) {
+		if(is_array($job) && ($job['member'] ?? null) === getLoggedMemberID() && !array_key_exists($job['table'] ?? '', $this->tables())) {
+			// the member's job, for a table that is gone or no longer open to him: said so, with what it did
+			$imported = (int) ($job['counts']['imported'] ?? 0) + (int) ($job['counts']['updated'] ?? 0);
+			$error = 'This import cannot go on: its table, ' . ($job['table'] ?? '') . ', is no longer one you may import into. '
+				. "{$imported} rows of its file were imported before; nothing more of it is imported.";
+			if($asJson) $this->json(['error' => $error], 409);
+			$this->page('Import CSV data', SafeHtml::from(HtmlTemplate::render('<div class="alert alert-danger"><%%ERROR%%></div><a href="import-csv.php" class="btn btn-default">&lt; Start again</a>', ['ERROR' => $error])), 409);
+			return false;
+		}
+		if(!is_array($job) || ($job['member'] ?? null) !== getLoggedMemberID()) {
 			if($asJson) $this->json(['error' => 'Invalid import job'], 404);
 			$this->page('Import CSV data', SafeHtml::from('<div class="alert alert-danger">Invalid import job</div><a href="import-csv.php" class="btn btn-default">&lt; Start again</a>'), 404);
 			return false;

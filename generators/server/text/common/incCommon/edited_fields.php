@@ -267,3 +267,4 @@
 		if($written === null) return $values;
 		return array_intersect_key((array) $values, array_flip($written));
 	}
+
