@@ -108,10 +108,8 @@ class DataListQuery {
 		if($this->options->QuerySums !== '') $this->sumRow = ($countRow ? array_slice($countRow, 1) : false);
 	}
 
-	// Sends the listed records as a CSV file (the table's csv hook may give the statement).
-	function outputCSV() {
-		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
-
+	// The statement of the export: the listed records' export columns, or what the table's csv hook gives.
+	private function csvQuery() {
 		$csvQuery = $this->buildQuery($this->options->QueryFieldsCSV);
 		$hook = $this->options->TableName . '_csv';
 		if(function_exists($hook)) {
@@ -119,6 +117,21 @@ class DataListQuery {
 			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
 			if($hookQuery) $csvQuery = $hookQuery;
 		}
+		return $csvQuery;
+	}
+
+	// How many of the records that the export writes an import of its file would refuse, and by which
+	// rules (RecordRules::refusalCounts()); null where the table's csv hook gives another statement.
+	public function exportRefusals() {
+		if($this->csvQuery() !== $this->buildQuery($this->options->QueryFieldsCSV)) return null;
+		return RecordRules::refusalCounts($this->options->TableName, $this->from, $this->where);
+	}
+
+	// Sends the listed records as a CSV file (the table's csv hook may give the statement).
+	function outputCSV() {
+		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
+
+		$csvQuery = $this->csvQuery();
 
 		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
 		$eo = ['silentErrors' => true];
