@@ -164,12 +164,19 @@ std::string withSeconds(const std::string& format) {
     return format.substr(0, at + 2) + ":%s" + format.substr(at + 2);
 }
 
+// A TIME column in 12 hours (01:05:00 PM) where it holds a time of day; a TIME that no clock shows
+// (beyond a day, before its start, 24:00:00) as stored, never as another time: the SQL twin of
+// DateTimeValue::shownTime(), which the form, the detail view and the print ask.
+std::string twelveHourTime(const std::string& col) {
+    return "IF(" + col + " BETWEEN '00:00:00' AND '23:59:59', TIME_FORMAT(" + col + ", '%r'), " + col + ")";
+}
+
 // A parent's date, date-time or time column as a caption shows it; a date-time to the second where
 // `seconds` (an auto-fill field shows its parent's value as the parent's own pages do).
 std::string dateColumn(const MyDB& project, const std::string& col, int dataType, bool seconds = false) {
     if (dataType == 9) return formattedDate(col, project.mysqlDateFormat());
     if (dataType == 10) return formattedDate(col, seconds ? withSeconds(project.mysqlDateTimeFormat()) : project.mysqlDateTimeFormat());
-    if (dataType == 12 && project.timeFormatHours() == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
+    if (dataType == 12 && project.timeFormatHours() == 12) return "if(" + col + "," + twelveHourTime(col) + ",'')";
     return col;
 }
 
@@ -364,7 +371,7 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
             tvEntry = {V, Fn};
             csvEntry = {C, Fn};
         } else if (f.pDataType == 12 && projectOf(this).timeFormatHours() == 12) {
-            V = W = "TIME_FORMAT(" + C + ", '%r')";
+            V = W = twelveHourTime(C);
             tvEntry = {V, Fn};
             // the export holds the time as stored: a TIME may lie beyond a day, which no clock shows
             csvEntry = {C, Fn};

@@ -100,7 +100,7 @@ TEST(DefaultLangText, IsTheSameWholeFileOnEveryCall) {
     EXPECT_TRUE(first.ends_with("\n];\n"));
     EXPECT_EQ(first.find('\r'), std::string::npos) << "line ends are the writer's business";
     for (unsigned char c : first) ASSERT_LT(c, 128) << "plain ASCII only";
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1093);
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1094);
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ TEST(ModelLookupSQL, CaptionExpressionEdges) {
     MyField* date = addLookup(t, "date", "p", "id", "born");
     MyField* time = addLookup(t, "time", "p", "id", "at");
     MyField* quote = addLookup(t, "quote", "p", "id", "a", "born", "it's \\ ");
+    // a time of day in 12 hours, a TIME that no clock shows as stored
+    const std::string at12 = "IF(`p3`.`at` BETWEEN '00:00:00' AND '23:59:59', TIME_FORMAT(`p3`.`at`, '%r'), `p3`.`at`)";
     quote->Caption = "A /* tricky */ \"caption\"";
     EXPECT_EQ(getQueryLookupField(*t, *one),
               "IF(    CHAR_LENGTH(`p1`.`a`), CONCAT_WS('',   `p1`.`a`, ' - '), '')");
@@ -157,8 +159,8 @@ TEST(ModelLookupSQL, CaptionExpressionEdges) {
               "IF(    CHAR_LENGTH(if(`p2`.`born`,date_format(`p2`.`born`,'%m/%d/%Y'),'')), "
               "CONCAT_WS('',   if(`p2`.`born`,date_format(`p2`.`born`,'%m/%d/%Y'),'')), '')");
     EXPECT_EQ(getQueryLookupField(*t, *time),
-              "IF(    CHAR_LENGTH(if(`p3`.`at`,time_format(`p3`.`at`,'%r'),'')), "
-              "CONCAT_WS('',   if(`p3`.`at`,time_format(`p3`.`at`,'%r'),'')), '')");
+              "IF(    CHAR_LENGTH(if(`p3`.`at`," + at12 + ",'')), "
+              "CONCAT_WS('',   if(`p3`.`at`," + at12 + ",'')), '')");
     // The separator is an SQL string; the caption is a comment that cannot end early.
     EXPECT_EQ(getQueryLookupEntry(*t, *quote, false),
               (SQLColumn{"IF(    CHAR_LENGTH(`p4`.`a`) || CHAR_LENGTH(if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), "
@@ -284,7 +286,7 @@ TEST(ModelLookupSQL, ColumnListRules) {
         {"char not cut", [&] { auto f = addField(t, "c", dtChar, 5); f->pNumChars = 2; return f; },
          {"`t`.`c`", "c"}, {"`t`.`c`", "c"}, true},
         {"time 12", [&] { return addField(t, "tm", dtTime); },
-         {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, {"`t`.`tm`", "tm"}, true},
+         {"IF(`t`.`tm` BETWEEN '00:00:00' AND '23:59:59', TIME_FORMAT(`t`.`tm`, '%r'), `t`.`tm`)", "tm"}, {"`t`.`tm`", "tm"}, true},
         {"check box", [&] { auto f = addField(t, "ok", dtTinyInt, 1); f->pCheckBox = true; return f; },
          {"`t`.`ok`", "ok"}, {"`t`.`ok`", "ok"}, true},
         {"data format beats date", [&] { auto f = addField(t, "dd", dtDate); f->dataFormat = 1; return f; },

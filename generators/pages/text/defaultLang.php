@@ -1062,6 +1062,7 @@ $TranslationEn = [
 	'field must be valid date' => 'This field must be a date that exists (like [x]).',
 	'choose file again' => 'The file was not kept: choose it again.',
 	'value not among options' => 'The value is not one of the options of the field.',
+	'export records refused' => "An import of this file will refuse [x] of its records, as they break their fields' rules:",
 	'children not copied' => 'These child records could not be copied:',
 	'changed by another person' => 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.',
 	'not in the list' => 'not in the list',

@@ -112,18 +112,31 @@ class DataListQuery {
 		if($this->options->QuerySums !== '') $this->sumRow = ($countRow ? array_slice($countRow, 1) : false);
 	}
 
-	// Sends the listed records as a CSV file (the table's csv hook may give the statement).
-	function outputCSV() {
-		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
-
-		$ownQuery = $this->buildQuery($this->options->QueryFieldsCSV);
-		$csvQuery = $ownQuery;
+	// The statement of the export: the listed records' export columns, or what the table's csv hook gives.
+	private function csvQuery() {
+		$csvQuery = $this->buildQuery($this->options->QueryFieldsCSV);
 		$hook = $this->options->TableName . '_csv';
 		if(function_exists($hook)) {
 			$args = [];
 			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
 			if($hookQuery) $csvQuery = $hookQuery;
 		}
+		return $csvQuery;
+	}
+
+	// How many of the records that the export writes an import of its file would refuse, and by which
+	// rules (RecordRules::refusalCounts()); null where the table's csv hook gives another statement.
+	public function exportRefusals() {
+		if($this->csvQuery() !== $this->buildQuery($this->options->QueryFieldsCSV)) return null;
+		return RecordRules::refusalCounts($this->options->TableName, $this->from, $this->where);
+	}
+
+	// Sends the listed records as a CSV file (the table's csv hook may give the statement).
+	function outputCSV() {
+		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
+
+		$ownQuery = $this->buildQuery($this->options->QueryFieldsCSV);
+		$csvQuery = $this->csvQuery();
 
 		// the page's own statement reads the key that each lookup field stores beside its parent's
 		// caption (in columns after the file's own), so that a caption that would not import back

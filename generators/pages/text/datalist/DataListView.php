@@ -332,6 +332,12 @@ HTML,
 <script>$j(function() { $j('.table_view').on('click', 'a.record-link[data-id]', function(e) { if(!$j(this).attr('href')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest('td'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop('cellIndex'); f.SelectedID.value = $j(this).attr('data-id'); f.submit(); }); })</script>
 HTML, []);
 
+		// the export asks, as it starts, for the word on the records that an import of the file would refuse
+		if(!$isPrint && $this->options->AllowCSV)
+			$this->html .= HtmlTemplate::render(<<<'HTML'
+<script>$j(function() { $j('button[name=CSV_x]').on('click', function() { var f = this.form; $j('.export-refusals').remove(); $j.ajax({ type: 'POST', url: $j(f).attr('action'), data: $j(f).serialize() + '&CSV_x=1&CSVCheck=1' }).done(function(note) { $j('.export-refusals').remove(); if($j.trim(note) !== '') $j($j.parseHTML($j.trim(note))).insertBefore($j('.table_view .table-responsive').first()); }); }); })</script>
+HTML, []);
+
 		$this->renderNoMatches($isPrint, $lastRecord);
 		$this->tvShown = true;
 		$this->html .= "</table></div>\n";
@@ -1052,6 +1058,23 @@ HTML, []);
 	public function redirectTo($url) {
 		@header('Location: ' . $url);
 		$this->html .= HtmlTemplate::render('<META HTTP-EQUIV="Refresh" CONTENT="0;url=<%%URL%%>">', ['URL' => $url]);
+	}
+
+	// Sends the page's note on the records of an export that an import of the file would refuse
+	// ($counts: RecordRules::refusalCounts()): how many, and each rule they break with the field's
+	// caption and how many break it; nothing where none does.
+	public function sendExportRefusals($counts) {
+		while(ob_get_level()) ob_end_clean();
+		@header('Content-Type: text/html; charset=' . datalist_db_encoding);
+		if(!is_array($counts) || empty($counts['records'])) return;
+
+		$items = '';
+		foreach($counts['rules'] as list($caption, $message, $count))
+			$items .= HtmlTemplate::render('<li><%%CAPTION%%>: <%%MESSAGE%%> (<%%COUNT%%>)</li>', ['CAPTION' => $caption, 'MESSAGE' => SafeHtml::from($message), 'COUNT' => (string) $count]);
+		echo HtmlTemplate::render(
+			'<div class="alert alert-warning export-refusals"><i class="glyphicon glyphicon-warning-sign"></i> <%%TEXT%%><ul><%%ITEMS%%></ul></div>',
+			['TEXT' => SafeHtml::from(str_replace('[x]', (string) intval($counts['records']), (string) ($this->options->translation['export records refused'] ?? ''))), 'ITEMS' => SafeHtml::from($items)]
+		);
 	}
 
 	// The application's text $name, for a template: markup as it is written, and where the slot is an

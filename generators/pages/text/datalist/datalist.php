@@ -96,6 +96,11 @@ class DataList {
 			$this->query->narrowQuery();
 			$this->query->orderQuery();
 			if($state->csv) {
+				// asked by the page as the export starts: the word on the records that an import of the file would refuse
+				if(DataListState::requestText('CSVCheck') !== '') {
+					$this->view->sendExportRefusals($this->query->exportRefusals());
+					exit;
+				}
 				$this->query->outputCSV();
 				exit;
 			}

@@ -711,7 +711,7 @@ class CSVImportUI {
 	}
 
 	/** Whether a column (as columnsOf() gives it) holds a text or bytes, which may be empty. */
-	private static function holdsText($column) {
+	public static function holdsText($column) {
 		return (bool) preg_match('/^(var)?char|text|blob|binary/', strtolower((string) $column['type']));
 	}
 

@@ -44,6 +44,68 @@ class RecordRules {
 	}
 
 	/**
+	 * The rule of requiredErrors() as SQL: field => [condition, message] for each field of $table that
+	 * needs a value and holds text ($columns: CSVImportUI::columnsOf()), the condition true for an
+	 * empty text in the column `$table`.`field` (a column of another kind that needs a value holds one).
+	 */
+	public static function requiredConditions($table, $columns) {
+		global $Translation;
+		$conditions = [];
+		foreach(self::requiredFields($table) as $field) {
+			if(!isset($columns[$field]) || !CSVImportUI::holdsText($columns[$field])) continue;
+			$conditions[$field] = ['CHAR_LENGTH(' . CSVImportUI::quoteName($table) . '.' . CSVImportUI::quoteName($field) . ') = 0', $Translation['field not null']];
+		}
+		return $conditions;
+	}
+
+	/**
+	 * How many of the records of $table that `SELECT ... FROM $from $where` reads a CSV import of
+	 * them would refuse, by the rules that say so in SQL: the fields that need a value
+	 * (requiredConditions()), the limits of the values (field_range_conditions()) and the option lists
+	 * (choice_conditions()). Counted by one statement: ['records' => how many break a rule, 'rules' =>
+	 * [[caption, message, how many], ...] of the rules broken]; null where the count could not be made.
+	 * Not said in SQL, so not counted: a lookup's parent (the export writes its caption, and a value
+	 * whose parent is gone as an empty one, which names no parent) and an uploaded file's name.
+	 */
+	public static function refusalCounts($table, $from, $where) {
+		$columns = CSVImportUI::columnsOf($table);
+		$fields = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
+		$rules = [];
+		$add = function($field, $condition, $message) use (&$rules, $fields) {
+			$caption = trim(strip_tags((string) ($fields[$field]['info']['caption'] ?? $field)));
+			$rules[] = [$caption === '' ? $field : $caption, $message, $condition];
+		};
+		foreach(self::requiredConditions($table, $columns) as $field => list($condition, $message)) $add($field, $condition, $message);
+		if(function_exists('field_range_conditions'))
+			foreach(field_range_conditions($table) as $field => $said)
+				foreach($said as list($condition, $message)) $add($field, $condition, $message);
+		if(function_exists('choice_conditions'))
+			foreach(choice_conditions($table) as $field => list($condition, $message)) $add($field, $condition, $message);
+		if(!count($rules)) return ['records' => 0, 'rules' => []];
+
+		$sums = [];
+		$any = [];
+		foreach($rules as list(, , $condition)) {
+			$sums[] = "SUM(IFNULL({$condition}, 0))";
+			$any[] = "IFNULL({$condition}, 0)";
+		}
+		// the listed records' own conditions, whole, and any rule broken
+		$listed = trim(preg_replace('/^\s*where\s+/i', '', (string) $where));
+		$where = 'WHERE ' . ($listed === '' ? '' : "({$listed}) AND ") . '(' . implode(' OR ', $any) . ')';
+		$eo = ['silentErrors' => true];
+		$res = sql('SELECT COUNT(1), ' . implode(', ', $sums) . " FROM {$from} {$where}", $eo);
+		$row = ($res && $res !== true ? db_fetch_row($res) : false);
+		if(!$row) return null;
+
+		$broken = [];
+		foreach($rules as $i => list($caption, $message)) {
+			$count = intval($row[$i + 1] ?? 0);
+			if($count > 0) $broken[] = [$caption, $message, $count];
+		}
+		return ['records' => intval($row[0]), 'rules' => $broken];
+	}
+
+	/**
 	 * The lookup fields of other records that name a record of $table by one of its fields: [child
 	 * table, lookup field, the field of $table that the lookup stores]. Auto-fill fields name no
 	 * record of their own and are left out.

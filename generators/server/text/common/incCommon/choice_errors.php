@@ -9,10 +9,7 @@
 	function choice_errors($table, $data, $id = null) {
 		global $Translation;
 
-		// table => option-list field => [the project's options, whether several may be chosen]
-		$options = [
-{{OPTIONS}}
-		];
+		$options = choice_options();
 		if(empty($options[$table]) || !is_array($data)) return [];
 
 		$old = null;
@@ -49,12 +46,47 @@
 			$value = (string) $data[$field];
 			if($value === '' || $unchanged($field, $value)) continue;
 
-			$file = __DIR__ . "/hooks/{$table}.{$field}.csv";
-			if(is_file($file)) $list = implode('', @file($file));
-			$allowed = array_map('strval', array_trim(explode('||', entitiesToCharset(convertLegacyOptions($list)))));
-
+			$allowed = allowed_choices($table, $field, $list);
 			if(in_array($value, $allowed, true) || ($multiple && $joined_options($value, $allowed))) continue;
 			$errors[$field] = $refused($field, $Translation['value not among options']);
 		}
 		return $errors;
+	}
+
+	// table => option-list field => [the project's options, whether several may be chosen]
+	function choice_options() {
+		return [
+{{OPTIONS}}
+		];
+	}
+
+	// The options of field $field of $table ($list: the project's), which hooks/<table>.<field>.csv replaces.
+	function allowed_choices($table, $field, $list) {
+		$file = __DIR__ . "/hooks/{$table}.{$field}.csv";
+		if(is_file($file)) $list = implode('', @file($file));
+		return array_map('strval', array_trim(explode('||', entitiesToCharset(convertLegacyOptions($list)))));
+	}
+
+	/**
+	 * The rule of choice_errors() as SQL: field => [condition, message] for each option-list field of
+	 * $table, the condition true for a stored value of the column `$table`.`field` that the rule
+	 * refuses: one that is not empty and is no option, nor (where several may be chosen) options
+	 * joined with ", ". The options compare byte for byte, as the rule compares them.
+	 */
+	function choice_conditions($table) {
+		global $Translation;
+		$conditions = [];
+		foreach(choice_options()[$table] ?? [] as $field => list($list, $multiple)) {
+			$column = '`' . str_replace('`', '``', $table) . '`.`' . str_replace('`', '``', $field) . '`';
+			$allowed = array_values(array_filter(allowed_choices($table, $field, $list), 'strlen'));
+			$bytes = "CAST({$column} AS BINARY)";
+			if(!count($allowed)) $outside = '1';
+			elseif(!$multiple) $outside = "{$bytes} NOT IN (" . implode(', ', array_map(function($option) { return "'" . makeSafe($option, false) . "'"; }, $allowed)) . ')';
+			else {
+				$one = '(?:' . implode('|', array_map(function($option) { return preg_quote($option); }, $allowed)) . ')';
+				$outside = "{$bytes} NOT REGEXP '" . makeSafe('^' . $one . '(?:, ' . $one . ')*\\z', false) . "'";
+			}
+			$conditions[$field] = ["(CHAR_LENGTH({$column}) > 0 AND {$outside})", $Translation['value not among options']];
+		}
+		return $conditions;
 	}

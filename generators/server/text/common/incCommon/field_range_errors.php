@@ -120,7 +120,7 @@
 				if($rule['bytes'] > 0 && strlen($value) > $rule['bytes'])
 					return $say('field must be text of at most x bytes', $rule['bytes']);
 				// an address as a browser takes it in an e-mail field (the form checks the same)
-				if(!empty($rule['email']) && !preg_match('/^[a-zA-Z0-9.!#$%&\'*+\/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*$/', trim($value)))
+				if(!empty($rule['email']) && !preg_match('/' . field_email_pattern() . '/', trim($value)))
 					return $Translation['invalid email'];
 				return '';
 
@@ -148,6 +148,59 @@
 				return '';
 		}
 		return '';
+	}
+
+	// An e-mail address as a browser takes it in an e-mail field (the form checks the same), as a
+	// pattern that PHP and the database read alike.
+	function field_email_pattern() {
+		return '^[a-zA-Z0-9.!#$%&\'*+\/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*$';
+	}
+
+	/**
+	 * The rules of field_range_errors() for $table that SQL says as the check does, as field =>
+	 * [[condition, message], ...]: each condition true for a stored value of the column
+	 * `$table`.`field` that the rule refuses, never for NULL or an empty value. Said: whole numbers
+	 * and numbers beyond their limits, texts beyond their characters or bytes, an address that is no
+	 * e-mail address. Left out: a number's digits and decimals and a FLOAT's limits (the column keeps
+	 * its digits, and writes a FLOAT at its limit as the number beyond it that the export writes as
+	 * the limit), and the date kinds (a column holds their values, or one that the rule lets pass).
+	 */
+	function field_range_conditions($table) {
+		global $Translation;
+		$say = function($key, $x, $y = '') use($Translation) {
+			return str_replace(['[x]', '[y]'], [(string) $x, (string) $y], $Translation[$key]);
+		};
+		$number = function($n) {
+			$n = trim((string) $n);
+			return preg_match('/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/', $n) ? $n : null;
+		};
+
+		$conditions = [];
+		foreach(field_value_rules()[$table] ?? [] as $field => $rule) {
+			$column = '`' . str_replace('`', '``', $table) . '`.`' . str_replace('`', '``', $field) . '`';
+			$said = [];
+			switch($rule['kind']) {
+				case 'whole':
+				case 'number':
+					if($rule['kind'] == 'number' && $rule['single']) break;
+					$low = $number($rule['low']);
+					$high = $number($rule['high']);
+					if($low === null || $high === null) break;
+					$said[] = ["({$column} < {$low} OR {$column} > {$high})", $say($rule['kind'] == 'whole' ? 'field must be integer between x and y' : 'field must be number between x and y', $rule['low'], $rule['high'])];
+					break;
+
+				case 'text':
+					if($rule['chars'] > 0)
+						$said[] = ["CHAR_LENGTH({$column}) > " . intval($rule['chars']), $rule['chars'] == 1 ? $Translation['field must be text of one character'] : $say('field must be text of at most x characters', $rule['chars'])];
+					if($rule['bytes'] > 0)
+						$said[] = ["LENGTH({$column}) > " . intval($rule['bytes']), $say('field must be text of at most x bytes', $rule['bytes'])];
+					if(!empty($rule['email']))
+						$said[] = ["(CHAR_LENGTH({$column}) > 0 AND TRIM({$column}) NOT REGEXP '" . makeSafe(field_email_pattern(), false) . "')", $Translation['invalid email']];
+					break;
+			}
+			if(count($said)) $conditions[$field] = $said;
+		}
+		return $conditions;
 	}
 
 	// -1, 0 or 1 as the integer written in $a is below, equal to or above the one in $b, of any size.
