@@ -95,7 +95,7 @@ AtomicWriteResult RunContext::writeBytes(const std::string& rel, const std::stri
 FileWrite RunContext::fileWriter() {
     return [this](const std::string& fullPath, const std::string& bytes, mode_t mode) {
         try {
-            return staged_.stage(fullPath, bytes, mode, stagingFolder(), false, StagedFiles::Write::Later);
+            return staged_.stage(fullPath, bytes, mode, stagingFolder(), nothingAt(fullPath), StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             AtomicWriteResult r;
             r.error = e.code().value();
@@ -107,7 +107,7 @@ FileWrite RunContext::fileWriter() {
 FileCopy RunContext::fileCopier() {
     return [this](const std::string& fullPath, const std::string& source) {
         try {
-            return staged_.stageCopy(fullPath, source, stagingFolder(), false, StagedFiles::Write::Later);
+            return staged_.stageCopy(fullPath, source, stagingFolder(), nothingAt(fullPath), StagedFiles::Write::Later);
         } catch (const std::system_error& e) {
             AtomicWriteResult r;
             r.error = e.code().value();
@@ -117,6 +117,10 @@ FileCopy RunContext::fileCopier() {
 }
 
 void RunContext::settle() { staged_.settle(); }
+
+bool RunContext::nothingAt(const std::string& fullPath) {
+    return !staged_.staged(fullPath) && onDisk(fullPath) == OnDisk::Nothing;
+}
 
 bool RunContext::exists(const std::string& rel) const {
     return staged_.staged(path(rel)) || fileExists(path(rel));

@@ -175,6 +175,10 @@ private:
     // Has the commit keep the chosen file `rel` (at `full`) when it changed after the choice.
     void keepIfChangedBeforeRename(const std::string& rel, const std::string& full);
 
+    // Whether nothing stands at a full path inside the output folder, by the folder's listing: the
+    // writer then need not look for a folder in the file's place.
+    bool nothingAt(const std::string& fullPath);
+
     std::string staging_;
     StagedFiles staged_;
     // Per folder, its names and their types (std::nullopt: a folder that could not be listed,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <string_view>
 
 #include "model/MyField.h"
 #include "model/ModelText.h"
@@ -19,7 +20,18 @@ bool holdsPlaceholder(const std::string& s) {
     return at != std::string::npos && s.find("%%>", at + 3) != std::string::npos;
 }
 
-bool isWhole(const std::string& s) { return std::regex_match(s, std::regex(R"([+-]?[0-9]+)")); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Only ASCII digits, between `min` and `max` of them.
+bool allDigits(std::string_view s, size_t min, size_t max) {
+    return s.size() >= min && s.size() <= max && std::all_of(s.begin(), s.end(), isDigit);
+}
+
+// A sign or none, then one ASCII digit or more.
+bool isWhole(std::string_view s) {
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    return allDigits(s, 1, std::string_view::npos);
+}
 
 struct Moment {
     int year = 0, month = 0, day = 0;
@@ -120,7 +132,7 @@ bool columnTakesDefault(const MyField& f) {
             return std::regex_match(d, m, time) && std::stoi(m[1]) <= 838;
         }
         case dtYear: {
-            if (!std::regex_match(d, std::regex(R"([0-9]{1,4})"))) return false;
+            if (!allDigits(d, 1, 4)) return false;
             const int y = std::stoi(d);
             return y == 0 || (y >= 1901 && y <= 2155);
         }

@@ -1,11 +1,10 @@
 #include "generators/endpoints/Endpoints.h"
 
-#include <regex>
-
 #include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/kinds/FormatExpression.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
 #include "generators/kinds/datetime/DateTimeKinds.h"
 #include "model/Generals.h"
@@ -31,13 +30,9 @@ enum class ShownAs { Other, Number, DecimalComma, Digits };
 ShownAs shownAs(const std::string& expression) {
     // Every format read below calls a function; a field without a format has no expression.
     if (expression.find('(') == std::string::npos) return ShownAs::Other;
-    static const std::regex number(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*\))", std::regex::icase);
-    static const std::regex localeNumber(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*,\s*'(de|fr|es|it|nl|pt|da|sv|nb|fi|pl|cs|ru|tr|id)_[A-Za-z]+'\s*\))",
-                                         std::regex::icase);
-    static const std::regex digits(R"(^\s*CONCAT_WS\s*\(\s*'-'\s*,\s*SUBSTRING\s*\(\s*%%FIELD%%)", std::regex::icase);
-    if (std::regex_search(expression, localeNumber)) return ShownAs::DecimalComma;
-    if (std::regex_search(expression, number)) return ShownAs::Number;
-    if (std::regex_search(expression, digits)) return ShownAs::Digits;
+    if (formatShowsDecimalComma(expression)) return ShownAs::DecimalComma;
+    if (formatShowsNumber(expression)) return ShownAs::Number;
+    if (formatShowsDigitGroups(expression)) return ShownAs::Digits;
     return ShownAs::Other;
 }
 

@@ -1,12 +1,12 @@
 #include "generators/kinds/checkbox/CheckBoxKind.h"
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/Escape.h"
 #include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
+#include "generators/kinds/FormatExpression.h"
 #include "generators/kinds/datetime/DateTimeKinds.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
@@ -147,8 +147,7 @@ bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
 bool showsYesOrNo(const MyField& f, const DataFormats& formats) {
     const std::string expression = formats.dataFormatExpression(f.dataFormat);
     if (expression.find('(') == std::string::npos) return false;
-    static const std::regex yesNo(R"(^\s*IF\s*\(\s*%%FIELD%%\s*,\s*'Yes'\s*,\s*'No'\s*\)\s*$)", std::regex::icase);
-    return std::regex_search(expression, yesNo);
+    return formatShowsYesOrNo(expression);
 }
 
 bool importsAsCheckBox(const MyField& f, const DataFormats& formats) {

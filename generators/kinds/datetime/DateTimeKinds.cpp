@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
 #include "generators/kinds/DvControls.h"
+#include "generators/kinds/FormatExpression.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -373,12 +373,10 @@ std::optional<std::pair<std::string, std::string>> phpReadingOf(const std::strin
 }  // namespace
 
 std::optional<std::string> formattedDateImportReading(const std::string& expression, const std::string& value) {
-    static const std::regex timeFormat(R"(^\s*TIME_FORMAT\s*\(\s*%%FIELD%%)", std::regex::icase);
-    static const std::regex dateFormat(R"(^\s*DATE_FORMAT\s*\(\s*%%FIELD%%\s*,\s*'([^']*)'\s*\)\s*$)", std::regex::icase);
-    if (std::regex_search(expression, timeFormat)) return timeOfDayImportReading(value);
-    std::smatch m;
-    if (!std::regex_search(expression, m, dateFormat)) return std::nullopt;
-    const std::optional<std::pair<std::string, std::string>> php = phpReadingOf(m[1].str());
+    if (formatShowsTimeOfDay(expression)) return timeOfDayImportReading(value);
+    std::string pattern;
+    if (!formatDatePattern(expression, pattern)) return std::nullopt;
+    const std::optional<std::pair<std::string, std::string>> php = phpReadingOf(pattern);
     // a pattern that PHP cannot read back: any date and time that PHP reads
     if (!php) return "CSVImportUI::dateTime(" + value + ", 'Y-m-d H:i:s')";
     return "DateTimeValue::importedAs(" + value + ", " + phpSingleQuoted(php->first) + ", " + phpSingleQuoted(php->second) + ")";
