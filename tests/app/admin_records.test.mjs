@@ -200,6 +200,41 @@ test('the record list filters by member, group and table, and sorts', async () =
   }
 });
 
+test('the record list shows, for every filter and order, the rows and order of its whole selection, page by page', async () => {
+  // rows of many times, owners and groups, with equal times among them: those keep the order of
+  // their record numbers, the order in which the index of a time holds them
+  const members = ['', 'jo.smith', 'carl', null, 'Ärger', 'carla'];
+  const groups = ['Sales', 'Support', null];
+  const tables = ['orders', 'products', 'customers'];
+  for (let i = 0; i < 27; i++)
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
+       VALUES ('${tables[i % 3]}', 'k${i}', ${members[i % 6] === null ? 'NULL' : `'${members[i % 6]}'`},
+       ${groups[i % 4 % 3] === null ? 'NULL' : gid[groups[i % 4 % 3]]}, ${1800000000 + Math.floor(i / 4) * 10}, ${1800000000 + (i % 5) * 7})`);
+  q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
+     VALUES ('gone_table', 'k1', 'carl', ${gid.Support}, 1800000010, 1800000007)`);
+  const listedTables = ['customers', 'orders', 'products'];
+  try {
+    const selections = [];
+    for (const [member, memberWhere] of [['', '1'], ['{none}', 'NOT LENGTH(memberID)'], ['carl', "memberID LIKE 'carl%'"], ['ä', "memberID LIKE 'ä%'"]])
+      for (const group of [0, gid.Support])
+        for (const table of ['', 'orders'])
+          for (const [sort, dir] of [['dateAdded', 'DESC'], ['dateAdded', ''], ['dateUpdated', 'DESC'], ['dateUpdated', '']])
+            selections.push({ member, group, table, sort, dir,
+              where: [`tableName IN ('${listedTables.join("', '")}')`, memberWhere, group ? `groupID=${group}` : '1', table ? `tableName='${table}'` : '1'].join(' AND ') });
+    for (const { member, group, table, sort, dir, where } of selections) {
+      const whole = q(`SELECT recID FROM membership_userrecords WHERE ${where} ORDER BY ${sort} ${dir}, recID ${dir}`).map((r) => r[0]);
+      const query = `groupID=${group}&memberID=${encodeURIComponent(member)}&tableName=${table}&sort=${sort}&sortDir=${dir}`;
+      for (let page = 1; page <= Math.max(1, Math.ceil(whole.length / 10)); page++) {
+        const r = await admin(`pageViewRecords.php?${query}&page=${page}`);
+        assert.equal(r.status, 200, query);
+        assert.deepEqual(recordIds(r.text), whole.slice((page - 1) * 10, page * 10), `${query}&page=${page}`);
+      }
+    }
+  } finally {
+    q("DELETE FROM membership_userrecords WHERE pkValue LIKE 'k%'");
+  }
+});
+
 test('the record list shows stored member and group names as text, entities and all', async () => {
   // an ownership row whose member and group names look like markup and an entity
   const hostile = `<b>x</b> & "q" 'a' &amp;`;

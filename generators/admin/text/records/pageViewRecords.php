@@ -17,14 +17,15 @@
 		$sort = 'dateAdded';
 		$sortDir = 'DESC';
 	}
-	$sortClause = "ORDER BY {$sort} {$sortDir}";
+	// rows of the same time keep the order of their index: that of their record number
+	$sortClause = "ORDER BY r.{$sort} {$sortDir}, r.recID {$sortDir}";
 
 	// the records of the application's own tables: a table deleted from the application keeps its
 	// rows in the database, but they are listed to nobody
 	$applicationTables = application_tables_sql('r.tableName');
 	$filters = [];
 	if($memberID->raw === '{none}')
-		$filters[] = 'NOT LENGTH(r.memberID)';
+		$filters[] = "r.memberID='' AND NOT LENGTH(r.memberID)";
 	elseif($memberID->raw !== '')
 		$filters[] = "r.memberID LIKE '" . makeSafeLike($memberID->raw, true) . "%' ESCAPE '!'";
 	// a group's records: those of a group that is there
@@ -94,11 +95,16 @@ HTML;
 		));
 	};
 
+	/*
+	 The page's record numbers first, from the index of the filter and the order alone (by table or
+	 member and time), then the columns of those rows only.
+	*/
 	$eo = [];
 	$res = sql(
 		"SELECT r.recID, r.memberID, g.name, r.tableName, r.dateAdded, r.dateUpdated, r.pkValue " .
-		"FROM membership_userrecords r LEFT JOIN membership_groups g ON r.groupID=g.groupID " .
-		"{$whereStr} {$sortClause} LIMIT {$start}, {$perPage}",
+		"FROM (SELECT r.recID FROM membership_userrecords r {$whereStr} {$sortClause} LIMIT {$start}, {$perPage}) p " .
+		"JOIN membership_userrecords r ON r.recID=p.recID LEFT JOIN membership_groups g ON r.groupID=g.groupID " .
+		$sortClause,
 		$eo
 	);
 

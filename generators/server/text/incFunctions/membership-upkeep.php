@@ -50,6 +50,11 @@
 		addIndex($tn, ['tableName', 'groupID', 'pkValue']);
 		addIndex($tn, 'dateAdded');
 		addIndex($tn, 'dateUpdated');
+		// a page of the admin's record list of one table or member, newest or latest changed first
+		addIndex($tn, ['tableName', 'dateAdded']);
+		addIndex($tn, ['tableName', 'dateUpdated']);
+		addIndex($tn, ['memberID', 'dateAdded']);
+		addIndex($tn, ['memberID', 'dateUpdated']);
 		updateField($tn, 'memberID', 'VARCHAR(100)');
 	}
 	########################################################################
