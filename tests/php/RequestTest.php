@@ -401,6 +401,19 @@ final class RequestTest extends LibTestCase {
 		}
 	}
 
+	public function testScriptTextsAreReadAsTheApplicationHoldsThem() {
+		Request::clearInputErrors();
+		$_REQUEST = ['s' => 'Žluť kůň', 'list' => ['a'], 'bytes' => "\xC5\x28", 'empty' => ''];
+		$this->assertSame('Žluť kůň', Request::scriptText('s'));
+		$this->assertSame('', Request::scriptText('empty'));
+		$this->assertSame('', Request::scriptText('missing'));
+		$this->assertFalse(Request::scriptText('missing', false));
+		$this->assertSame('x', Request::scriptText('list', 'x'), 'a list reads as the default');
+		$this->assertNull(Request::scriptText('bytes'), 'bytes that are no UTF-8 text are no text');
+		$this->assertSame('Łódź', Request::fromScript('Łódź', 'ids'));
+		$this->assertSame([], Request::inputErrors());
+	}
+
 	public function testRefusedValuesAreReportedByField() {
 		Request::clearInputErrors();
 		$_REQUEST = ['dYear' => '2024', 'dMonth' => '02', 'dDay' => '30', 'eYear' => '', 'eMonth' => '', 'eDay' => '',

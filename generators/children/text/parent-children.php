@@ -27,7 +27,8 @@
 	if(!is_array($pcConfig) || !count($pcConfig)) die('<!-- No tables accessible to current user -->');
 
 	$ParentTable = $pcText('ParentTable');
-	$SelectedID = strip_tags($pcText('SelectedID'));
+	// the parent's key as its table holds it: the panels' scripts send it in UTF-8
+	$SelectedID = strip_tags((string) Request::scriptText('SelectedID'));
 
 	$ChildTable = $pcText('ChildTable');
 	if(!isset($pcConfig[$ChildTable])) $ChildTable = array_keys($pcConfig)[0];
@@ -153,7 +154,7 @@
 
 		case 'get-count':
 			$ids = [];
-			foreach(Request::array('IDs') as $id) if(!is_array($id)) $ids[] = (string) $id;
+			foreach(Request::array('IDs') as $id) if(!is_array($id) && ($id = Request::fromScript((string) $id)) !== null) $ids[] = $id;
 			if(!count($ids)) $ids = [$SelectedID];
 
 			$counts = [];

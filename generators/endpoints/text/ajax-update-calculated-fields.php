@@ -55,13 +55,16 @@
 
 	function get_params() {
 		$table = Request::val('table');
+		// the keys as the table holds them: the page's script sends them in UTF-8
 		$id = Request::val('id');
+		if(is_array($id)) $id = array_map(function($one) { return is_scalar($one) ? Request::fromScript((string) $one) : null; }, $id);
+		elseif(is_string($id)) $id = Request::fromScript($id);
 		if(!is_string($table) || $table === '' || !get_sql_from($table)) return [false, false];
 
 		if(is_array($id)) {
 			$ids = [];
 			foreach($id as $one_id) {
-				if(!is_string($one_id) && !is_int($one_id)) continue;
+				if(!is_string($one_id)) continue;
 				$one_id = (string) $one_id;
 				if($one_id !== '' && check_record_permission($table, $one_id)) $ids[] = $one_id;
 			}

@@ -57,11 +57,15 @@
 	$pk = getPKFieldName($t->raw);
 	if(!$pk) exit;
 
-	// the page's script sends the value and the key in UTF-8; the table holds the application's encoding
+	// the value and the key as the table holds them; a value with a character that the application's
+	// character set lacks can be no record's, and is not offered as free
+	$typed = Request::scriptText('value');
+	$key = Request::scriptText('id');
+	if($typed === null || $key === null) exit;
 	$query = 'select count(1) from ' . backtick_identifier($t->raw) .
-		' where ' . backtick_identifier($f->raw) . "='" . makeSafe(from_utf8($value->raw)) . "'";
-	if($id->raw !== '')
-		$query .= ' and ' . backtick_identifier($pk) . "!='" . makeSafe(from_utf8($id->raw)) . "'";
+		' where ' . backtick_identifier($f->raw) . "='" . makeSafe($typed) . "'";
+	if($key !== '')
+		$query .= ' and ' . backtick_identifier($pk) . "!='" . makeSafe($key) . "'";
 
 	$count = sqlValue($query);
 	if($count !== 0 && $count !== '0') exit;

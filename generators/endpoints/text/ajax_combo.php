@@ -33,16 +33,22 @@
 	$f = Request::val('f');
 	if(!is_string($t) || !is_string($f)) { $t = ''; $f = ''; }
 
-	$id_raw = Request::val('id');
-	$id_raw = is_string($id_raw) ? from_utf8($id_raw) : '';
+	// the texts the page's script sent, in the application's character set; one holding a character
+	// that the character set lacks matches no stored text
+	$unmatchable = false;
+	$script_text = function($name) use(&$unmatchable) {
+		$value = Request::scriptText($name);
+		if($value === null) $unmatchable = true;
+		return (string) $value;
+	};
+
+	$id_raw = $script_text('id');
 	$id = makeSafe($id_raw);
 
-	$text = Request::val('text');
-	$text = is_string($text) ? from_utf8($text) : '';
+	$text = $script_text('text');
 
-	$search_term = Request::val('s');
 	// the term as typed: its %, _ and \ are characters to find, not patterns
-	$search_term = is_string($search_term) ? makeSafeLike(from_utf8($search_term)) : '';
+	$search_term = makeSafeLike($script_text('s'));
 
 	$page = intval(is_string(Request::val('p')) ? Request::val('p') : 1);
 	if($page < 1) $page = 1;
@@ -89,10 +95,11 @@
 	}
 
 	foreach($lookup['filterers'] as $filterer => $parent_column) {
-		$fv = Request::val("filterer_{$filterer}");
-		if(!is_string($fv) || $fv === '' || $fv === '0') continue;
-		$conditions[] = "`q`.`lookup_key` IN (SELECT {$parent_pk} FROM `{$parent_table}` WHERE `{$parent_table}`.`{$parent_column}`='" . makeSafe(from_utf8($fv)) . "')";
+		$fv = $script_text("filterer_{$filterer}");
+		if($fv === '' || $fv === '0') continue;
+		$conditions[] = "`q`.`lookup_key` IN (SELECT {$parent_pk} FROM `{$parent_table}` WHERE `{$parent_table}`.`{$parent_column}`='" . makeSafe($fv) . "')";
 	}
+	if($unmatchable) $conditions[] = '0';
 
 	if($lookup['list_type'] != 2 && $id !== '')
 		$conditions[] = "`q`.`lookup_key`='{$id}'";

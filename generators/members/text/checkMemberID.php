@@ -1,10 +1,12 @@
 <?php
 	include_once(__DIR__ . '/lib.php');
 
-	$memberID = Request::val('memberID');
-	if(!is_string($memberID)) $memberID = '';
-	$currentUser = Request::val('currentUser', false);
-	if(is_array($currentUser)) $currentUser = false;
+	// the names the page's script sent (UTF-8), as the application holds them; one the character set
+	// cannot hold is no member's and none to take
+	$memberID = Request::scriptText('memberID');
+	$currentUser = Request::scriptText('currentUser', false);
+	if($memberID === null) $memberID = '';
+	if($currentUser === null) $currentUser = false;
 	$refusal = username_refusal($memberID, $currentUser);
 	$username = ($refusal === '' ? is_allowed_username($memberID, $currentUser) : false);
 

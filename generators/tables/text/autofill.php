@@ -11,9 +11,8 @@
 	if(!$table_perms['access']) die('// Access denied!');
 
 	$mfk = Request::val('mfk');
-	// the key comes from the page's script, which sends UTF-8
-	$id_raw = Request::val('id');
-	$id_raw = is_string($id_raw) ? from_utf8($id_raw) : '';
+	// the key the page's script sent, as the table holds it (a key the character set cannot hold is none)
+	$id_raw = (string) Request::scriptText('id');
 	$id = makeSafe($id_raw);
 	$rnd1 = intval(Request::val('rnd1')); if(!$rnd1) $rnd1 = '';
 

@@ -16,8 +16,12 @@
 
 	$results_per_page = 50;
 
-	$id = from_utf8(Request::text('id'));
-	$search_term = from_utf8(Request::text('s'));
+	// texts of the page's script; one the character set cannot hold finds no member
+	$id = Request::scriptText('id');
+	$search_term = Request::scriptText('s');
+	$unmatchable = ($id === null || $search_term === null);
+	$id = (string) $id;
+	$search_term = (string) $search_term;
 	$page = intval(Request::val('p'));
 	if($page < 1) $page = 1;
 	$skip = $results_per_page * ($page - 1);
@@ -34,6 +38,7 @@
 
 	$anonymous_group = makeSafe((string) $adminConfig['anonymousGroup'], false);
 	$where = "g.`name`!='{$anonymous_group}' and p.`allowView`>0 ";
+	if($unmatchable) $where .= 'and 0 ';
 	if($search_term !== '') {
 		$search_term = makeSafeLike($search_term, true);
 		$where .= "and (u.memberID like '%{$search_term}%' ESCAPE '!' or g.name like '%{$search_term}%' ESCAPE '!')";

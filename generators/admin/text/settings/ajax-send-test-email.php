@@ -30,8 +30,9 @@
 	// the page's script posts UTF-8: each value as the application's settings hold it, so that the
 	// test sends the name and signs in with the password as the saved settings will
 	$text = function($name) {
-		$value = Request::val($name, '');
-		return is_scalar($value) ? (string) from_utf8((string) $value) : '';
+		$value = Request::scriptText($name);
+		if($value === null) testMailAnswer(400, 'error', implode(' ', Request::inputErrors()));
+		return is_scalar($value) ? (string) $value : '';
 	};
 
 	$senderEmail = $text('senderEmail');

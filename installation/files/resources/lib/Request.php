@@ -97,6 +97,27 @@ class Request {
 		return is_scalar($value) ? (string) $value : (string) $default;
 	}
 
+	/**
+	 * A text that a script sent (fetch, XHR, FormData, URLSearchParams and JSON send UTF-8 whatever
+	 * the page's character set) as the application stores and compares it: in its character set.
+	 * $default when the request lacks it or sends a list. Null when the text holds a character that
+	 * the character set lacks (refused by name: inputErrors() has the message under $name) or bytes
+	 * that are no UTF-8 text; such a text matches nothing that is stored.
+	 */
+	public static function scriptText($name, $default = '') {
+		$value = self::val($name, null);
+		if($value === null || is_array($value)) return $default;
+		return self::fromScript((string) $value, $name);
+	}
+
+	/** A text a script sent (UTF-8), found elsewhere than in a request value of its own (a JSON body, a list), as scriptText() reads it; $name names it in the refusal. */
+	public static function fromScript($text, $name = '') {
+		$own = Charset::fromEncoding((string) $text, 'UTF-8', $lacked);
+		if($own !== false) return $own;
+		if($lacked !== null && $name !== '') self::$inputErrors[(string) $name] = self::label($name) . ': ' . self::lackedCharacter($lacked);
+		return null;
+	}
+
 	/** True when the request carries $name, whatever its value (also an empty one). */
 	public static function has($name) {
 		return array_key_exists($name, $_REQUEST) || array_key_exists($name, $_GET) || array_key_exists($name, $_POST);
