@@ -89,20 +89,26 @@ test('the export of a table imports back into the emptied table as every column 
       assert.equal(after[n]?.[i], record[i], `record ${n + 1}, ${column}`);
 });
 
+// Stores `edges` as the only records of kinds and exports them: the records as stored, the answer
+// and the file's header and lines
+async function storedAndExported(edges, sessionSql = '') {
+  rows(`SET time_zone = '+00:00'; ${sessionSql} DELETE FROM kinds; INSERT INTO kinds (${columns.join(', ')}) VALUES ${
+    edges.map((r) => `(${columns.map((c) => r[c]).join(', ')})`).join(', ')}`);
+  const before = snapshot();
+  assert.equal(before.length, edges.length);
+  const exported = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
+  assert.equal(exported.status, 200);
+  const [header, ...lines] = parseCsv(exported.text.replace(/^\uFEFF/, ''));
+  return { before, exported, header, lines };
+}
+
 test('a zero TIMESTAMP and a lookup whose caption begins with a blank import back as stored', async () => {
   rows("INSERT INTO colors (id, name) VALUES (3, ' Leading blank')");
   const edges = [
     { ...records[0], id: 10, t_unique: "'ten'", t_stamp: "'0000-00-00 00:00:00'", t_color: '3' },
     { ...records[1], id: 11, t_unique: "'eleven'", t_stamp: "'2024-06-01 12:00:00'", t_color: '1' },
   ];
-  rows(`SET time_zone = '+00:00'; SET sql_mode = ''; DELETE FROM kinds; INSERT INTO kinds (${columns.join(', ')}) VALUES ${
-    edges.map((r) => `(${columns.map((c) => r[c]).join(', ')})`).join(', ')}`);
-  const before = snapshot();
-  assert.equal(before.length, edges.length);
-
-  const exported = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
-  assert.equal(exported.status, 200);
-  const [header, ...lines] = parseCsv(exported.text.replace(/^\uFEFF/, ''));
+  const { before, exported, header, lines } = await storedAndExported(edges, "SET sql_mode = '';");
   assert.equal(lines[0][header.indexOf('t_stamp')], '0000-00-00 00:00:00', 'the zero moment is written as held');
   assert.equal(lines[0][header.indexOf('t_color')], ' Leading blank');
 
@@ -125,14 +131,7 @@ test('a lookup whose parent is gone, whose caption is empty or shared by another
   const colors = { 30: '999', 31: '20', 32: '21', 33: '22', 34: '23', 35: '24', 36: '25', 37: '26', 38: 'NULL' };
   // one line of the file per record, to forge lines from below
   const edges = Object.entries(colors).map(([id, color]) => ({ ...records[1], id, t_unique: `'u${id}'`, t_mediumtext: "'one line'", t_color: color }));
-  rows(`SET time_zone = '+00:00'; DELETE FROM kinds; INSERT INTO kinds (${columns.join(', ')}) VALUES ${
-    edges.map((r) => `(${columns.map((c) => r[c]).join(', ')})`).join(', ')}`);
-  const before = snapshot();
-  assert.equal(before.length, edges.length);
-
-  const exported = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
-  assert.equal(exported.status, 200);
-  const [header, ...lines] = parseCsv(exported.text.replace(/^\uFEFF/, ''));
+  const { before, exported, header, lines } = await storedAndExported(edges);
   assert.ok(header.includes('t_color') && !header.some((h) => /^key /.test(h)), `the keys read beside the captions are no columns of the file: ${header}`);
   const cells = Object.fromEntries(lines.map((l) => [l[header.indexOf('id')], l[header.indexOf('t_color')]]));
   for (const id of [30, 31, 32, 33, 34]) assert.match(cells[id], mark(colors[id]), `record ${id}`);
