@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { requireEnvironment, sql } from './support/app.mjs';
+import { launchBrowser, requireEnvironment, signedInPage, sql } from './support/app.mjs';
 import { send } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -41,7 +41,9 @@ before(async () => {
   // the texts are held as Windows-1250 bytes
   assert.deepEqual(rows('SELECT HEX(code), HEX(name) FROM places WHERE code <> \'PLA\''), [[sqlHex(key), sqlHex(caption)]]);
 });
+let browser;
 after(async () => {
+  await browser?.close();
   await app?.close();
 });
 
@@ -121,4 +123,21 @@ test('ajax-update-calculated-fields.php: a record with a text key beyond ASCII i
   const list = json(await send(app.http, 'POST', '/ajax-update-calculated-fields.php', [['table', 'places'], ['id[]', key], ['id[]', 'PLA'], ['csrf_token', token]]));
   assert.equal(list.error, '', JSON.stringify(list));
   assert.deepEqual(rows('SELECT code = \'PLA\', HEX(shout) FROM places ORDER BY 1'), [['0', sqlHex(caption.toUpperCase())], ['1', sqlHex('PLAIN PLACE')]]);
+});
+
+test('the detail view of a parent with a text key beyond ASCII lists its children and builds the administrator\'s menu, with no script error', async () => {
+  browser = await launchBrowser();
+  const { page, errors } = await signedInPage(browser, app.http);
+  const operations = [];
+  page.on('request', (r) => { if (r.url().endsWith('/parent-children.php')) operations.push(new URLSearchParams(r.postData() ?? '').get('Operation')); });
+  const noteShown = (n) => document.body.textContent.includes(n);
+  // the key in the address as the application writes it: its Windows-1250 bytes
+  const urlKey = sqlHex(key).replace(/../g, '%$&');
+  // the administrator's menu of the record is built from its key and owner
+  const adminTools = page.waitForResponse((r) => r.url().includes('get_admin_tools_js'));
+  await page.goto(`${app.server.url}/places_view.php?SelectedID=${urlKey}`);
+  await page.waitForFunction(noteShown, note);
+  assert.equal((await adminTools).status(), 200);
+  assert.ok(operations.includes('show-children') && operations.includes('get-records'), operations.join());
+  assert.deepEqual(errors, []);
 });

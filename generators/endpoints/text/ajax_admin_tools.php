@@ -109,8 +109,9 @@ HTML;
 			}
 
 			$flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
-			$table = json_encode((string) $this->get_table(), $flags);
-			$id = json_encode(isset($this->request['id']) && is_string($this->request['id']) ? $this->request['id'] : null, $flags);
+			// the key and the owner's names in the application's encoding, written as UTF-8 JSON
+			$table = json_utf8((string) $this->get_table(), $flags);
+			$id = json_utf8(isset($this->request['id']) && is_string($this->request['id']) ? $this->request['id'] : null, $flags);
 			header('Content-type: application/javascript');
 
 			ob_start();
@@ -197,7 +198,7 @@ HTML;
 					'group' => (string) $row['group'],
 				];
 			}
-			$json = json_encode((object) $info, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
+			$json = ($info ? json_utf8($info, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT) : '{}');
 			return $json === false ? false : $json;
 		}
 
