@@ -102,6 +102,18 @@ async function storedAndExported(edges, sessionSql = '') {
   return { before, exported, header, lines };
 }
 
+// Empties kinds and imports the exported file into it: every line imports and the records are
+// stored as `before`. Returns the file's mapping of columns to fields.
+async function importsBack(exported, header, before) {
+  rows('DELETE FROM kinds');
+  const mapping = Object.fromEntries(header.map((name, i) => [i, name]));
+  const { job, answer } = await importCsvOverHttp(app.http, 'kinds', Buffer.from(exported.text, 'utf8'), mapping);
+  assert.deepEqual(await importFailures(app.http, job), []);
+  assert.equal(answer.counts.imported, before.length, JSON.stringify(answer.counts));
+  assert.deepEqual(snapshot(), before);
+  return mapping;
+}
+
 test('a zero TIMESTAMP and a lookup whose caption begins with a blank import back as stored', async () => {
   rows("INSERT INTO colors (id, name) VALUES (3, ' Leading blank')");
   const edges = [
@@ -112,12 +124,7 @@ test('a zero TIMESTAMP and a lookup whose caption begins with a blank import bac
   assert.equal(lines[0][header.indexOf('t_stamp')], '0000-00-00 00:00:00', 'the zero moment is written as held');
   assert.equal(lines[0][header.indexOf('t_color')], ' Leading blank');
 
-  rows('DELETE FROM kinds');
-  const mapping = Object.fromEntries(header.map((name, i) => [i, name]));
-  const { job, answer } = await importCsvOverHttp(app.http, 'kinds', Buffer.from(exported.text, 'utf8'), mapping);
-  assert.deepEqual(await importFailures(app.http, job), []);
-  assert.equal(answer.counts.imported, edges.length, JSON.stringify(answer.counts));
-  assert.deepEqual(snapshot(), before);
+  await importsBack(exported, header, before);
 });
 
 // A mark as the export writes it: the key, and the start of its signature
@@ -140,12 +147,7 @@ test('a lookup whose parent is gone, whose caption is empty or shared by another
   assert.equal(cells[37], 'Grün');
   assert.equal(cells[38], '');
 
-  rows('DELETE FROM kinds');
-  const mapping = Object.fromEntries(header.map((name, i) => [i, name]));
-  const { job, answer } = await importCsvOverHttp(app.http, 'kinds', Buffer.from(exported.text, 'utf8'), mapping);
-  assert.deepEqual(await importFailures(app.http, job), []);
-  assert.equal(answer.counts.imported, edges.length, JSON.stringify(answer.counts));
-  assert.deepEqual(snapshot(), before);
+  const mapping = await importsBack(exported, header, before);
 
   // marks that the export did not write, each refused with its line; the good line imports
   const text = exported.text.replace(/^\uFEFF/, '').split('\n');
