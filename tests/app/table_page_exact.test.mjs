@@ -149,21 +149,22 @@ test('a member who sees her own records, or her group\'s, gets the page of the w
   const groups = Object.fromEntries(app.rows("SELECT `name`, `groupID` FROM `membership_groups` WHERE `name` IN ('Own records', 'Team records')"));
   const own = groups['Own records'], team = groups['Team records'];
   app.rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${own}, 'orders', 1, 1, 1, 1), (${team}, 'orders', 1, 2, 2, 2)`);
-  for (const [name, group] of [['ann', own], ['eve', own], ['cat', team]]) addMember(app, name, group);
+  for (const [name, group] of [['ann', own], ['eve', own], ['fay', own], ['cat', team]]) addMember(app, name, group);
   // customers whose name or city gives no sort value, cities that repeat across customers
   app.rows("INSERT INTO `customers` (`id`, `company`, `city`, `country`) VALUES (5, 'Echo', '', 'Land'), (6, 'Foxtrot', NULL, 'Land'), (7, 'Golf', 'Aston', 'Land'), (8, '', 'Zeta', 'Land'), (9, 'Hotel', 'Town', 'Land')");
   // enough records for a page to be read by walking the parents; some without a shipper, some whose
   // customer or shipper is gone; owned by ann, eve (all hers of one customer, late in its name's
-  // order), cat, and a member of cat's group who is gone; some with no owner
+  // order), fay (all hers of one shipper, last in its name's order), cat, and a member of cat's group
+  // who is gone; some with no owner
   app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `ship_address`) SELECT `seq`, IF(`seq` % 97 = 0, 98, IF(`seq` % 89 = 0, 99, 1 + `seq` % 9)), '2024-01-01', IF(`seq` % 7, 1 + `seq` % 4, NULL), CONCAT('Road ', `seq` % 10) FROM `seq_3001_to_4500`");
-  const owner = "CASE WHEN `seq` % 45 = 6 THEN 'eve' WHEN `seq` % 5 = 0 THEN 'ann' WHEN `seq` % 5 IN (1, 2) THEN 'cat' WHEN `seq` % 5 = 3 THEN 'dan' END";
-  app.rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`dateAdded\`, \`dateUpdated\`, \`groupID\`) SELECT 'orders', \`seq\`, ${owner}, 0, 0, IF(${owner} IN ('ann', 'eve'), ${own}, ${team}) FROM \`seq_3001_to_4500\` WHERE \`seq\` % 5 <> 4 OR \`seq\` % 45 = 6`);
+  const owner = "CASE WHEN `seq` % 45 = 6 THEN 'eve' WHEN `seq` % 8 = 1 AND `seq` % 7 <> 0 THEN 'fay' WHEN `seq` % 5 = 0 THEN 'ann' WHEN `seq` % 5 IN (1, 2) THEN 'cat' WHEN `seq` % 5 = 3 THEN 'dan' END";
+  app.rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`dateAdded\`, \`dateUpdated\`, \`groupID\`) SELECT 'orders', \`seq\`, ${owner}, 0, 0, IF(${owner} IN ('ann', 'eve', 'fay'), ${own}, ${team}) FROM \`seq_3001_to_4500\` WHERE ${owner} IS NOT NULL`);
   // ownership rows of records that are gone
   app.rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`dateAdded\`, \`dateUpdated\`, \`groupID\`) VALUES ('orders', '9001', 'ann', 0, 0, ${own}), ('orders', '9002', 'cat', 0, 0, ${team}), ('orders', '9003', 'eve', 0, 0, ${own})`);
   app.rows('ANALYZE TABLE `orders`, `membership_userrecords`');
   const from = 'FROM `orders` LEFT JOIN `customers` AS c ON c.`id` = `orders`.`customer` LEFT JOIN `shippers` AS s ON s.`id` = `orders`.`ship_via`'
     + " JOIN `membership_userrecords` AS r ON r.`tableName` = 'orders' AND r.`pkValue` = CONCAT(`orders`.`id`)";
-  const whose = { ann: "r.`memberID` = 'ann'", eve: "r.`memberID` = 'eve'", cat: `r.\`groupID\` = ${team}` };
+  const whose = { ann: "r.`memberID` = 'ann'", eve: "r.`memberID` = 'eve'", fay: "r.`memberID` = 'fay'", cat: `r.\`groupID\` = ${team}` };
   const expected = (member, order, direction, first, size, where = '') => app.rows(
     `SELECT \`orders\`.\`id\` ${from} WHERE ${whose[member]} ${where} ORDER BY ${order} ${direction}, \`orders\`.\`id\` ${direction} LIMIT ${first - 1}, ${size}`).map(([id]) => Number(id));
   const counted = (member, where = '') => Number(app.rows(`SELECT COUNT(*) ${from} WHERE ${whose[member]} ${where}`)[0][0]);
@@ -178,7 +179,9 @@ test('a member who sees her own records, or her group\'s, gets the page of the w
       ['ship via ascending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'asc' }, 's.`company`', 'asc'],
       ['ship via descending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'desc' }, 's.`company`', 'desc'],
     ];
-    for (const member of ['ann', 'eve', 'cat']) {
+    const [[fayShippers]] = app.rows("SELECT COUNT(DISTINCT IFNULL(`ship_via`, 0)) FROM `orders` JOIN `membership_userrecords` AS r ON r.`tableName` = 'orders' AND r.`pkValue` = CONCAT(`orders`.`id`) WHERE r.`memberID` = 'fay'");
+    assert.equal(Number(fayShippers), 1, 'all of fay\'s records go by one shipper');
+    for (const member of ['ann', 'eve', 'fay', 'cat']) {
       const client = await signIn(app.server.url, member, `pw-${member}`);
       for (const [name, sort, order, direction] of cases) {
         for (const [start, size] of [[1, 1], [2, 1], [1, 5], [3, 4], [6, 7], [15, 10], [40, 30], [280, 10]]) {
