@@ -314,6 +314,9 @@ describe('status and deletion', () => {
     const orderID = q(`SELECT MAX(id) FROM orders`)[0][0];
     q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
        VALUES ('orders', '${orderID}', 'rosa', 1, 1, ${groupID('Staff')})`);
+    // an ownership row that holds the name in capitals is his too
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
+       VALUES ('orders', 'rosa-upper', 'ROSA', 1, 1, ${groupID('Staff')})`);
     await ensureSavedFiltersTable();
     for (const who of ['rosa', 'rosalind'])
       q(`INSERT INTO dravona_saved_filters (username, title, link, created_at) VALUES ('${who}', 'Mine', 'orders_view.php?SearchString=${who}', NOW())`);
@@ -335,8 +338,9 @@ describe('status and deletion', () => {
     assert.ok(memberRow('rosalind'), 'only the named member goes');
     assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='rosa'`)[0][0], '0');
     assert.equal(q(`SELECT COUNT(*) FROM membership_usersessions WHERE memberID='rosa'`)[0][0], '0');
-    assert.deepEqual(q(`SELECT memberID, groupID FROM membership_userrecords WHERE tableName='orders' AND pkValue='${orderID}'`),
-      [['', groupID('Staff')]]);
+    assert.deepEqual(q(`SELECT memberID, groupID FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('${orderID}', 'rosa-upper')`),
+      [['', groupID('Staff')], ['', groupID('Staff')]]);
+    q(`DELETE FROM membership_userrecords WHERE pkValue='rosa-upper'`);
     assert.equal(q(`SELECT name FROM orders WHERE id=${orderID}`)[0][0], 'rosa order');
     assert.deepEqual(q(`SELECT username FROM dravona_saved_filters WHERE username LIKE 'rosa%'`), [['rosalind']]);
 
@@ -407,7 +411,8 @@ describe('member editor', () => {
     addMember('tom', { group: 'Staff', approved: 0, email: 'tom@example.com' });
     addMember('tomas', { group: 'Staff' });
     q(`INSERT INTO membership_userpermissions (memberID, tableName, allowView) VALUES ('tom', 'orders', 3)`);
-    for (const [who, id] of [['tom', 'a'], ['tom', 'b'], ['tomas', 'c']])
+    // (an ownership row may hold the name in capitals)
+    for (const [who, id] of [['tom', 'a'], ['TOM', 'b'], ['tomas', 'c']])
       q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES ('orders', '${id}', '${who}', 1, 1, ${groupID('Staff')})`);
     // tom's saved filter, and one that a former member of the new name left behind
     await ensureSavedFiltersTable();

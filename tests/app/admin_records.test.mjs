@@ -221,17 +221,38 @@ test('the record list shows, for every filter and order, the rows and order of i
           for (const [sort, dir] of [['dateAdded', 'DESC'], ['dateAdded', ''], ['dateUpdated', 'DESC'], ['dateUpdated', '']])
             selections.push({ member, group, table, sort, dir,
               where: [`tableName IN ('${listedTables.join("', '")}')`, memberWhere, group ? `groupID=${group}` : '1', table ? `tableName='${table}'` : '1'].join(' AND ') });
-    for (const { member, group, table, sort, dir, where } of selections) {
-      const whole = q(`SELECT recID FROM membership_userrecords WHERE ${where} ORDER BY ${sort} ${dir}, recID ${dir}`).map((r) => r[0]);
-      const query = `groupID=${group}&memberID=${encodeURIComponent(member)}&tableName=${table}&sort=${sort}&sortDir=${dir}`;
-      for (let page = 1; page <= Math.max(1, Math.ceil(whole.length / 10)); page++) {
-        const r = await admin(`pageViewRecords.php?${query}&page=${page}`);
-        assert.equal(r.status, 200, query);
-        assert.deepEqual(recordIds(r.text), whole.slice((page - 1) * 10, page * 10), `${query}&page=${page}`);
+    const pagesMatch = async (state, order = () => true) => {
+      for (const { member, group, table, sort, dir, where } of selections.filter(order)) {
+        const whole = q(`SELECT recID FROM membership_userrecords WHERE ${where} ORDER BY ${sort} ${dir}, recID ${dir}`).map((r) => r[0]);
+        const query = `groupID=${group}&memberID=${encodeURIComponent(member)}&tableName=${table}&sort=${sort}&sortDir=${dir}`;
+        for (let page = 1; page <= Math.max(1, Math.ceil(whole.length / 10)); page++) {
+          const r = await admin(`pageViewRecords.php?${query}&page=${page}`);
+          assert.equal(r.status, 200, `${state}: ${query}`);
+          assert.deepEqual(recordIds(r.text), whole.slice((page - 1) * 10, page * 10), `${state}: ${query}&page=${page}`);
+          if (whole.length) assert.match(r.text, new RegExp(`of ${whole.length}(?!\\d)`), `${state}: ${query}`);
+        }
       }
+    };
+    // beside a row of a table that is not the application's, and without it (in one order of each
+    // kind then: the rows of the list are the same)
+    await pagesMatch('with a row of another table');
+    q("DELETE FROM membership_userrecords WHERE tableName='gone_table'");
+    await pagesMatch('with the application\'s rows alone', (s) => s.sort === 'dateAdded' && s.dir === 'DESC');
+    // a database restored from an old backup: the ownership rows have none of the indexes of time
+    // until the next set-up adds them again; the list is the same, only slower
+    const timeIndexes = q(`SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()
+      AND TABLE_NAME='membership_userrecords' AND COLUMN_NAME IN ('dateAdded', 'dateUpdated')`).map((r) => r[0]);
+    assert.ok(timeIndexes.length >= 2, timeIndexes.join());
+    q(`ALTER TABLE membership_userrecords ${timeIndexes.map((name) => `DROP INDEX \`${name}\``).join(', ')}`);
+    try {
+      await pagesMatch('without the indexes of time', (s) => s.sort === 'dateUpdated' && s.dir === '');
+    } finally {
+      // (each index is named after its columns)
+      q('ALTER TABLE membership_userrecords ' + timeIndexes.map((name) =>
+        `ADD INDEX \`${name}\` (${name.split('_').map((c) => `\`${c}\``).join(', ')})`).join(', '));
     }
   } finally {
-    q("DELETE FROM membership_userrecords WHERE pkValue LIKE 'k%'");
+    q("DELETE FROM membership_userrecords WHERE pkValue LIKE 'k%' OR tableName='gone_table'");
   }
 });
 

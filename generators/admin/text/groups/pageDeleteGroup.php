@@ -12,7 +12,8 @@
 		include(__DIR__ . '/incFooter.php');
 	}
 
-	if(sqlValue("select count(1) from membership_userrecords where groupID='{$groupID}'")) {
+	// (whether it owns any: the first of its rows is enough)
+	if(sqlValue("SELECT EXISTS(SELECT 1 FROM membership_userrecords WHERE groupID='{$groupID}')")) {
 		errorMsg($Translation['can not delete group transfer records']);
 		include(__DIR__ . '/incFooter.php');
 	}

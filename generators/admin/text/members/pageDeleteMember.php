@@ -21,7 +21,8 @@
 	sql("DELETE FROM `membership_usersessions` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
 	// (the table of saved filters exists once somebody used them)
 	sql("DELETE FROM `dravona_saved_filters` WHERE LCASE(`username`)='{$memberID->sql}'", $eo);
-	sql("UPDATE `membership_userrecords` SET `memberID`='' WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+	// (the ownership rows by their index of member: the collation compares names in either case)
+	sql("UPDATE `membership_userrecords` SET `memberID`='' WHERE `memberID`='{$memberID->sql}'", $eo);
 	WindowMessages::add(HtmlTemplate::render('<%%TEXT%%>', ['TEXT' => str_replace('<USERNAME>', $memberID->raw, $Translation['member deleted'])]), 'alert alert-success member-deleted');
 
 	// back to the page that linked here, when that page belongs to this application

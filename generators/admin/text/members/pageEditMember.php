@@ -201,7 +201,7 @@
 
 		// a new group goes to the member's records
 		if($oldGroupID != $groupID && !$superadmin)
-			sql("update membership_userrecords set groupID='{$groupID}' where lcase(memberID)='{$memberID}'", $eo);
+			sql("update membership_userrecords set groupID='{$groupID}' where memberID='{$memberID}'", $eo);
 
 		if($isApproved && !$oldIsApproved) tell_member_approved($memberID);
 

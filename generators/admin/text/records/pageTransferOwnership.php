@@ -77,8 +77,8 @@
 
 			sql("update membership_users set groupID='{$destinationGroupID}' where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'", $eo);
 			$newGroup = sqlValue("select name from membership_users u, membership_groups g where u.groupID=g.groupID and lcase(u.memberID)='{$sourceMemberID}'");
-			sql("update membership_userrecords set groupID='{$destinationGroupID}' where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'", $eo);
-			$records = sqlValue("select count(1) from membership_userrecords where lcase(memberID)='{$sourceMemberID}' and groupID='{$destinationGroupID}'");
+			sql("update membership_userrecords set groupID='{$destinationGroupID}' where memberID='{$sourceMemberID}' and groupID='{$sourceGroupID}'", $eo);
+			$records = sqlValue("select count(1) from membership_userrecords where memberID='{$sourceMemberID}' and groupID='{$destinationGroupID}'");
 
 			$statuses[] = $fill('data records transferred', [
 				'<MEMBERID>' => $sourceMember, '<NEWGROUP>' => (string) $newGroup, '<DATARECORDS>' => intval($records),
@@ -91,9 +91,9 @@
 				'<DESTINATIONMEMBER>' => $destinationMember, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 
-			$countSql = "select count(1) from membership_userrecords where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'";
+			$countSql = "select count(1) from membership_userrecords where memberID='{$sourceMemberID}' and groupID='{$sourceGroupID}'";
 			$before = intval(sqlValue($countSql));
-			sql("update membership_userrecords set groupID='{$destinationGroupID}', memberID='{$destinationMemberID}' where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'", $eo);
+			sql("update membership_userrecords set groupID='{$destinationGroupID}', memberID='{$destinationMemberID}' where memberID='{$sourceMemberID}' and groupID='{$sourceGroupID}'", $eo);
 			$after = intval(sqlValue($countSql));
 
 			$statuses[] = $fill('member records status', [
@@ -135,7 +135,7 @@
 				'<SOURCEGROUP>' => $sourceGroup, '<DESTINATIONMEMBER>' => $destinationMember, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 
-			$countSql = "select count(1) from membership_userrecords where lcase(memberID)='{$destinationMemberID}'";
+			$countSql = "select count(1) from membership_userrecords where memberID='{$destinationMemberID}'";
 			$before = intval(sqlValue($countSql));
 			sql("update membership_userrecords set groupID='{$destinationGroupID}', memberID='{$destinationMemberID}' where groupID='{$sourceGroupID}'", $eo);
 			$after = intval(sqlValue($countSql));

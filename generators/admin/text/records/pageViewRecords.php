@@ -26,8 +26,22 @@
 	$filters = [];
 	if($memberID->raw === '{none}')
 		$filters[] = "r.memberID='' AND NOT LENGTH(r.memberID)";
-	elseif($memberID->raw !== '')
-		$filters[] = "r.memberID LIKE '" . makeSafeLike($memberID->raw, true) . "%' ESCAPE '!'";
+	elseif($memberID->raw !== '') {
+		$memberLike = "r.memberID LIKE '" . makeSafeLike($memberID->raw, true) . "%' ESCAPE '!'";
+		/*
+		 A name typed is the start of a member's name, or a pattern; mostly it matches one member. Then
+		 the rows are also asked by that name itself, which the indexes of member and time serve in the
+		 list's order: a page reads its own rows, not all of that member's. The name as stored compares
+		 equal to every name the pattern matches (one name in the collation), so the rows stay the same.
+		*/
+		$matched = [];
+		$eo = [];
+		$res = sql("SELECT DISTINCT r.memberID FROM membership_userrecords r WHERE {$memberLike} LIMIT 2", $eo);
+		while($res && ($row = db_fetch_row($res))) $matched[] = $row[0];
+		if(count($matched) == 1)
+			$filters[] = "r.memberID='" . makeSafe($matched[0], false) . "'";
+		$filters[] = $memberLike;
+	}
 	// a group's records: those of a group that is there
 	if($groupID)
 		$filters[] = "r.groupID='{$groupID}' AND EXISTS(SELECT 1 FROM membership_groups WHERE groupID='{$groupID}')";
@@ -40,15 +54,22 @@
 	 keep, by the narrowest index that serves them, less those of tables that are not the
 	 application's (rows without a table among them), which are few: the same number as the count of
 	 the application's tables' rows, without reading each of them by its table's name.
+	 Where no such rows are among them, a page of the list needs no test of its rows' tables either:
+	 it reads its record numbers from an index of time alone (or of member, group and time) and
+	 passes over the rows of the pages before it in that index.
 	*/
 	$perPage = max(1, intval($adminConfig['recordsPerPage']));
+	$pageWhereStr = $whereStr;
 	if($tableName->raw !== '' || $applicationTables === '0') {
 		$numRecords = intval(sqlValue("SELECT COUNT(1) FROM membership_userrecords r {$whereStr}"));
 	} else {
 		$filtered = (count($filters) ? 'WHERE ' . implode(' AND ', $filters) : '');
 		$others = 'WHERE ' . implode(' AND ', array_merge(["(NOT {$applicationTables} OR r.tableName IS NULL)"], $filters));
 		// one statement: both counts read the same moment's rows
-		$numRecords = intval(sqlValue("SELECT (SELECT COUNT(1) FROM membership_userrecords r {$filtered}) - (SELECT COUNT(1) FROM membership_userrecords r {$others})"));
+		$eo = [];
+		$counts = db_fetch_row(sql("SELECT (SELECT COUNT(1) FROM membership_userrecords r {$filtered}), (SELECT COUNT(1) FROM membership_userrecords r {$others})", $eo));
+		$numRecords = intval($counts[0]) - intval($counts[1]);
+		if(!intval($counts[1])) $pageWhereStr = $filtered;
 	}
 
 	// the filter and order of this request, for the links that page through it
@@ -96,13 +117,13 @@ HTML;
 	};
 
 	/*
-	 The page's record numbers first, from the index of the filter and the order alone (by table or
-	 member and time), then the columns of those rows only.
+	 The page's record numbers first, from the index of the filter and the order alone (by table,
+	 member or group and time), then the columns of those rows only.
 	*/
 	$eo = [];
 	$res = sql(
 		"SELECT r.recID, r.memberID, g.name, r.tableName, r.dateAdded, r.dateUpdated, r.pkValue " .
-		"FROM (SELECT r.recID FROM membership_userrecords r {$whereStr} {$sortClause} LIMIT {$start}, {$perPage}) p " .
+		"FROM (SELECT r.recID FROM membership_userrecords r {$pageWhereStr} {$sortClause} LIMIT {$start}, {$perPage}) p " .
 		"JOIN membership_userrecords r ON r.recID=p.recID LEFT JOIN membership_groups g ON r.groupID=g.groupID " .
 		$sortClause,
 		$eo

@@ -55,6 +55,13 @@
 		addIndex($tn, ['tableName', 'dateUpdated']);
 		addIndex($tn, ['memberID', 'dateAdded']);
 		addIndex($tn, ['memberID', 'dateUpdated']);
+		// ... of one member's records of one table, of a group's, of a group's of one table
+		addIndex($tn, ['tableName', 'memberID', 'dateAdded']);
+		addIndex($tn, ['tableName', 'memberID', 'dateUpdated']);
+		addIndex($tn, ['groupID', 'dateAdded']);
+		addIndex($tn, ['groupID', 'dateUpdated']);
+		addIndex($tn, ['tableName', 'groupID', 'dateAdded']);
+		addIndex($tn, ['tableName', 'groupID', 'dateUpdated']);
 		updateField($tn, 'memberID', 'VARCHAR(100)');
 	}
 	########################################################################

@@ -38,7 +38,8 @@
 		if($oldName === '' || $newName === '' || $oldName === $newName) return;
 
 		$eo = [];
-		sql("UPDATE `membership_userrecords` SET `memberID`='{$newName}' WHERE LCASE(`memberID`)='{$oldName}'", $eo);
+		// (the ownership rows by their index of member: the collation compares names in either case)
+		sql("UPDATE `membership_userrecords` SET `memberID`='{$newName}' WHERE `memberID`='{$oldName}'", $eo);
 		sql("UPDATE `membership_userpermissions` SET `memberID`='{$newName}' WHERE LCASE(`memberID`)='{$oldName}'", $eo);
 		// (the table of saved filters exists once somebody used them)
 		$silent = ['silentErrors' => true];
