@@ -20,6 +20,7 @@
 #include "model/ValueRuleCheck.h"
 #include "project/FileWriter.h"
 #include "project/OutputFolders.h"
+#include "project/RefusedUploadTypes.h"
 #include "generation/RunContext.h"
 #include "base/TextEscaping.h"
 
@@ -109,6 +110,7 @@ struct FieldScope {
     std::string TF;          // table.field
     const MyTable* parent;   // the lookup's parent table, when it exists
     std::string P;           // its name ("" when it doesn't)
+    const std::vector<std::string>& refusedUploadTypes;  // the file types the application never stores
 
     // The caption the lookup shows: its parent caption field, or its parent id field when it names
     // no caption field at all.
@@ -412,6 +414,15 @@ const FieldCheckFn fieldChecks[] = {
             c.error({"The field '" + s.TF + "' is set as a calculated field, but has an invalid query.",
                      "Queries for calculated fields must be SELECT queries."});
     },
+    // File types that the application refuses whatever a field allows (a project written elsewhere or
+    // before it refused them): every upload of them would be refused.
+    [](const FieldScope& s, Checker& c) {
+        if (!s.f.pAllowImageUpload) return;
+        const std::vector<std::string> refused = refusedTypesOf(s.f.pUploadFileTypes, s.refusedUploadTypes);
+        if (refused.empty()) return;
+        c.warning({"Warning: The field '" + s.TF + "' allows uploads of file types that will always be refused.",
+                   "   " + refusedTypesText(refused) + " Please choose other file types for this field."});
+    },
     // A map that asks for the member's location needs an editable field.
     [](const FieldScope& s, Checker& c) {
         if (s.f.embed == "googlemap_manual_pinpoint" && s.f.pReadOnly)
@@ -454,13 +465,14 @@ bool checkProject(const MyDB& project, GenerationLog& log, const std::string& in
                   const DataFormats& formats) {
     Checker c{log};
     const ProjectScope scope{project, installationFolder, formats};
+    const std::vector<std::string> refused = refusedUploadTypes(installationFolder);
     for (ProjectCheckFn check : projectChecks) check(scope, c);
     for (const MyTable& table : project.Tables) {
         for (TableCheckFn check : tableChecks) check(table, c);
         for (const MyField& f : table.Fields) {
             const MyTable* parent = f.ParentTable.empty() ? nullptr : getTableByName(project, f.ParentTable);
             const FieldScope field{project, formats, table, f, table.name, table.name + "." + f.name,
-                                   parent, parent ? parent->name : std::string()};
+                                   parent, parent ? parent->name : std::string(), refused};
             for (FieldCheckFn check : fieldChecks) check(field, c);
         }
         for (TableCheckFn check : tableTotalChecks) check(table, c);

@@ -39,9 +39,23 @@ std::string& lastCommand() {
     return text;
 }
 
+// Where a transfer's body or header lines go, and how much of them it takes: a piece that would
+// pass the limit ends the transfer (the library then reports a write error).
+struct Sink {
+    std::string& text;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
 size_t appendData(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<Sink*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > sink->limit - std::min(sink->limit, sink->text.size())) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->text.append(data, bytes);
+    return bytes;
 }
 
 int progress(void* pump, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -195,10 +209,12 @@ HttpResult curlRequest(const HttpRequest& request) {
     c.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     c.easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 20L);
+    Sink body{result.body, request.maxBodyBytes};
+    Sink headerLines{result.headers, maxHeaderBytes};
     c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendData);
-    c.easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    c.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     c.easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
-    c.easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
+    c.easy_setopt(curl, CURLOPT_HEADERDATA, &headerLines);
     if (request.eventPump) {
         c.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
@@ -227,6 +243,15 @@ HttpResult curlRequest(const HttpRequest& request) {
         result.error = "Not sent: over plain HTTP the upload key goes only to a loopback address of this machine, and "
                        "the connection reached " + peer.reached;
         result.status = 0;
+        result.body.clear();
+        result.headers.clear();
+    } else if (body.overflowed || headerLines.overflowed) {
+        // Nothing of an answer cut short is handed on as if it were the answer.
+        result.tooLarge = true;
+        result.error = body.overflowed ? "The answer was longer than the " + std::to_string(request.maxBodyBytes) +
+                                             " bytes that this request reads"
+                                       : "The answer's header lines were longer than " +
+                                             std::to_string(maxHeaderBytes) + " bytes";
         result.body.clear();
         result.headers.clear();
     } else if (code != CURLE_OK) {

@@ -1,6 +1,7 @@
 #pragma once
 // HTTP requests of the uploader and the update check, made in process through libcurl with the
 // browser-like headers of the program. A request is judged by the status of its final response.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,11 +20,20 @@ struct FormField {
     std::string fileName = {};  // for a file field: the name sent, when not the file's own
 };
 
+// The most bytes of an answer's body that a request reads unless it says otherwise: the
+// uploader's script and the application answer with a line or a page, far below it.
+inline constexpr std::size_t defaultMaxAnswerBytes = 1024 * 1024;
+// The most bytes of header lines that a request reads, over every response it receives.
+inline constexpr std::size_t maxHeaderBytes = 256 * 1024;
+
 struct HttpRequest {
     std::string url;
     std::string method;              // empty: POST when there are form fields, else GET
     std::vector<FormField> fields;   // sent as multipart/form-data
     long timeoutSeconds = 20;        // for the whole request
+    // The most bytes of an answer's body that are read: a longer (or endless) answer ends the
+    // request as failed, with nothing of its body kept, instead of being read whole into memory.
+    std::size_t maxBodyBytes = defaultMaxAnswerBytes;
     std::string workFolder;          // relative paths of file fields start here (empty: as given)
     // Made from a worker thread: lastCurlCommand is left to the requests of the user-interface
     // thread.
@@ -39,6 +49,7 @@ struct HttpResult {
     std::string body;    // the final response's body
     std::string headers; // the header lines of every response received, as sent
     std::string error;   // why the request failed, when it did not complete
+    bool tooLarge = false;  // the answer was longer than the request reads (body and headers emptied)
 };
 
 // Prepares the HTTP client for the whole program. Requests do it themselves; call it on the main

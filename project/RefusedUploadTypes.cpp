@@ -38,9 +38,11 @@ std::vector<std::string> refusedUploadTypesIn(const std::string& source) {
     return types;
 }
 
-std::vector<std::string> refusedUploadTypes() {
-    return refusedUploadTypesIn(readTextFile(installationFolder() + "/files/resources/lib/Request.php"));
+std::vector<std::string> refusedUploadTypes(const std::string& installation) {
+    return refusedUploadTypesIn(readTextFile(installation + "/files/resources/lib/Request.php"));
 }
+
+std::vector<std::string> refusedUploadTypes() { return refusedUploadTypes(installationFolder()); }
 
 std::vector<std::string> refusedTypesOf(const std::string& types, const std::vector<std::string>& refused) {
     std::vector<std::string> found;
@@ -55,6 +57,13 @@ std::vector<std::string> refusedTypesOf(const std::string& types, const std::vec
         start = bar + 1;
     }
     return found;
+}
+
+std::string refusedTypesText(const std::vector<std::string>& types) {
+    std::string list;
+    for (const std::string& t : types) list += (list.empty() ? "" : ", ") + t;
+    return "The application refuses uploads of these file types whatever a field allows, since a web server could "
+           "run them: " + list + ".";
 }
 
 }  // namespace dravona

@@ -11,10 +11,15 @@ namespace dravona {
 // The extensions (lower case) listed in the FORBIDDEN_EXTENSIONS constant of the PHP source
 // `requestClassSource`; none when it holds no such list.
 std::vector<std::string> refusedUploadTypesIn(const std::string& requestClassSource);
-// The same, read from the installation's request class; none when it cannot be read.
+// The same, read from the request class of the installation in `installationFolder`; none when it
+// cannot be read.
+std::vector<std::string> refusedUploadTypes(const std::string& installationFolder);
+// The same, of the program's installation.
 std::vector<std::string> refusedUploadTypes();
 // The types of `types` (extensions separated by "|", in any letter case) that `refused` lists, in
 // the order of `types`.
 std::vector<std::string> refusedTypesOf(const std::string& types, const std::vector<std::string>& refused);
+// Why uploads of `types` (some that the application refuses) never succeed, naming them.
+std::string refusedTypesText(const std::vector<std::string>& types);
 
 }  // namespace dravona

@@ -96,9 +96,15 @@ UpdateAnswer interpretUpdateAnswer(bool answered, long status, const std::string
 }
 
 UpdateAnswer requestUpdateInfo(const std::string& site, const std::string& runningVersion, long timeoutSeconds) {
-    const auto r = httpGet(updateCheckUrl(site, runningVersion), timeoutSeconds, true);
-    if (!r || !r->error.empty()) return {};
-    return interpretUpdateAnswer(true, r->status, r->body, runningVersion);
+    HttpRequest request;
+    request.url = updateCheckUrl(site, runningVersion);
+    request.timeoutSeconds = timeoutSeconds;
+    request.background = true;
+    // The answer is a version number: anything much longer is no answer to this request.
+    request.maxBodyBytes = maxUpdateAnswerBytes;
+    const HttpResult r = curlRequest(request);
+    if (r.status == 0 || !r.error.empty()) return {};
+    return interpretUpdateAnswer(true, r.status, r.body, runningVersion);
 }
 
 void recordUpdateCheck(ProgramSettings& settings, const UpdateAnswer& answer, const std::string& today) {

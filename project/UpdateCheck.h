@@ -1,6 +1,7 @@
 #pragma once
 // The check for a newer program version: when it is due, the request to the maker's version
 // endpoint and what its answer means.
+#include <cstddef>
 #include <string>
 
 namespace dravona {
@@ -36,8 +37,11 @@ struct UpdateAnswer {
 UpdateAnswer interpretUpdateAnswer(bool answered, long status, const std::string& body,
                                    const std::string& runningVersion);
 
+// The most bytes of the version endpoint's answer that the check reads; a longer answer is a
+// failed check.
+inline constexpr std::size_t maxUpdateAnswerBytes = 4096;
 // Makes the request (from any thread; no window events run meanwhile) and interprets it. Gives up
-// after `timeoutSeconds`.
+// after `timeoutSeconds`, and on an answer longer than maxUpdateAnswerBytes.
 UpdateAnswer requestUpdateInfo(const std::string& site, const std::string& runningVersion, long timeoutSeconds);
 
 // After a check: stores `today` in LastCheckForUpdates when the check got an answer.

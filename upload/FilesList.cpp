@@ -393,6 +393,8 @@ bool FilesList::sendFile(AppFile& file) {
         file.ErrorMessage = "Not stored: the server answered HTTP " + std::to_string(result.status) +
                             (line.empty() ? std::string(" with nothing") : " with " + line) +
                             ", not with the \"OK\" of 'file-uploader.php'";
+    } else if (result.tooLarge) {
+        file.ErrorMessage = "Not stored: the server answered HTTP " + std::to_string(result.status) + ": " + result.error;
     } else if (!stored) {
         file.ErrorMessage = result.body;
     }

@@ -221,7 +221,8 @@ std::string UploadApp::failureReason(const HttpResult& answer, bool keyCheck) co
         if (keyCheck && answer.status == 403 && answerLine(answer.body) == keyRefusal)
             return getCheckErrors()[5] + " (the server answered HTTP 403: " + keyRefusal + ")";
         reason = "'file-uploader.php' answered HTTP " + std::to_string(answer.status);
-        if (const std::string line = answerLine(answer.body); !line.empty()) reason += ": " + line;
+        if (answer.tooLarge) reason += ": " + answer.error;
+        else if (const std::string line = answerLine(answer.body); !line.empty()) reason += ": " + line;
     }
     if (!target_.uploadKey.empty()) reason = replaceAll(reason, target_.uploadKey, std::string(18, '*'));
     return maskSecrets(reason);

@@ -224,11 +224,8 @@ void FileUploadOptionsDialog::cmdOk_Click() {
         const std::string types = comFileType_->itemText(chosen).replace(", ", "|").toStdString();
         if (types != typesAtOpening_) {
             if (const std::vector<std::string> refused = refusedTypesOf(types, refusedUploadTypes()); !refused.empty()) {
-                std::string list;
-                for (const std::string& t : refused) list += (list.empty() ? "" : ", ") + t;
                 showMessage(desktopMessages(),
-                            "The application refuses uploads of these file types whatever a field allows, since a "
-                            "web server could run them: " + list + ". Choose other file types, and take these out of " +
+                            refusedTypesText(refused) + " Choose other file types, and take these out of " +
                                 installationFolder() + "/add-ons/fileTypes.cfg.",
                             MessageIcon::Exclamation, "Security Warning!");
                 comFileType_->setFocus();

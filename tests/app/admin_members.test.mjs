@@ -895,7 +895,7 @@ describe('mass mail', () => {
       await page.goto(`${app.server.url}/admin/pageSender.php?queue=${queue}`);
       await page.waitForSelector('body[data-mail-state="kept"]');
       assert.equal(await page.textContent('#mail-state'), '0 sent, 2 not sent (refused or not taken by the mail server).');
-      assert.match(await page.textContent('#mail-kept-text'), /not sent to 2 of the addresses: it stays queued/);
+      assert.match(await page.textContent('#mail-kept-text'), /^The mail was not sent to 2 of the addresses: it stays queued for them until \d{4}\D\d\d\D\d\d \d\d:\d\d:\d\d( [AP]M)?, and until then/);
       await saveSettings({ smtp_port: String(sink.port) });
       await page.click('#mail-retry');
       await page.waitForSelector('body[data-mail-state="done"]');
@@ -910,6 +910,46 @@ describe('mass mail', () => {
       await browser.close();
       await saveSettings({ smtp_port: String(sink.port) });
       q(`DELETE FROM membership_users WHERE memberID LIKE 'refused%'`);
+      await refusing.close();
+    }
+  });
+
+  // Queues that nobody sent from for a week go when the next mail is queued; one kept for a new try
+  // too, and its page says until when it stays, so that the administrator is not offered what is gone.
+  test('a queue kept for a new try says until when it stays, stays until then and goes after', async () => {
+    const refusing = await startFakeSmtp((line) => {
+      const verb = line.split(' ')[0].toUpperCase();
+      if (verb === 'RCPT') return '550 5.1.1 No such mailbox here';
+      if (verb === 'QUIT') return '221 bye';
+      return verb === 'EHLO' || verb === 'HELO' ? '250 refusing.example' : '250 ok';
+    });
+    try {
+      await saveSettings({ smtp_port: String(refusing.port) });
+      const queue = await queueMail({ memberID: 'wes', mailSubject: 'kept', mailMessage: 'm' });
+      assert.equal((await runSender(queue)).answers.at(-1).kept, true);
+      await saveSettings({ smtp_port: String(sink.port) });
+      const file = path.join(queueFolder(), `${queue}.json`);
+
+      // last written six days ago, at 10:20:30 (the application's clock is UTC)
+      const written = new Date(Date.now() - 6 * 86400e3);
+      written.setUTCHours(10, 20, 30, 0);
+      fs.utimesSync(file, written, written);
+      await runSender(await queueMail({ memberID: 'wes', mailSubject: 'next', mailMessage: 'm' }));
+      assert.ok(fs.existsSync(file), 'kept for a week');
+      const until = new Date(written.getTime() + 7 * 86400e3);
+      const [y, m, d] = [until.getUTCFullYear(), until.getUTCMonth() + 1, until.getUTCDate()].map((n) => String(n).padStart(2, '0'));
+      const last = (await runSender(queue)).answers.at(-1);
+      assert.deepEqual([last.kept, last.retryable], [true, 1]);
+      assert.match(last.keptUntil, new RegExp(`^${y}\\D${m}\\D${d} 10:20:30( AM)?$`));
+
+      // untouched for more than a week: the next mail queued takes it away, with its lock
+      const stale = new Date(Date.now() - 8 * 86400e3);
+      fs.utimesSync(file, stale, stale);
+      fs.utimesSync(path.join(queueFolder(), `${queue}.lock`), stale, stale);
+      await runSender(await queueMail({ memberID: 'wes', mailSubject: 'after', mailMessage: 'm' }));
+      assert.deepEqual(queueFiles(), []);
+    } finally {
+      await saveSettings({ smtp_port: String(sink.port) });
       await refusing.close();
     }
   });

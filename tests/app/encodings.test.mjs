@@ -378,7 +378,8 @@ for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encodi
     if (lacked) {
       const refused = await save(`${c.typed} ${lacked}`);
       assert.equal(refused.status, 400);
-      assert.match(refused.text, /^Error: the character .*U\+1F600.* cannot be stored in this application's character set/);
+      // the refusal that every script's text gets, naming the field by its caption, as HTML for the page's notice
+      assert.match(refused.text, /^Error: Full Name: the character .*U\+1F600.* cannot be stored in this application&#039;s character set/);
       assert.equal(stored(), sqlHex(c.typed, c.charset), 'nothing of it is stored');
     }
   });

@@ -711,5 +711,42 @@ TEST_F(ProjectCheckTest, APastedFieldKeepsOnlyTheFiltersOfItsNewTable) {
     EXPECT_EQ(pasteField(*db, none, country, settings)->FilterBy, "");
     EXPECT_EQ(pasteField(*db, source, country, settings)->FilterBy, "region");
 }
+// A project written elsewhere, or before the application refused them, may let an upload field take
+// file types that the application always refuses (the upload dialog gives none such now): the check
+// names them, from the application's own list, and the run goes on. Types of a field that takes no
+// uploads are nobody's concern.
+TEST_F(ProjectCheckTest, WarnsOfUploadTypesTheApplicationAlwaysRefuses) {
+    ProgramSettings& settings = install.settings;
+    freshProject();
+    MyTable& t = addGoodTable("t");
+    const struct { const char* name; bool uploads; const char* types; } fields[] = {
+        {"attachment", true, "txt|PHP| sh |pdf|php"},
+        {"scan", true, "pdf|zip"},
+        {"archived", false, "php|cgi"},
+    };
+    for (const auto& f : fields) {
+        MyField& field = addField(t, f.name, dtVarChar, false, 200);
+        field.pAllowImageUpload = f.uploads;
+        field.pUploadFileTypes = f.types;
+    }
+    // as the project file holds them
+    CapturingSink sink;
+    auto read = std::make_unique<MyDB>();
+    read->reset();
+    ASSERT_TRUE(readXMLText(settings, projectToXmlText(*db), *read, sink));
+
+    GenerationLog log;
+    EXPECT_TRUE(checkProject(*read, log, DRAVONA_INSTALLATION, DataFormats{}));
+    std::vector<std::string> texts;
+    for (const LogEntry& e : log.entries()) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Warning: The field 't.attachment' allows uploads of file types that will always be refused.",
+                         "   The application refuses uploads of these file types whatever a field allows, since a web "
+                         "server could run them: php, sh. Please choose other file types for this field.",
+                         "Finished error checking."}));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.entries()[0].colour, logWarningColor);
+}
+
 }  // namespace
 }  // namespace dravona

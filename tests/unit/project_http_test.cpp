@@ -78,6 +78,30 @@ TEST_F(ProjectHttpServer, SlowServerIsCutOffAtTheTimeLimit) {
     EXPECT_EQ(headers, "");
 }
 
+// An answer longer than a request reads ends the request as failed, with nothing of it kept: an
+// endless answer is neither read into memory whole nor handed on cut short.
+TEST_F(ProjectHttpServer, AnswerBeyondTheRequestsLimitFailsWithNothingKept) {
+    struct Case { const char* path; std::size_t limit; bool tooLarge; } cases[] = {
+        {"/endless", defaultMaxAnswerBytes, true},
+        {"/ok", 5, true},      // "hello Mozilla/5.0 ..."
+        {"/ok", 1000, false},
+    };
+    for (const auto& c : cases) {
+        HttpRequest r;
+        r.url = url(c.path);
+        r.maxBodyBytes = c.limit;
+        r.timeoutSeconds = 60;
+        const HttpResult res = curlRequest(r);
+        EXPECT_EQ(res.tooLarge, c.tooLarge) << c.path;
+        EXPECT_EQ(res.ok, !c.tooLarge) << c.path << ": " << res.error;
+        EXPECT_EQ(res.status, 200) << c.path;
+        if (!c.tooLarge) continue;
+        EXPECT_EQ(res.body, "") << c.path;
+        EXPECT_EQ(res.headers, "") << c.path;
+        EXPECT_NE(res.error.find("longer than the " + std::to_string(c.limit) + " bytes"), std::string::npos) << res.error;
+    }
+}
+
 TEST_F(ProjectHttpServer, FormPostWithFileAndSecretField) {
     TempDir dir;
     writeFile(dir / "page.php", "<?php echo 1;");

@@ -174,6 +174,7 @@ TEST(UpdateCheck, AgainstTheVersionEndpoint) {
         {"/empty/", UpdateAnswer::Failed, ""},
         {"/missing/", UpdateAnswer::Failed, ""},
         {"/text/", UpdateAnswer::Failed, ""},
+        {"/huge/", UpdateAnswer::Failed, ""},  // no version answer is that long: not read on
     };
     for (const auto& c : cases) {
         const UpdateAnswer a = requestUpdateInfo(server.url(c.site), "0.1.0", 10);

@@ -42,16 +42,18 @@
 	if(Request::val('action') == 'saveProfile') {
 		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
 
-		// the page's script sends UTF-8: a value is stored in the application's character set, and one
-		// holding a character that the set lacks is refused by name, not stored as other bytes
-		$fromScript = function($value) use ($Translation) {
-			if(!is_string($value)) return $value;
-			$lacked = null;
-			$own = Charset::fromEncoding($value, 'UTF-8', $lacked);
-			if($own !== false) return $own;
-			if($lacked === null) profile_refuse('HTTP/1.0 400 Bad Request', "Couldn't save changes to the record");
+		// the page's script sends UTF-8: a value is read as every script's is, in the application's
+		// character set, and one holding a character that the set lacks is refused by the field's
+		// caption, not stored as other bytes. Null: not sent (the stored value stays).
+		Request::useCaptions(['email' => $Translation['email'], 'custom1' => $adminConfig['custom1'] ?? '',
+			'custom2' => $adminConfig['custom2'] ?? '', 'custom3' => $adminConfig['custom3'] ?? '', 'custom4' => $adminConfig['custom4'] ?? '']);
+		$fromScript = function($name) use ($Translation) {
+			$own = Request::scriptText($name, null);
+			if($own !== null || !is_string(Request::val($name, null))) return $own;
+			$refusal = Request::inputErrors()[$name] ?? null;
+			if($refusal === null) profile_refuse('HTTP/1.0 400 Bad Request', "Couldn't save changes to the record");
 			@header('HTTP/1.0 400 Bad Request');
-			echo "{$Translation['error:']} " . Request::lackedCharacter($lacked);
+			echo "{$Translation['error:']} " . html_attr($refusal);
 			exit;
 		};
 
@@ -67,12 +69,12 @@
 			return $posted === trim(str_replace(["\r", "\n"], '', (string) $stored));
 		};
 
-		$typedEmail = $fromScript(Request::val('email'));
+		$typedEmail = $fromScript('email');
 		$emailKept = !is_string($typedEmail) || $untouched('email', $typedEmail, $mi['email']);
 		$email = ($emailKept ? true : isEmail(trim($typedEmail)));
 		$customSQL = '';
 		for($i = 1; $i <= 4; $i++) {
-			$value = $fromScript(Request::val("custom{$i}", null));
+			$value = $fromScript("custom{$i}");
 			if(!is_string($value) || $untouched("custom{$i}", $value, $mi['custom'][$i - 1])) continue;
 			$customSQL .= "custom{$i}='" . makeSafe($value) . "', ";
 		}

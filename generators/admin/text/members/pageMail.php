@@ -81,14 +81,14 @@
 		], JSON_INVALID_UTF8_SUBSTITUTE);
 
 		// written in full under a temporary name first, so that the sender never reads half a queue;
-		// queues left for more than a week go
+		// queues left untouched for longer than they are kept go (admin_mail_queue_lifetime())
 		$written = false;
 		// (the sender of the last queue in the folder takes the folder away with it: made anew then)
 		for($try = 0; $try < 3 && !$written; $try++) {
 			$folder = admin_mail_queue_folder(true);
 			$queueFolder = $folder['path'];
 			if(!$folder['usable'] || $content === false) break;
-			foreach(glob("{$queueFolder}/*") ?: [] as $old) if(@filemtime($old) < time() - 7 * 86400) @unlink($old);
+			admin_mail_queue_remove_stale($queueFolder);
 			$tempFile = "{$queueFolder}/{$queue}.tmp";
 			$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content)) && @rename($tempFile, "{$queueFolder}/{$queue}.json");
 			if(!$written) @unlink($tempFile);

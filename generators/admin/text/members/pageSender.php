@@ -9,7 +9,9 @@
 		it, in the file, before the next one: a batch that breaks off, a second tab or a reload never
 		sends anyone the mail twice. Once every address has had its turn the queue goes, with its
 		folder when no other queue is left in it; a queue with addresses whose mail the server refused
-		(or could not take) stays, and the page offers to send it to them again (action=retry).
+		(or could not take) stays, and the page offers to send it to them again (action=retry) and says
+		until when it stays: like every queue, it goes once it is left untouched for longer than
+		admin_mail_queue_lifetime().
 	*/
 
 	$mailsPerBatch = 10;
@@ -152,9 +154,11 @@
 		if($done) $log = array_map($logLine, $data['recipients']);
 		$kept = ($done && $c['retryable'] > 0);
 		if($done && !$kept) $removeQueue();
+		// a kept queue stays until a week after it was last written: the page says until when
+		$keptUntil = ($kept ? app_datetime(date('Y-m-d H:i:s', admin_mail_queue_kept_until($queueFile)), 'dt') : '');
 		@flock($lock, LOCK_UN);
 		@fclose($lock);
-		$answer(200, $c + ['done' => $done, 'kept' => $kept, 'log' => $log, 'debug' => (!empty($data['debug']) ? strip_tags($debug) : '')]);
+		$answer(200, $c + ['done' => $done, 'kept' => $kept, 'keptUntil' => $keptUntil, 'log' => $log, 'debug' => (!empty($data['debug']) ? strip_tags($debug) : '')]);
 	}
 
 	// ---- the page -------------------------------------------------------------------------------------
@@ -223,7 +227,7 @@
 						$('mail-state').textContent = fill(texts.goneOut, { SENT: r.sent, FAILED: r.failed });
 						if(r.kept) {
 							// the mail stays queued for the addresses it did not reach
-							$('mail-kept-text').textContent = fill(texts.kept, { N: r.retryable });
+							$('mail-kept-text').textContent = fill(texts.kept, { N: r.retryable, DATE: r.keptUntil });
 							$('mail-kept').className = 'alert alert-warning';
 							$('mail-retry').disabled = false;
 						}

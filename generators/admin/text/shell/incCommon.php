@@ -219,6 +219,32 @@ HTML
 		shared temporary folder made beforehand would let that user read the members' addresses and
 		change the mail. Answers ['path' => the folder, 'usable' => whether it serves].
 	*/
+	/*
+		How long a mail queue is kept after it was last written (queued, sent from, or readied to be
+		sent again): a queue untouched for longer goes when the next mail is queued. Its sender page
+		tells the administrator until when a queue kept for a new try stays (admin_mail_queue_kept_until()).
+	*/
+	function admin_mail_queue_lifetime() {
+		return 7 * 86400;
+	}
+
+	/* Removes the queues of $queueFolder (and their other files) untouched for longer than they are kept. */
+	function admin_mail_queue_remove_stale($queueFolder) {
+		foreach(glob("{$queueFolder}/*") ?: [] as $old) {
+			if(@filemtime($old) >= time() - admin_mail_queue_lifetime()) continue;
+			@unlink($old);
+			// a queue's lock goes with it
+			if(substr($old, -5) === '.json') @unlink(substr($old, 0, -5) . '.lock');
+		}
+	}
+
+	/* The Unix time until which the queue in $queueFile is kept unless it is written again. */
+	function admin_mail_queue_kept_until($queueFile) {
+		clearstatcache(true, $queueFile);
+		$written = @filemtime($queueFile);
+		return ($written === false ? time() : $written) + admin_mail_queue_lifetime();
+	}
+
 	function admin_mail_queue_folder($make = false) {
 		$folder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
 		if($make && !is_dir($folder)) @mkdir($folder, 0700, true);

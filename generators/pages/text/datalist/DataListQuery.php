@@ -612,25 +612,17 @@ class DataListQuery {
 		$dir = ($desc ? 'DESC' : 'ASC');
 		$valued = ($shown ? "{$column} > ''" : "{$column} IS NOT NULL");
 		$statement = "FROM {$this->from} {$this->listedWhere()}";
-		$eo = ['silentErrors' => true];
-		$values = function($query) use ($eo) {
-			$res = sql($query, $eo);
-			if(!$res || $res === true) return null;
-			$values = [];
-			while($row = db_fetch_row($res)) $values[] = $row[0];
-			return $values;
-		};
 		$keys = [];
 
 		// ascending: the records without a sort value come first
 		if(!$desc) {
 			$valueless = $this->valuelessRecords($parents[$alias], $alias, $column, $shown);
 			if($valueless === null) return null;
-			$none = $values("SELECT COUNT(1) {$statement} AND {$valueless}");
+			$none = self::queryColumn("SELECT COUNT(1) {$statement} AND {$valueless}");
 			if($none === null) return null;
 			$none = intval($none[0]);
 			if($none > $offset) {
-				$keys = $values("SELECT {$key} {$statement} AND {$valueless} ORDER BY {$key} LIMIT {$offset}, {$count}");
+				$keys = self::queryColumn("SELECT {$key} {$statement} AND {$valueless} ORDER BY {$key} LIMIT {$offset}, {$count}");
 				if($keys === null) return null;
 				if(count($keys) >= $count) return $keys;
 				$count -= count($keys);
@@ -652,7 +644,7 @@ class DataListQuery {
 		// the records whose value comes before it, fewer than the page reaches: all among those walked
 		$before = "{$valued} AND {$column} " . ($desc ? '>' : '<') . " {$value}";
 		$walked = implode(', ', array_map(function($row) { return "'" . makeSafe((string) $row[1]) . "'"; }, $walked));
-		$ahead = $values("SELECT {$key} {$statement} AND {$before} AND {$key} IN ({$walked}) ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT " . ($offset + $count));
+		$ahead = self::queryColumn("SELECT {$key} {$statement} AND {$before} AND {$key} IN ({$walked}) ORDER BY {$column} {$dir}, {$key} {$dir} LIMIT " . ($offset + $count));
 		if($ahead === null) return null;
 		$part = array_slice($ahead, $offset, $count);
 		$ahead = count($ahead);
@@ -661,12 +653,12 @@ class DataListQuery {
 
 		// those of that value, by their parents' keys where they are few
 		if($count > 0) {
-			$holders = $values("SELECT `{$parentKey}` FROM `{$parentTable}` AS {$alias} WHERE {$column} = {$value} LIMIT 1001");
+			$holders = self::queryColumn("SELECT `{$parentKey}` FROM `{$parentTable}` AS {$alias} WHERE {$column} = {$value} LIMIT 1001");
 			if($holders === null) return null;
 			$tie = (count($holders) && count($holders) <= 1000
 				? "`{$this->options->TableName}`.`{$foreign}` IN (" . implode(', ', array_map(function($k) { return "'" . makeSafe((string) $k) . "'"; }, $holders)) . ')'
 				: "{$column} = {$value}");
-			$part = $values("SELECT {$key} {$statement} AND {$tie} ORDER BY {$key} {$dir} LIMIT " . max(0, $offset - $ahead) . ", {$count}");
+			$part = self::queryColumn("SELECT {$key} {$statement} AND {$tie} ORDER BY {$key} {$dir} LIMIT " . max(0, $offset - $ahead) . ", {$count}");
 			if($part === null) return null;
 			$keys = array_merge($keys, $part);
 		}
@@ -702,13 +694,25 @@ class DataListQuery {
 		$link = db_link();
 		$bounded = ($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false);
 		if($bounded) $query .= ' ROWS EXAMINED ' . max(1, intval($budget));
+		$rows = self::queryRows($query);
+		if($rows === null || ($bounded && @mysqli_warning_count(db_link()))) return null;
+		return $rows;
+	}
+
+	/* The rows of $query (each a list of its values), or null where the statement failed. */
+	private static function queryRows($query) {
 		$eo = ['silentErrors' => true];
 		$res = sql($query, $eo);
 		if(!$res || $res === true) return null;
 		$rows = [];
 		while($row = db_fetch_row($res)) $rows[] = $row;
-		if($bounded && @mysqli_warning_count(db_link())) return null;
 		return $rows;
+	}
+
+	/* The first value of each row of $query, or null where the statement failed. */
+	private static function queryColumn($query) {
+		$rows = self::queryRows($query);
+		return $rows === null ? null : array_column($rows, 0);
 	}
 
 	/*
@@ -722,25 +726,17 @@ class DataListQuery {
 		list($parentTable, $parentKey, $foreign) = $parent;
 		$table = $this->options->TableName;
 		$fk = "`{$table}`.`{$foreign}`";
-		$eo = ['silentErrors' => true];
-		$values = function($query) use ($eo) {
-			$res = sql($query, $eo);
-			if(!$res || $res === true) return null;
-			$values = [];
-			while($row = db_fetch_row($res)) $values[] = $row;
-			return $values;
-		};
 
 		$names = [];
-		$without = $values("SELECT `{$parentKey}` FROM `{$parentTable}` AS {$alias} WHERE {$column} IS NULL" . ($shown ? " OR {$column} = ''" : '') . ' LIMIT 1001');
+		$without = self::queryRows("SELECT `{$parentKey}` FROM `{$parentTable}` AS {$alias} WHERE {$column} IS NULL" . ($shown ? " OR {$column} = ''" : '') . ' LIMIT 1001');
 		if($without === null || count($without) > 1000) return null;
 		foreach($without as $row) $names[] = $row[0];
 
 		$range = '';
-		$few = $values("SELECT COUNT(1) FROM (SELECT 1 FROM `{$parentTable}` LIMIT 1001) AS `parents`");
+		$few = self::queryRows("SELECT COUNT(1) FROM (SELECT 1 FROM `{$parentTable}` LIMIT 1001) AS `parents`");
 		if($few === null) return null;
 		if(intval($few[0][0]) <= 1000) {
-			$gone = $values("SELECT {$fk} FROM `{$table}` WHERE {$fk} IS NOT NULL AND {$fk} NOT IN (SELECT `{$parentKey}` FROM `{$parentTable}`) GROUP BY {$fk} LIMIT 1001");
+			$gone = self::queryRows("SELECT {$fk} FROM `{$table}` WHERE {$fk} IS NOT NULL AND {$fk} NOT IN (SELECT `{$parentKey}` FROM `{$parentTable}`) GROUP BY {$fk} LIMIT 1001");
 			if($gone === null || count($gone) > 1000) return null;
 			foreach($gone as $row) $names[] = $row[0];
 		} else {
@@ -748,7 +744,7 @@ class DataListQuery {
 			$types = self::dbColumns($parentTable)['types'];
 			if(!preg_match($whole, strtolower((string) ($types[strtolower($parentKey)] ?? '')))
 				|| !preg_match($whole, strtolower((string) (self::dbColumns($table)['types'][strtolower($foreign)] ?? '')))) return null;
-			$keys = $values("SELECT COUNT(1), MIN(`{$parentKey}`), MAX(`{$parentKey}`) FROM `{$parentTable}`");
+			$keys = self::queryRows("SELECT COUNT(1), MIN(`{$parentKey}`), MAX(`{$parentKey}`) FROM `{$parentTable}`");
 			if($keys === null) return null;
 			list($number, $lowest, $highest) = $keys[0];
 			if(!preg_match('/^-?[0-9]{1,15}$/', (string) $lowest) || !preg_match('/^-?[0-9]{1,15}$/', (string) $highest)) return null;
