@@ -178,3 +178,15 @@ test('a settings save from a form opened before another save keeps the accented 
   await saved({ ...theirs, recordsPerPage: '17' });
   assert.deepEqual(storedSettings('senderName', 'custom2', 'recordsPerPage'), ['Café Müller & Söhne', 'Téléphone portable', '17']);
 });
+
+test('a setting typed with a character that ISO-8859-1 lacks is refused by its name, and nothing of the save is kept', async () => {
+  const before = storedSettings('senderName', 'custom3');
+  // the page's form sends the character as a numeric reference
+  const r = await postLatin1('/admin/pageSettings.php', {
+    ...settingsForm(await getLatin1('/admin/pageSettings.php')), senderName: 'Café &#128512;', custom3: 'Changed', saveChanges: '1',
+  });
+  const text = r.bytes.toString('latin1');
+  assert.doesNotMatch(text, /alert alert-success/);
+  assert.match(text, /<li>&quot;senderName&quot;: the character [^<]*U\+1F600[^<]*cannot be stored in this application/);
+  assert.deepEqual(storedSettings('senderName', 'custom3'), before);
+});

@@ -1241,7 +1241,7 @@ test('no administrator bans, disables or deletes his own account, nor the super 
     const selfie = newClient();
     const signIn = await postSignIn(selfie, 'selfie', 'pass-selfie');
     assert.doesNotMatch(signIn.location, /loginFailed/);
-    const refusal = /Your own account and the super admin's cannot be banned, disabled or deleted: the administration would lose its access\./;
+    const refusal = /Your own account and the super admin's cannot be banned, disabled or deleted, nor can your own account leave the Admins group: the administration would lose its access\./;
     const row = (name) => q(`SELECT memberID, isBanned, isApproved FROM membership_users WHERE memberID='${name}'`)[0];
     for (const [client, own] of [[app.http, admin.username], [selfie, 'selfie']]) {
       const before = row(own);
@@ -1266,6 +1266,36 @@ test('no administrator bans, disables or deletes his own account, nor the super 
           });
           assert.equal(r.status, 200, JSON.stringify(fields));
           assert.match(notifications(r.text).join(), refusal, JSON.stringify(fields));
+        }
+        // nor does he leave the Admins group: by the editor, or by a move of members to another group
+        const moves = [
+          ['editor', () => client.post('/admin/pageEditMember.php', {
+            saveChanges: '1', oldMemberID: own, memberID: own, password: '', email: `${own}@example.com`, groupID: groupID('Staff'), isApproved: '1', csrf_token: token,
+          })],
+          ['move of the member', () => client.post('/admin/pageTransferOwnership.php', {
+            sourceGroupID: groupID('Admins'), sourceMemberID: own.toUpperCase(), destinationGroupID: groupID('Staff'), moveMembers: '1', beginTransfer: '1', csrf_token: token,
+          })],
+        ];
+        for (const [what, request] of moves) {
+          const r = await request();
+          assert.match(`${r.text}${notifications(r.text).join()}`, refusal, what);
+          assert.equal(memberRow(own)[1], String(groupID('Admins')), what);
+        }
+        // the Admins group keeps its name, whatever the group editor posts (the rest of what it
+        // posts is put back afterwards)
+        const admins = groupID('Admins');
+        const options = q(`SELECT description, allowSignup, needsApproval, allowCSVImport, allow_2fa FROM membership_groups WHERE groupID=${admins}`)[0];
+        const permissions = q(`SELECT tableName, allowInsert, allowView, allowEdit, allowDelete FROM membership_grouppermissions WHERE groupID=${admins}`);
+        try {
+          const renamed = await client.post('/admin/pageEditGroup.php', { saveChanges: '1', groupID: admins, name: 'Former admins', description: '', csrf_token: token });
+          assert.ok([200, 302].includes(renamed.status), renamed.text.slice(0, 500));
+          assert.equal(q(`SELECT name FROM membership_groups WHERE groupID=${admins}`)[0][0], 'Admins');
+        } finally {
+          const [description, ...flags] = options;
+          q(`UPDATE membership_groups SET name='Admins', description=${description === 'NULL' ? 'NULL' : `'${description.replace(/'/g, "''")}'`}, allowSignup=${flags[0]}, needsApproval=${flags[1]}, allowCSVImport=${flags[2]}, allow_2fa=${flags[3]} WHERE groupID=${admins}`);
+          q(`DELETE FROM membership_grouppermissions WHERE groupID=${admins}`);
+          for (const [table, ...rights] of permissions)
+            q(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${admins}, '${table}', ${rights.join(', ')})`);
         }
       }
       assert.deepEqual(row(own), before, own);

@@ -353,6 +353,63 @@ for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encodi
   });
 }
 
+// A page's form sends a character that the page's character set lacks as a numeric reference
+// (&#128512;): the sign-up, the member editor and the group editor store the set's own letters as
+// its bytes and refuse such a character by the field's name, as the record page does
+for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encoding) || k.mb4 === false)) {
+  test(`${nameOf(c)}: the sign-up and the administrator's member and group editors refuse a character the character set lacks by name, and store its own letters as its bytes`, async () => {
+    const app = apps.get(c);
+    const rows = (s) => sql(s, app.dbName);
+    rows("INSERT IGNORE INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Open', 1, 0)");
+    const [[groupID]] = rows("SELECT groupID FROM membership_groups WHERE name = 'Open'");
+    const lacked = lackedBy(c);
+    const refusal = /U\+1F600[^<]{0,80}cannot be stored in this application/;
+    const hexOf = (statement) => rows(statement)[0]?.[0];
+
+    const signUp = async (name, custom1) => {
+      const visitor = new HttpClient(app.server.url);
+      return postForm(visitor, '/membership_signup.php', {
+        signUp: '1', newUsername: name, password: 'Sign-up-pass-1', confirmPassword: 'Sign-up-pass-1', email: `${name.replace(' ', '.')}@example.org`,
+        groupID, custom1: { typed: custom1 }, csrf_token: tokenOf((await visitor.get('/membership_signup.php')).text),
+      }, c);
+    };
+    const refusedSignUp = await signUp('lacking one', `${c.typed} ${lacked}`);
+    assert.equal(refusedSignUp.status, 200);
+    assert.match(refusedSignUp.text, refusal);
+    assert.match(refusedSignUp.text, /Full Name: the character/, 'named by its field\'s caption');
+    assert.equal(hexOf("SELECT COUNT(*) FROM membership_users WHERE memberID = 'lacking one'"), '0');
+    const signedUp = await signUp('typing one', c.typed);
+    assert.match(signedUp.location ?? '', /membership_thankyou\.php/, signedUp.text.slice(0, 3000));
+    assert.equal(hexOf("SELECT HEX(custom1) FROM membership_users WHERE memberID = 'typing one'"), sqlHex(c.typed, c.charset));
+
+    const adminToken = async () => tokenOf((await app.http.get('/admin/pageEditMember.php')).text);
+    const editMember = async (fields) => postForm(app.http, '/admin/pageEditMember.php', {
+      saveChanges: '1', csrf_token: await adminToken(), oldMemberID: 'typing one', memberID: 'typing one', password: '',
+      email: 'typing.one@example.org', groupID, isApproved: '1', ...fields,
+    }, c);
+    const editGroup = async (name) => postForm(app.http, '/admin/pageEditGroup.php', {
+      saveChanges: '1', csrf_token: await adminToken(), name: { typed: name }, description: '',
+    }, c);
+    for (const [what, fields] of [['custom field', { custom1: { typed: lacked } }], ['comments', { comments: { typed: `${c.typed} ${lacked}` } }]]) {
+      const refused = await editMember(fields);
+      assert.equal(refused.status, 200, what);
+      assert.match(refused.text, refusal, what);
+      assert.deepEqual(rows("SELECT HEX(custom1), comments FROM membership_users WHERE memberID = 'typing one'")[0].slice(0, 1), [sqlHex(c.typed, c.charset)], what);
+    }
+    const edited = await editMember({ custom1: { typed: `${c.typed} 2` }, comments: { typed: c.typed } });
+    assert.equal(edited.status, 302, edited.text.slice(0, 3000));
+    assert.deepEqual(rows("SELECT HEX(custom1), HEX(comments) FROM membership_users WHERE memberID = 'typing one'")[0],
+      [sqlHex(`${c.typed} 2`, c.charset), sqlHex(c.typed, c.charset)]);
+
+    const refusedGroup = await editGroup(`Team ${lacked}`);
+    assert.match(refusedGroup.text, refusal);
+    assert.equal(hexOf("SELECT COUNT(*) FROM membership_groups WHERE name LIKE 'Team%'"), '0');
+    const group = await editGroup(`Team ${c.typed}`);
+    assert.ok([200, 302].includes(group.status), group.text.slice(0, 3000));
+    assert.equal(hexOf(`SELECT COUNT(*) FROM membership_groups WHERE HEX(name) = '${sqlHex(`Team ${c.typed}`, c.charset)}'`), '1');
+  });
+}
+
 // The profile's script sends UTF-8, whatever the page's character set
 for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encoding) || k.mb4)) {
   test(`${nameOf(c)}: the profile stores what is typed in the character set's bytes, and refuses a character it lacks by name`, async () => {

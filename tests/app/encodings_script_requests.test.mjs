@@ -141,3 +141,17 @@ test('the detail view of a parent with a text key beyond ASCII lists its childre
   assert.ok(operations.includes('show-children') && operations.includes('get-records'), operations.join());
   assert.deepEqual(errors, []);
 });
+
+test('the printed detail view of a parent with a text key beyond ASCII lists its children, with no script error', async () => {
+  browser ??= await launchBrowser();
+  const { page, errors } = await signedInPage(browser, app.http);
+  await page.goto(`${app.server.url}/places_view.php?SelectedID=${sqlHex(key).replace(/../g, '%$&')}`);
+  await page.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && $j.active === 0);
+  // the print button posts the detail view's form; the printed view asks for the record's children
+  const printable = page.waitForRequest((r) => r.url().endsWith('/parent-children.php')
+    && new URLSearchParams(r.postData() ?? '').get('Operation') === 'show-children-printable');
+  await page.click('#dvprint');
+  assert.equal(new URLSearchParams((await printable).postData()).get('SelectedID'), key);
+  await page.waitForFunction(([n]) => $j('.child-panel-print').text().includes(n), [note]);
+  assert.deepEqual(errors, []);
+});

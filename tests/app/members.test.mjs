@@ -1591,6 +1591,40 @@ test('a two-factor step says when its code expired or took too many wrong codes,
   assert.equal(await signedInAs(again.client), 'tina');
 });
 
+test('the login_ok hook runs only for a sign-in that happens: a member banned, or no longer approved, between the password and the code is not signed in by his code', async () => {
+  // the hook notes each member it runs for, outside the application's folder
+  const noted = path.join(app.work, 'login-ok.txt');
+  const hooks = path.join(app.dir, 'hooks', '__global.php');
+  const original = fs.readFileSync(hooks, 'utf8');
+  const opening = /function login_ok\(\$memberInfo, &\$args\) \{/;
+  assert.match(original, opening);
+  fs.writeFileSync(hooks, original.replace(opening, (m) => `${m} file_put_contents(${JSON.stringify(noted)}, $memberInfo['username'] . "\\n", FILE_APPEND);`));
+  const hookRuns = () => (fs.existsSync(noted) ? fs.readFileSync(noted, 'utf8').split('\n').filter(Boolean) : []);
+  try {
+    // the change made while the code is on its way, by another administrator or a script
+    const cases = [
+      { name: 'cora', change: null, signedIn: 'cora' },
+      { name: 'bart', change: 'isBanned=1', signedIn: 'guest' },
+      { name: 'ulla', change: 'isApproved=0', signedIn: 'guest' },
+    ];
+    for (const { name, change, signedIn: expected } of cases) {
+      addMember(name, { group: 'Secure' });
+      const client = newClient();
+      const step = target((await signIn(client, name, `${name}-pass-1`)).location);
+      assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/, name);
+      const code = /(\d{6})<\/b>/.exec(mailText(mailsTo(`${name}@example.org`).at(-1)))[1];
+      if (change) q(`UPDATE membership_users SET ${change} WHERE memberID='${name}'`);
+      const answer = await client.post(step, { otp: code });
+      assert.equal(answer.status, 302, name);
+      assert.equal(/loginFailed=1/.test(answer.location), change !== null, `${name}: ${answer.location}`);
+      assert.equal(await signedInAs(client), expected, name);
+    }
+    assert.deepEqual(hookRuns(), ['cora']);
+  } finally {
+    fs.writeFileSync(hooks, original);
+  }
+});
+
 test('an email address belongs to one member: the sign-up, the profile and the member editor refuse another member\'s, and a reset by a shared one mails nobody', async () => {
   // stored by hand in another letter case, as older versions let it be
   addMember('ursula', { email: 'Ursula@Example.org' });

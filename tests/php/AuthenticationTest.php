@@ -66,6 +66,24 @@ final class AuthenticationTest extends LibTestCase {
 		$this->assertTrue(Authentication::isGuest());
 	}
 
+	public function membersWhoMayNotSignIn() {
+		return array_intersect_key($this->memberChanges(), array_flip(['deleted', 'banned', 'no longer approved']));
+	}
+
+	/** @dataProvider membersWhoMayNotSignIn */
+	public function testNoWayOfSigningInTakesAMemberWhoMayNotSignIn(...$changes) {
+		$this->assertTrue(Authentication::maySignIn('Alice'));
+		foreach($changes as $change) $this->assertTrue(mysqli_query(TestDb::$link, $change), mysqli_error(TestDb::$link));
+		Authentication::clearCache();
+		Authentication::initSession();
+		$this->assertFalse(Authentication::maySignIn('alice'));
+		// the step after the password or the code, and a token's sign-in for one request
+		$this->assertFalse(Authentication::completeSignIn('alice', false, true));
+		$this->assertArrayNotHasKey('memberID', $_SESSION);
+		$this->assertFalse(Authentication::signInAs('alice'));
+		$this->assertTrue(Authentication::isGuest());
+	}
+
 	public function testASessionOfAnotherInstallationStartsAfreshAndIsLeftToItsOwner() {
 		list(, $id) = $this->signIn('admin', 'admin-secret');
 		$_SESSION['installation'] = 'another installation';
@@ -210,6 +228,9 @@ final class AuthenticationTest extends LibTestCase {
 		Authentication::initSession();
 		Authentication::completeSignIn($sessionMember, false, false);
 		$token = csrf_token(false, true);
+		// the administrator's account under his new name, as the settings page renames it
+		mysqli_query(TestDb::$link, "UPDATE membership_users SET memberID='boss' WHERE memberID='admin'");
+		Authentication::clearCache();
 		$GLOBALS['testConfig']['adminUsername'] = 'boss';
 		try {
 			$this->assertTrue(Authentication::signInAsAdmin($renamedFrom));

@@ -21,8 +21,8 @@
 		exit;
 	}
 
-	// a refused sign-up: the name of its text, and what the visitor typed
-	$refusal = null;
+	// a refused sign-up: the name of its text (or the text itself, $refusalText), and what the visitor typed
+	$refusal = $refusalText = null;
 	$typed = ['newUsername' => '', 'email' => '', 'groupID' => 0, 'custom' => [1 => '', 2 => '', 3 => '', 4 => '']];
 
 	if(Request::val('signUp')) {
@@ -59,8 +59,17 @@
 			'custom' => $custom,
 		];
 
+		// a character that the application's character set lacks comes as a numeric reference
+		// (&#128512;): refused by the field's name, as the record page refuses it, not stored so
+		Request::useCaptions(array_combine(['custom1', 'custom2', 'custom3', 'custom4'], array_map(function($i) use ($adminConfig) {
+			return (string) ($adminConfig["custom{$i}"] ?? '');
+		}, [1, 2, 3, 4])));
+		$lackedErrors = Request::inputErrors(['custom1' => $custom[1], 'custom2' => $custom[2], 'custom3' => $custom[3], 'custom4' => $custom[4]]);
+
 		// validate, in this order; a refusal shows the form again, with what was typed
-		if(!$memberID)
+		if($lackedErrors)
+			$refusalText = Charset::html(reset($lackedErrors));
+		elseif(!$memberID)
 			$refusal = ($usernameRefusal !== '' ? $usernameRefusal : 'username rules');
 		elseif(($passwordRefusal = Authentication::newPasswordRefusal($password)) !== null)
 			$refusal = $passwordRefusal;
@@ -72,6 +81,7 @@
 			$refusal = 'email in use';
 		elseif(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and " . signup_groups_condition()))
 			$refusal = 'group invalid';
+		if($refusalText !== null) $refusal = 'lacked character';
 		if($refusal !== null) sqlValue("SELECT RELEASE_LOCK({$signupLock})");
 	}
 
@@ -359,7 +369,7 @@ HTML, ['I' => $cf, 'CAPTION' => $adminConfig["custom{$cf}"], 'VALUE' => $typed['
 </style>
 
 HTML, [
-		'REFUSAL' => ($refusal === null ? SafeHtml::none() : SafeHtml::from(error_message($Translation[$refusal], false, false))),
+		'REFUSAL' => ($refusal === null ? SafeHtml::none() : SafeHtml::from(error_message($refusalText ?? $Translation[$refusal], false, false))),
 		'CSRF' => SafeHtml::from(csrf_token()),
 		'USERNAME' => $typed['newUsername'],
 		'EMAIL' => $typed['email'],

@@ -80,6 +80,21 @@
 		$isNew = !Request::val('groupID');
 		$groupID = ($isNew ? 0 : intval(Request::val('groupID')));
 
+		// the administrators' group keeps its name: its members' access goes with it
+		if(!$isNew && $storedGroup && $storedGroup['name'] === Authentication::ADMIN_GROUP) $name = Authentication::ADMIN_GROUP;
+
+		// a character that the application's character set lacks comes as a numeric reference
+		// (&#128512;): a name or description that writes one is refused by the field's name, as every
+		// form's texts are, not stored so
+		$writtenTexts = [];
+		foreach(['name' => $name, 'description' => $description] as $field => $value)
+			if(!$stored || $value !== (string) $stored[$field]) $writtenTexts[$field] = $value;
+		Request::useCaptions(['name' => strip_tags((string) $Translation['group name']), 'description' => strip_tags((string) $Translation['description'])]);
+		if($lacked = Request::inputErrors($writtenTexts)) {
+			echo HtmlTemplate::render('<div class="alert alert-danger text-center"><%%TEXT%%></div>', ['TEXT' => reset($lacked)]);
+			include(__DIR__ . '/incFooter.php');
+		}
+
 		// the anonymous group keeps its configured name and admits no sign-ups
 		if(!$isNew && $anonGroupID !== false && $groupID == $anonGroupID) {
 			$name = (string) $adminConfig['anonymousGroup'];

@@ -14,7 +14,7 @@
 
 	if(($unban || $approve || $ban) && !may_change_member_account($memberID->raw)) refuse_super_admin_account_change();
 	// (the first of the actions is the one done: a ban only when it comes alone)
-	if($ban && !$unban && !$approve && is_admin_access_account($memberID->raw)) refuse_admin_access_loss();
+	if($ban && !$unban && !$approve && takes_admin_access($memberID->raw, ['isBanned' => 1])) refuse_admin_access_loss();
 
 	$eo = ['silentErrors' => true];
 

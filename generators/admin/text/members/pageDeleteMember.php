@@ -10,7 +10,7 @@
 	}
 
 	if(!may_change_member_account($memberID->raw)) refuse_super_admin_account_change();
-	if(is_admin_access_account($memberID->raw)) refuse_admin_access_loss();
+	if(takes_admin_access($memberID->raw, ['delete' => true])) refuse_admin_access_loss();
 
 	$eo = ['silentErrors' => true];
 

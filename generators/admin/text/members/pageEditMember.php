@@ -50,6 +50,25 @@
 
 		$customsSQL = "custom1='{$customs[1]}', custom2='{$customs[2]}', custom3='{$customs[3]}', custom4='{$customs[4]}'";
 
+		// the texts the form posts, by field; the ones written are checked as every form's texts are: a
+		// character that the application's character set lacks comes as a numeric reference
+		// (&#128512;), refused by the field's name rather than stored so
+		$writtenTexts = [];
+		foreach(['custom1', 'custom2', 'custom3', 'custom4', 'comments'] as $field)
+			if(is_string($value = Request::val($field, null))) $writtenTexts[$field] = $value;
+		Request::useCaptions([
+			'custom1' => (string) $adminConfig['custom1'], 'custom2' => (string) $adminConfig['custom2'],
+			'custom3' => (string) $adminConfig['custom3'], 'custom4' => (string) $adminConfig['custom4'],
+			'comments' => (string) $Translation['comments'],
+		]);
+		$lackedRefusal = function() use (&$writtenTexts, $notice, $Translation) {
+			$errors = Request::inputErrors($writtenTexts);
+			if(!$errors) return;
+			echo $notice("{$Translation['error:']} " . Charset::html(reset($errors)), 'danger', 5000);
+			include(__DIR__ . '/incFooter.php');
+			exit;
+		};
+
 		if(!$oldMemberID) {
 			// a new member: a name that may be taken, a password by the members' rule, an address no
 			// other member has
@@ -63,6 +82,7 @@
 				echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
 				include(__DIR__ . '/incFooter.php');
 			}
+			$lackedRefusal();
 
 			$passwordHash = password_hash($password, PASSWORD_DEFAULT);
 			$signupDate = @date('Y-m-d');
@@ -107,7 +127,10 @@
 			if($untouched('groupID', $groupID)) $groupID = intval($storedMember['groupID']);
 			if($untouched('isApproved', $isApproved)) $isApproved = intval($storedMember['isApproved']);
 			if($untouched('isBanned', $isBanned)) $isBanned = intval($storedMember['isBanned']);
-			if($untouched('comments', Request::val('comments'))) $comments = makeSafe((string) $storedMember['comments']);
+			if($untouched('comments', Request::val('comments'))) {
+				$comments = makeSafe((string) $storedMember['comments']);
+				unset($writtenTexts['comments']);
+			}
 		}
 
 		// an existing member: a custom field that the form did not show (it shows those the settings
@@ -123,8 +146,9 @@
 				$value = Request::val("custom{$i}", null);
 				if(!is_string($value)) continue;
 				if(is_array($drawn) && array_key_exists("custom{$i}", $drawn)) {
-					if(field_untouched($drawn, "custom{$i}", $value, true)) continue;
+					if(field_untouched($drawn, "custom{$i}", $value, true)) { unset($writtenTexts["custom{$i}"]); continue; }
 				} elseif($value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) {
+					unset($writtenTexts["custom{$i}"]);
 					continue;
 				}
 				$customsSQL .= ", custom{$i}='{$customs[$i]}'";
@@ -147,13 +171,14 @@
 		if(!$memberID && $refusal === '') $refusal = 'username rules';
 		if($refusal === '' && !$superadmin && $password !== '') $refusal = (string) Authentication::newPasswordRefusal($password);
 		// an administrator keeps his own access (the super admin's account is kept approved and unbanned below)
-		if($refusal === '' && !$superadmin && ($isBanned || !$isApproved) && is_admin_access_account($requestedOldMember->raw)) $refusal = 'own account keeps access';
+		if($refusal === '' && !$superadmin && takes_admin_access($requestedOldMember->raw, ['isBanned' => $isBanned, 'isApproved' => $isApproved, 'groupID' => $groupID])) $refusal = 'own account keeps access';
 		if($refusal === '' && !$superadmin && $emailRefused) $refusal = 'email invalid';
 		if($refusal === '' && !$superadmin && $email && email_in_use($email, $requestedOldMember->raw)) $refusal = 'email in use';
 		if($refusal !== '') {
 			echo $notice("{$Translation['error:']} " . ($refusal === 'own account keeps access' ? admin_access_loss_message() : $Translation[$refusal]), 'danger', 5000);
 			include(__DIR__ . '/incFooter.php');
 		}
+		$lackedRefusal();
 
 		$oldIsApproved = sqlValue("select isApproved from membership_users where lcase(memberID)='{$oldMemberID}'");
 		$oldGroupID = sqlValue("select groupID from membership_users where lcase(memberID)='{$oldMemberID}'");

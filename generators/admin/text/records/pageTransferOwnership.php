@@ -44,6 +44,15 @@
 			: intval(sqlValue("select count(1) from membership_users where memberID='" . makeSafe($superAdmin) . "' and groupID='{$sourceGroupID}'")) > 0);
 		if($fromSuperAdmin && !may_change_member_account($superAdmin)) refuse_super_admin_account_change();
 
+		// nor does a move take the administration's access away: the administrator's own account
+		// leaves the Admins group neither alone nor with all of its group
+		if($moveMembers) {
+			$ownAccount = strtolower((string) getLoggedMemberID());
+			$moved = ($sourceMember != '-1' ? $sourceMember
+				: (intval(sqlValue("select count(1) from membership_users where lcase(memberID)='" . makeSafe($ownAccount) . "' and groupID='{$sourceGroupID}'")) ? $ownAccount : ''));
+			if($moved !== '' && $destinationGroupID != $sourceGroupID && takes_admin_access($moved, ['groupID' => $destinationGroupID])) refuse_admin_access_loss();
+		}
+
 		// members move only between groups that the form offers for it: never into or out of the
 		// guests' group, whose account stands for every visitor who is not signed in
 		$anonGroupID = intval(sqlValue("SELECT groupID FROM membership_groups WHERE name='" . makeSafe($adminConfig['anonymousGroup']) . "'"));

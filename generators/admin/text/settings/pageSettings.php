@@ -106,6 +106,16 @@
 		if(($adminChanged && !Authentication::validUsername($newAdmin)) || ($guestChanged && !Authentication::validUsername($newGuest)))
 			$errors[] = $Translation['invalid username'];
 
+		// a character that the application's character set lacks comes as a numeric reference
+		// (&#128512;): a setting changed to hold one is refused by its name, as every form's texts
+		// are, not stored so
+		$changedTexts = [];
+		foreach(settings_form_values($adminConfig) as $field => $stored) {
+			$sent = $posted($field);
+			if($sent !== null && $sent !== (string) $stored) $changedTexts[$field] = $sent;
+		}
+		foreach(Request::inputErrors($changedTexts) as $message) $errors[] = Charset::html($message);
+
 		if(count($errors)) {
 			// the errors are the application's own sentences
 			echo HtmlTemplate::page(<<<'HTML'

@@ -288,15 +288,32 @@
 		return Authentication::getSuperAdmin() !== false;
 	}
 	/*
-	 * Whether a ban, a withheld approval or the deletion of the account $memberID would take away the
-	 * administration's access: the super admin's account, and the signed-in administrator's own.
+	 * The accounts that hold the administration's access: the super admin's, and the signed-in
+	 * administrator's own.
 	 */
 	function is_admin_access_account($memberID) {
 		if(is_super_admin_name($memberID)) return true;
 		$own = (string) getLoggedMemberID();
 		return $own !== '' && same_member_name($memberID, $own);
 	}
-	/* ends the request with the refusal to ban, disable or delete an account that holds the administration's access */
+	/*
+	 * Whether the change $change of the account $memberID would take the administration's access
+	 * away, whichever page or request asks for it: ['delete' => true], a ban ['isBanned' => 1], a
+	 * withheld approval ['isApproved' => 0], or a move into another group ['groupID' => the group's
+	 * ID] (keys it leaves out it does not change). The super admin's account and the signed-in
+	 * administrator's own are kept signed-in-able; the super admin is the administrator by his name,
+	 * any other administrator by his place in the Admins group, which his own hand does not take
+	 * from him.
+	 */
+	function takes_admin_access($memberID, array $change) {
+		if(!is_admin_access_account($memberID)) return false;
+		if(!empty($change['delete']) || !empty($change['isBanned'])) return true;
+		if(array_key_exists('isApproved', $change) && empty($change['isApproved'])) return true;
+		if(array_key_exists('groupID', $change) && !is_super_admin_name($memberID))
+			return sqlValue("SELECT `name` FROM `membership_groups` WHERE `groupID`='" . intval($change['groupID']) . "'") !== Authentication::ADMIN_GROUP;
+		return false;
+	}
+	/* ends the request with the refusal of a change that would take the administration's access away */
 	function refuse_admin_access_loss() {
 		while(ob_get_level()) ob_end_clean();
 		@http_response_code(403);
@@ -305,7 +322,7 @@
 	}
 	/* the words of that refusal */
 	function admin_access_loss_message() {
-		return "Your own account and the super admin's cannot be banned, disabled or deleted: the administration would lose its access.";
+		return "Your own account and the super admin's cannot be banned, disabled or deleted, nor can your own account leave the Admins group: the administration would lose its access.";
 	}
 	/* ends the request with the refusal to touch the super admin's account */
 	function refuse_super_admin_account_change() {

@@ -82,10 +82,7 @@
 		if(!isset($payload['exp']) || !is_numeric($payload['exp']) || intval($payload['exp']) < time()) return false;
 
 		// the member must still exist, be approved and not banned
-		if(!is_string($payload['user'])) return false;
-		$safeUser = makeSafe($payload['user']);
-		if(!sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE `memberID`='{$safeUser}' AND `isApproved`='1' AND COALESCE(`isBanned`, 0)<>'1'"))
-			return false;
+		if(!is_string($payload['user']) || !Authentication::maySignIn($payload['user'])) return false;
 
 		// and be the very record the token was made for, under the same password
 		$mark = jwt_member_mark($payload['user'], $key);

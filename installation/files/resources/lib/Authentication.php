@@ -254,6 +254,10 @@ class Authentication {
 		}
 
 		$url = self::completeSignIn($memberID, $remember);
+		if($url === false) {
+			self::go('index.php?loginFailed=1');
+			return;
+		}
 		self::go($url ? $url : 'index.php', (bool) preg_match('/^https?:\/\//i', (string) $url));
 	}
 
@@ -651,7 +655,7 @@ class Authentication {
 			password_verify((string) $password, '$2y$10$' . str_repeat('a', 53));
 			return false;
 		}
-		if(!empty($row['isBanned']) || empty($row['isApproved'])) return false;
+		if(!self::mayBeSignedIn($row)) return false;
 
 		$hash = $row['passMD5'];
 		$memberID = strtolower($row['memberID']);
@@ -685,10 +689,16 @@ class Authentication {
 	 * is for the one member who goes on under a new name only (see signInAsAdmin()), who keeps
 	 * the two-factor step that the session passed too. `$passedCode` is for the sign-in that
 	 * the two-factor step completes: the session keeps that it passed the step.
+	 *
+	 * A member who may not sign in now (banned, no longer approved or gone since the step that
+	 * led here: the password, the remembered sign-in or the code) is not signed in, and no hook
+	 * runs: false, and the session goes on as it was (a guest's).
 	 */
 	public static function completeSignIn($memberID, $remember = false, $callHook = true, $keepFormToken = false, $passedCode = false) {
 		self::initSession();
 		$memberID = strtolower((string) $memberID);
+		self::forgetCachedMember($memberID);
+		if(!self::maySignIn($memberID)) return false;
 		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
 		$passedCode = $passedCode || ($keepFormToken && !empty($_SESSION['tfa_passed']));
 
@@ -769,7 +779,7 @@ class Authentication {
 	/** Runs the rest of this request as the given member, without touching the session. */
 	public static function signInAs($memberID) {
 		$memberID = strtolower(trim((string) $memberID));
-		if($memberID === '' || !self::getMemberInfo($memberID)) return false;
+		if($memberID === '' || !self::maySignIn($memberID)) return false;
 		self::$requestMember = $memberID;
 		return true;
 	}
@@ -785,8 +795,7 @@ class Authentication {
 		if($admin === '') return false;
 		$current = strtolower((string) ($_SESSION['memberID'] ?? ''));
 		$renamed = ($renamedFrom !== null && $current !== '' && strtolower(trim((string) $renamedFrom)) === $current);
-		self::completeSignIn($admin, false, false, $renamed);
-		return true;
+		return self::completeSignIn($admin, false, false, $renamed) !== false;
 	}
 
 	/** Drops any signed-in member: the request and the session continue as the guest. */
@@ -1088,7 +1097,7 @@ class Authentication {
 
 		self::$lookupFailed = false;
 		$info = self::getMemberInfo($memberID);
-		if($info && empty($info['isBanned']) && !empty($info['isApproved'])) {
+		if(self::mayBeSignedIn($info)) {
 			// the session must have been signed in as this very record, under its present password
 			$mark = self::passwordMark($memberID);
 			$key = self::memberKey($memberID);
@@ -1104,6 +1113,22 @@ class Authentication {
 			if(!headers_sent()) @session_regenerate_id(true);
 		}
 		return null;
+	}
+
+	/**
+	 * Whether the member $memberID may be signed in now, by any way of signing in (the form, the
+	 * code step, a remembered sign-in, a token): the account exists, is approved and is not banned.
+	 * The guest member is never signed in.
+	 */
+	public static function maySignIn($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '' || $memberID === self::anonymousMember()) return false;
+		return self::mayBeSignedIn(self::getMemberInfo($memberID));
+	}
+
+	/** maySignIn() of an account's row (or getMemberInfo()), read already: approved and not banned */
+	public static function mayBeSignedIn($account) {
+		return is_array($account) && $account && empty($account['isBanned']) && !empty($account['isApproved']);
 	}
 
 	private static function isSignInRequest() {

@@ -80,7 +80,7 @@ class RememberMe {
 		// the request that removes the token is the one that uses it: of several browsers sending
 		// it at once, only one is signed in
 		$usedHere = self::forgetToken($memberID, $token, $key);
-		if(!$usedHere || !$info || $info['isBanned'] || !$info['isApproved']) {
+		if(!$usedHere || !Authentication::mayBeSignedIn($info)) {
 			self::setCookie('', 1);
 			return false;
 		}

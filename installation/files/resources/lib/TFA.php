@@ -89,7 +89,8 @@ class TFA {
 		unset($_SESSION['tfa_rid'], $_SESSION['tfa_tries'], $_SESSION['tfa_mark']);
 		if($mark === '' || !is_string($firstStep) || !hash_equals($mark, $firstStep)) return 'expired';
 
-		Authentication::completeSignIn($req['memberID'], !empty($req['remember_me']), true, false, true);
+		// a member banned or no longer approved since the first step is not signed in by his code
+		if(Authentication::completeSignIn($req['memberID'], !empty($req['remember_me']), true, false, true) === false) return 'expired';
 		return 'success';
 	}
 
