@@ -431,6 +431,37 @@ test('the debug log in admin/ is refused by every server, and the admin pages ar
   assert.match(fs.readFileSync(path.join(appDir, 'admin/.htaccess'), 'utf8'), /<Files "breakpoint\.csv">\s*<IfModule mod_authz_core\.c>\s*Require all denied/);
 });
 
+// The owner's command line and the web server share the lock that lets one backup, restore or other
+// maintenance job run at a time. The calculated fields' updater run by another user (root's cron,
+// whose umask closes new files to others) leaves a lock that the web server's jobs still take: before,
+// switching maintenance mode off was refused as if a job ran, for good. A lock that this user cannot
+// read is named as such, not taken for a running job.
+test("the job lock that the command-line updater of another user leaves lets the web server's jobs run, and one it cannot read is named", async () => {
+  const lock = path.join(appDir, 'admin/.maintenance-job.lock');
+  const flag = path.join(appDir, 'admin/.maintenance');
+  fs.rmSync(lock, { force: true });
+  execFileSync('sh', ['-c', 'umask 077 && exec php cli-update-calculated-fields.php -t projects'], { cwd: appDir });
+  const token = /"csrf_token":"([0-9a-f]+)"/.exec((await http.get('/admin/pageHome.php')).text)?.[1];
+  assert.ok(token, 'the admin home page carries the token');
+  const found = [];
+  try {
+    for (const [what, mode] of [['as the updater left it', null], ['that nobody may write', 0o444], ['that nobody may read', 0o000]]) {
+      if (mode !== null) fs.chmodSync(lock, mode);
+      assert.equal((await http.post('/admin/ajax-maintenance-mode.php', { status: 'on', csrf_token: token })).status, 200, what);
+      const off = await http.post('/admin/ajax-maintenance-mode.php', { status: 'off', csrf_token: token });
+      found.push([what, off.status, off.text.replace(/ \([^)]*\): /, ' (user): ').slice(0, 100), fs.existsSync(flag)]);
+    }
+  } finally {
+    fs.rmSync(flag, { force: true });
+    fs.rmSync(lock, { force: true });
+  }
+  assert.deepEqual(found, [
+    ['as the updater left it', 200, '', false],
+    ['that nobody may write', 200, '', false],
+    ['that nobody may read', 409, "The lock of the maintenance jobs, admin/.maintenance-job.lock, can't be opened by this user (user): ", true],
+  ]);
+});
+
 test("the server status page under Apache shows PHP's configuration but not the request's headers nor the server's environment", async () => {
   const secret = 'env-secret-5f1c9a';
   const server = await startApache(appDir, {

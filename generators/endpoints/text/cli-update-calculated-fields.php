@@ -102,12 +102,7 @@
 	// one maintenance job at a time: a restore replacing the tables under the update would leave
 	// values computed from tables half loaded
 	$lock = maintenance_job_lock();
-	if(!$lock) {
-		$lockFile = __DIR__ . '/admin/.maintenance-job.lock';
-		$refuse(is_file($lockFile) && !is_writable($lockFile)
-			? "The job lock {$lockFile} can't be opened by this user: nothing was done. Run the script as the web server's user."
-			: maintenance_job_busy_message(), 4);
-	}
+	if(!$lock) $refuse(maintenance_job_busy_message(), 4);
 
 	// one value given applies to every table; a list gives one value per position of the -t list
 	$per_table = function($list, $position, $min) {
