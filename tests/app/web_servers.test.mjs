@@ -10,7 +10,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, completeSetup as setupAs, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import {
+  HttpClient, completeSetup as setupAs, dbConfig, fixtures, launchBrowser, newDatabaseName, postSignIn, setupFormToken, sql, startPhpServer,
+  tempFolder,
+} from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { admin, completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
 import { openToServer, readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
@@ -192,6 +195,49 @@ async function openInBrowser(context, url) {
   await page.close();
   return { lines, downloaded };
 }
+
+// An application folder that the web server may not write: the wizard makes the database and its
+// tables, and shows the text of config.php for the owner to put there by hand. With that file in
+// place the installation is complete, though nobody has signed in yet: the first visitor's page makes
+// the membership tables and the administrator, who then signs in.
+test('a folder that the web server may not write: the wizard shows config.php, and with that file put there by hand the administrator signs in', async () => {
+  const readOnlyDir = path.join(path.dirname(appDir), 'readonly');
+  await generateProject(exampleProject, readOnlyDir);
+  disableSetupCaptcha(readOnlyDir);
+  openToServer(readOnlyDir);
+  fs.chmodSync(readOnlyDir, 0o555);
+  const dbName = newDatabaseName();
+  databases.push(dbName);
+  const password = 'Handmade pass!3';
+  const wizard = new HttpClient(`${apache.url}/readonly`);
+  const r = await wizard.post('/setup.php', {
+    db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+    db_name: dbName, username: 'owner', email: 'owner@example.com', password, confirmPassword: password,
+    submit: 'submit', csrf_token: await setupFormToken(wizard),
+  });
+  assert.match(r.text, /Unable to write to config file/, r.text.slice(0, 2000));
+  assert.equal(fs.existsSync(path.join(readOnlyDir, 'config.php')), false);
+  const entities = { '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#039;': "'", '&amp;': '&' };
+  const text = /<pre[^>]*>([\s\S]*?)<\/pre>/.exec(r.text)?.[1]?.replace(/&(lt|gt|quot|#039|amp);/g, (e) => entities[e]);
+  assert.match(text ?? '', /^<\?php/, 'the page shows the configuration');
+
+  // the owner puts the file there (by FTP, say), as the wizard tells
+  fs.chmodSync(readOnlyDir, 0o755);
+  fs.writeFileSync(path.join(readOnlyDir, 'config.php'), text, { mode: 0o644 });
+  fs.chmodSync(readOnlyDir, 0o555);
+  try {
+    const visitor = new HttpClient(`${apache.url}/readonly`);
+    const home = await visitor.get('/index.php');
+    assert.equal(home.status, 200);
+    assert.doesNotMatch(home.text, /doesn.t exist/);
+    const signIn = await postSignIn(visitor, 'owner', password);
+    assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+    assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+    assert.equal((await visitor.get('/admin/pageHome.php')).status, 200, 'the administrator reaches the administration area');
+  } finally {
+    fs.chmodSync(readOnlyDir, 0o755);
+  }
+});
 
 test('setup protects the upload folder at once: a script put there does not run', async () => {
   const rules = fs.readFileSync(path.join(appDir, 'images/.htaccess'), 'utf8');
