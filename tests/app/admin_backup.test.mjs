@@ -412,6 +412,30 @@ test('the listing: only backup names, every backup of the same second, newest fi
   assert.equal(fs.statSync(backupFile('f'.repeat(17))).mtime.toISOString(), '2024-03-05T14:07:09.000Z');
 });
 
+// A backup downloaded and put back into the folder (by FTP) as "<name>.sql" gets the guard line like
+// the plain backups of earlier versions; where a backup of that name is there already, the same
+// backup again goes, and another one is kept under a new name, never dropped.
+test('a backup put back into the folder under the name of one that is there is kept: the same one once, another under a new name', async () => {
+  const { r, name } = await createBackup('data');
+  assert.equal(r.status, 200, r.text);
+  const made = fs.readFileSync(backupFile(name), 'utf8');
+  const download = await send(app.http, 'POST', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', await adminToken()]]);
+  assert.equal(download.status, 200);
+  assert.equal(guard + download.text, made, 'the download is the backup without its guard line');
+  const other = download.text.replace(/^-- Dravona Backup\n/, '-- Dravona Backup\n-- Edited by hand: ü\n');
+  for (const [what, dump, expectedNew] of [['the same backup', download.text, []], ['another dump', other, [guard + other]]]) {
+    const before = new Set(backupNames());
+    fs.writeFileSync(path.join(backupsDir(), `${name}.sql`), dump);
+    await adminToken(); // the page looks after the folder
+    assert.equal(fs.existsSync(path.join(backupsDir(), `${name}.sql`)), false, what);
+    assert.equal(fs.readFileSync(backupFile(name), 'utf8'), made, `${what}: the backup of that name is as it was`);
+    const added = backupNames().filter((n) => !before.has(n));
+    assert.deepEqual(added.map((n) => fs.readFileSync(backupFile(n), 'utf8')), expectedNew, what);
+    for (const n of added) fs.rmSync(backupFile(n));
+  }
+  fs.rmSync(backupFile(name));
+});
+
 test('a backup asked for by its address is never sent, whatever the server makes of .htaccess', async () => {
   const { r, name } = await createBackup('data');
   assert.equal(r.status, 200, r.text);

@@ -371,6 +371,31 @@ test('the command-line updater names a failing calculation, counts its records a
   assert.deepEqual([ok.code, ok.stdout, ok.stderr], [0, 'Processing `contacts` table ... 2 updated.\n', '']);
 });
 
+// A cron job that runs the updater learns from its status that nothing was done: an application that
+// is not set up (no config.php) or whose database can't be reached ends it with status 5 and the
+// reason on the error output, not with status 0 and a web page on the standard output.
+test('the command-line updater ends with status 5 and says why when the application cannot start', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const cases = [
+    ['no config.php', () => fs.rmSync(config), /^The application is not set up yet: it has no config\.php\./],
+    ['a wrong database password', () => fs.writeFileSync(config, saved.replace(/\$dbPassword = '[^']*'/, "$dbPassword = 'not-the-password'")),
+      /^Couldn't establish a database connection\./],
+  ];
+  const found = [];
+  try {
+    for (const [what, change, reason] of cases) {
+      change();
+      const r = await runCli(['-t', 'contacts']);
+      found.push([what, r.code, r.stdout, reason.test(r.stderr) ? 'the reason' : r.stderr]);
+      fs.writeFileSync(config, saved);
+    }
+  } finally {
+    fs.writeFileSync(config, saved);
+  }
+  assert.deepEqual(found, cases.map(([what]) => [what, 5, '', 'the reason']));
+});
+
 test('the updater and the page of calculated fields wait for no other maintenance job: while one runs they change nothing', async () => {
   q("UPDATE `contacts` SET `name_length` = 99 WHERE `id` = 5");
   // another job (a restore, say) holds the lock

@@ -10,7 +10,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, completeSetup as setupAs, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import {
+  HttpClient, completeSetup as setupAs, dbConfig, fixtures, launchBrowser, newDatabaseName, postSignIn, setupFormToken, sql, startPhpServer,
+  tempFolder,
+} from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { admin, completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
 import { openToServer, readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
@@ -192,6 +195,49 @@ async function openInBrowser(context, url) {
   await page.close();
   return { lines, downloaded };
 }
+
+// An application folder that the web server may not write: the wizard makes the database and its
+// tables, and shows the text of config.php for the owner to put there by hand. With that file in
+// place the installation is complete, though nobody has signed in yet: the first visitor's page makes
+// the membership tables and the administrator, who then signs in.
+test('a folder that the web server may not write: the wizard shows config.php, and with that file put there by hand the administrator signs in', async () => {
+  const readOnlyDir = path.join(path.dirname(appDir), 'readonly');
+  await generateProject(exampleProject, readOnlyDir);
+  disableSetupCaptcha(readOnlyDir);
+  openToServer(readOnlyDir);
+  fs.chmodSync(readOnlyDir, 0o555);
+  const dbName = newDatabaseName();
+  databases.push(dbName);
+  const password = 'Handmade pass!3';
+  const wizard = new HttpClient(`${apache.url}/readonly`);
+  const r = await wizard.post('/setup.php', {
+    db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+    db_name: dbName, username: 'owner', email: 'owner@example.com', password, confirmPassword: password,
+    submit: 'submit', csrf_token: await setupFormToken(wizard),
+  });
+  assert.match(r.text, /Unable to write to config file/, r.text.slice(0, 2000));
+  assert.equal(fs.existsSync(path.join(readOnlyDir, 'config.php')), false);
+  const entities = { '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#039;': "'", '&amp;': '&' };
+  const text = /<pre[^>]*>([\s\S]*?)<\/pre>/.exec(r.text)?.[1]?.replace(/&(lt|gt|quot|#039|amp);/g, (e) => entities[e]);
+  assert.match(text ?? '', /^<\?php/, 'the page shows the configuration');
+
+  // the owner puts the file there (by FTP, say), as the wizard tells
+  fs.chmodSync(readOnlyDir, 0o755);
+  fs.writeFileSync(path.join(readOnlyDir, 'config.php'), text, { mode: 0o644 });
+  fs.chmodSync(readOnlyDir, 0o555);
+  try {
+    const visitor = new HttpClient(`${apache.url}/readonly`);
+    const home = await visitor.get('/index.php');
+    assert.equal(home.status, 200);
+    assert.doesNotMatch(home.text, /doesn.t exist/);
+    const signIn = await postSignIn(visitor, 'owner', password);
+    assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+    assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+    assert.equal((await visitor.get('/admin/pageHome.php')).status, 200, 'the administrator reaches the administration area');
+  } finally {
+    fs.chmodSync(readOnlyDir, 0o755);
+  }
+});
 
 test('setup protects the upload folder at once: a script put there does not run', async () => {
   const rules = fs.readFileSync(path.join(appDir, 'images/.htaccess'), 'utf8');
@@ -429,6 +475,37 @@ test('the debug log in admin/ is refused by every server, and the admin pages ar
   }
   assert.deepEqual(found, expected);
   assert.match(fs.readFileSync(path.join(appDir, 'admin/.htaccess'), 'utf8'), /<Files "breakpoint\.csv">\s*<IfModule mod_authz_core\.c>\s*Require all denied/);
+});
+
+// The owner's command line and the web server share the lock that lets one backup, restore or other
+// maintenance job run at a time. The calculated fields' updater run by another user (root's cron,
+// whose umask closes new files to others) leaves a lock that the web server's jobs still take: before,
+// switching maintenance mode off was refused as if a job ran, for good. A lock that this user cannot
+// read is named as such, not taken for a running job.
+test("the job lock that the command-line updater of another user leaves lets the web server's jobs run, and one it cannot read is named", async () => {
+  const lock = path.join(appDir, 'admin/.maintenance-job.lock');
+  const flag = path.join(appDir, 'admin/.maintenance');
+  fs.rmSync(lock, { force: true });
+  execFileSync('sh', ['-c', 'umask 077 && exec php cli-update-calculated-fields.php -t projects'], { cwd: appDir });
+  const token = /"csrf_token":"([0-9a-f]+)"/.exec((await http.get('/admin/pageHome.php')).text)?.[1];
+  assert.ok(token, 'the admin home page carries the token');
+  const found = [];
+  try {
+    for (const [what, mode] of [['as the updater left it', null], ['that nobody may write', 0o444], ['that nobody may read', 0o000]]) {
+      if (mode !== null) fs.chmodSync(lock, mode);
+      assert.equal((await http.post('/admin/ajax-maintenance-mode.php', { status: 'on', csrf_token: token })).status, 200, what);
+      const off = await http.post('/admin/ajax-maintenance-mode.php', { status: 'off', csrf_token: token });
+      found.push([what, off.status, off.text.replace(/ \([^)]*\): /, ' (user): ').slice(0, 100), fs.existsSync(flag)]);
+    }
+  } finally {
+    fs.rmSync(flag, { force: true });
+    fs.rmSync(lock, { force: true });
+  }
+  assert.deepEqual(found, [
+    ['as the updater left it', 200, '', false],
+    ['that nobody may write', 200, '', false],
+    ['that nobody may read', 409, "The lock of the maintenance jobs, admin/.maintenance-job.lock, can't be opened by this user (user): ", true],
+  ]);
 });
 
 test("the server status page under Apache shows PHP's configuration but not the request's headers nor the server's environment", async () => {

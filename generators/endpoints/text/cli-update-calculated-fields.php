@@ -25,7 +25,9 @@
 		'',
 		'Exit status: 0 when every value was stored; 3 when a calculated field\'s query failed (each such',
 		'field is named on the error output with the database\'s reason, and its records are counted as',
-		'failed); 4 when a backup, restore or other maintenance job is running (nothing is updated).',
+		'failed); 4 when a backup, restore or other maintenance job is running (nothing is updated); 5 when',
+		'the application can\'t start (it is not set up, its config.php can\'t be read, or its database can\'t',
+		'be reached; nothing is updated).',
 		'',
 		'Examples:',
 		"php {$script}",
@@ -102,12 +104,7 @@
 	// one maintenance job at a time: a restore replacing the tables under the update would leave
 	// values computed from tables half loaded
 	$lock = maintenance_job_lock();
-	if(!$lock) {
-		$lockFile = __DIR__ . '/admin/.maintenance-job.lock';
-		$refuse(is_file($lockFile) && !is_writable($lockFile)
-			? "The job lock {$lockFile} can't be opened by this user: nothing was done. Run the script as the web server's user."
-			: maintenance_job_busy_message(), 4);
-	}
+	if(!$lock) $refuse(maintenance_job_busy_message(), 4);
 
 	// one value given applies to every table; a list gives one value per position of the -t list
 	$per_table = function($list, $position, $min) {

@@ -906,7 +906,11 @@ HTML
 			return true;
 		}
 
-		/* backups that an earlier version kept as plain "<name>.sql" files get the guard line */
+		/*
+		 * Backups that an earlier version kept as plain "<name>.sql" files, or that the administrator
+		 * put back into the folder as downloaded, get the guard line. One whose name a backup of the
+		 * folder has already is not lost: the same backup again goes, another one takes a new name.
+		 */
 		protected function guard_plain_backups($dir) {
 			foreach((array) @scandir($dir) as $entry) {
 				if(!preg_match('/^([a-f0-9]{17,32})\.sql$/iD', (string) $entry, $m)) continue;
@@ -920,7 +924,9 @@ HTML
 				if($from) fclose($from);
 				if($to) fclose($to);
 
-				if($ok && !is_file($guarded)) {
+				$same = $ok && is_file($guarded) && hash_file('sha256', $temp) === hash_file('sha256', $guarded);
+				if($ok && !$same) {
+					if(is_file($guarded)) $guarded = "{$dir}/" . $this->new_backup_name() . self::BACKUP_EXTENSION;
 					@touch($temp, (int) @filemtime($plain));
 					@chmod($temp, 0600);
 					$ok = @rename($temp, $guarded);

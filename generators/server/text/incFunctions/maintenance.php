@@ -23,10 +23,20 @@
 	 * The lock is a flock on a file of the admin folder: the system lets it go when the process that
 	 * holds it ends, so a PHP worker that dies part way leaves no lock behind, and PHP lets it go when
 	 * the request ends. Answers the lock's handle, to be handed to maintenance_job_unlock(), or false
-	 * when another job holds it or the lock file can't be opened.
+	 * when another job holds it or the lock file can't be opened (maintenance_job_busy_message() says which).
+	 *
+	 * The web server and the owner's command line (the calculated fields' updater, run by hand or by
+	 * another user's cron) share the lock: the file is left readable by every user, and a lock file
+	 * that this user may not write is locked through a handle that only reads it, as flock allows.
 	 */
+	function maintenance_job_lock_file() {
+		return __DIR__ . '/.maintenance-job.lock';
+	}
 	function maintenance_job_lock() {
-		$fp = @fopen(__DIR__ . '/.maintenance-job.lock', 'c');
+		$file = maintenance_job_lock_file();
+		$fp = @fopen($file, 'c');
+		if($fp) @chmod($file, 0644);
+		else $fp = @fopen($file, 'r');
 		if(!$fp) return false;
 		if(!@flock($fp, LOCK_EX | LOCK_NB)) {
 			fclose($fp);
@@ -183,9 +193,23 @@
 				(count($note['missing']) == 1 ? 'it' : 'they') . ' held before the restore.';
 		return $text . ' Move the rows you need into the application\'s tables (or rename the tables), then drop the backup\'s tables.';
 	}
-	/* the refusal of a job asked for while another one holds the lock */
+	/* the refusal of a job asked for while another one holds the lock, or while the lock can't be had at all */
 	function maintenance_job_busy_message() {
+		$file = maintenance_job_lock_file();
+		clearstatcache();
+		if(is_file($file) && !is_readable($file))
+			return 'The lock of the maintenance jobs, admin/' . basename($file) . ', can\'t be opened by this user (' . maintenance_job_user() . '): nothing was done. ' .
+				'Let the web server\'s user read it, or remove it while no backup, restore or maintenance job runs.';
+		if(!is_file($file))
+			return 'The lock of the maintenance jobs, admin/' . basename($file) . ', can\'t be made by this user (' . maintenance_job_user() . '): nothing was done. ' .
+				'Let the web server\'s user write to the admin folder.';
 		return 'Another backup, restore or maintenance job is running now: nothing was done. Try again once it has ended.';
+	}
+	/* the name of the user this PHP runs as, for the messages */
+	function maintenance_job_user() {
+		$uid = function_exists('posix_geteuid') ? posix_geteuid() : getmyuid();
+		$user = function_exists('posix_getpwuid') ? (posix_getpwuid($uid)['name'] ?? '') : '';
+		return $user !== '' ? $user : "user {$uid}";
 	}
 	/* ends a request that came while another maintenance job runs: 409, nothing done */
 	function maintenance_job_busy() {

@@ -1,7 +1,11 @@
 <?php
 	function setupMembership() {
-		// run once per session, but force proceeding if not all mem tables created
-		if(empty($_SESSION) || empty($_SESSION['memberID'])) return;
+		// run once per session, but force proceeding if not all mem tables created; a visitor who is
+		// not signed in sets up only membership tables that are missing (an installation whose
+		// config.php was written by hand after the setup wizard could not write it has none yet, and
+		// nobody could sign in to make them), asked once per session
+		$visitor = empty($_SESSION) || empty($_SESSION['memberID']);
+		if($visitor && isset($_SESSION['membershipTablesFound'])) return;
 
 		// pages that must not run the set-up
 		$excludedPages = [
@@ -29,7 +33,11 @@
 		$res = sql("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'membership!_%' ESCAPE '!'", $eo);
 		$num_tables = db_num_rows($res);
 		$mem_update_fn = membership_table_functions();
-		if(isset($_SESSION['setupMembership']) && $num_tables >= count($mem_update_fn)) return;
+		if($num_tables >= count($mem_update_fn) && ($visitor || isset($_SESSION['setupMembership']))) {
+			// a visitor's finding does not stand for the signed-in member's run of the upkeep
+			if($visitor && session_status() == PHP_SESSION_ACTIVE) $_SESSION['membershipTablesFound'] = time();
+			return;
+		}
 
 		runMembershipSetup();
 	}

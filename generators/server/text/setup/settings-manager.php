@@ -94,6 +94,19 @@
 		];
 	}
 
+	/*
+	 * A script run from the command line (the calculated fields' updater, or one of the owner's own)
+	 * that includes the application where the application can't start: not set up yet, config.php
+	 * unreadable, the database out of reach. The reason goes to the error output and the script ends
+	 * with status 5, never as if it had done its work. Nothing happens for a web request.
+	 */
+	function end_cli_start_failure($reason) {
+		if(PHP_SAPI !== 'cli') return;
+		while(ob_get_level()) @ob_end_clean();
+		fwrite(STDERR, trim(html_entity_decode(strip_tags($reason), ENT_QUOTES, 'UTF-8')) . "\n");
+		exit(5);
+	}
+
 	function detect_config($redirectToSetup = true) {
 		$file = configFileName();
 		$config_exists = is_readable($file);
@@ -104,6 +117,7 @@
 		if(!$redirectToSetup) return $config_exists;
 
 		if(!$config_exists) {
+			end_cli_start_failure('The application is not set up yet: it has no ' . basename($file) . '. Open setup.php in a browser to set it up.');
 			if(MULTI_TENANTS) redirect(SaaS::loginUrl(), true);
 
 			$setup = (request_outside_admin_folder() ? '' : '../') . 'setup.php';
@@ -122,6 +136,7 @@
 	}
 
 	function config_unreadable() {
+		end_cli_start_failure('The configuration file ' . basename(configFileName()) . ' of this application is there, but this user may not read it: run the script as the web server\'s user.');
 		if(!headers_sent()) {
 			http_response_code(503);
 			header('Content-Type: text/plain; charset=UTF-8');

@@ -74,6 +74,7 @@
 		if($text === '') $text = "Couldn't establish a database connection.";
 		// the database's name stays out of the page
 		$text = str_replace('<DBName>', '****', $text);
+		end_cli_start_failure($text);
 
 		while(ob_get_level() && @ob_end_clean());
 		if(!headers_sent()) {
