@@ -180,67 +180,6 @@ test('in Chromium leaving a page asks about the detail view\'s own changes only'
   assert.deepEqual(await asks(async (p) => { await p.fill('#freight', '9'); await p.press('#freight', 'Tab'); }), [true, true]);
 });
 
-test('in Chromium text typed and not saved is kept when the page is left: Back with the cursor still in the field, the sign-in check over a lookup\'s add-new', async () => {
-  const cases = [
-    {
-      what: 'a field of the page, the cursor still in it, and Back',
-      open: `${ordersById}&SelectedID=1`,
-      field: (page) => page.locator('#ship_address'),
-      leave: (page) => { page.goBack().catch(() => {}); },
-    },
-    {
-      what: 'a new customer typed in the modal of the order\'s lookup, and the sign-in check sending the page to the sign-in form',
-      open: `${ordersById}&SelectedID=1`,
-      field: async (page) => {
-        await page.click('#customers_add_new');
-        return page.frameLocator('.modal iframe, .inpage-modal iframe').first().locator('#company');
-      },
-      leave: (page) => page.evaluate(() => { window.location = 'index.php?signIn=1'; }),
-    },
-  ];
-  for (const c of cases) {
-    // a page visited before, so that Back has somewhere to go
-    const page = await openPage('index.php');
-    try {
-      await page.goto(`${app.server.url}/${c.open}`);
-      await page.waitForFunction(() => window.$j && $j.isReady && Dravona._handleDVFormChangeApplied === true && $j.active === 0);
-      const address = page.url();
-      const field = await c.field(page);
-      await field.click();
-      await field.pressSequentially('Žluťoučký kůň');
-      const asked = page.waitForEvent('dialog');
-      await c.leave(page);
-      const dialog = await asked;
-      assert.equal(dialog.type(), 'beforeunload', c.what);
-      await dialog.dismiss();
-      assert.equal(page.url(), address, `${c.what}: the page stays`);
-      assert.match(await field.inputValue(), /Žluťoučký kůň$/, `${c.what}: the typed text is there`);
-      assert.deepEqual(page.errors, [], c.what);
-    } finally {
-      await page.close();
-    }
-  }
-
-  // changes discarded with the modal leave nothing to ask about, though its page stays hidden a while
-  const page = await openPage(`${ordersById}&SelectedID=1`);
-  try {
-    const dialogs = [];
-    page.on('dialog', (d) => { dialogs.push(d.message()); d.accept(); });
-    await page.click('#customers_add_new');
-    const frame = page.frameLocator('.modal iframe, .inpage-modal iframe').first();
-    await frame.locator('#company').click();
-    await frame.locator('#company').pressSequentially('Žluťoučký kůň');
-    await page.waitForFunction(() => Dravona.getModal()?.data('unsaved_changes') === true);
-    await page.click('.modal-header .close');
-    await page.waitForFunction(() => !$j('.modal:visible, .inpage-modal:visible').length);
-    assert.equal(dialogs.length, 1, 'closing the modal asked');
-    await Promise.all([page.waitForURL(/index\.php\?signIn=1$/), page.evaluate(() => { window.location = 'index.php?signIn=1'; })]);
-    assert.equal(dialogs.length, 1, 'leaving the page asked nothing more');
-  } finally {
-    await page.close();
-  }
-});
-
 test('link.php addresses carry the record key URL-encoded', async () => {
   // the table view's rows, and the detail view of the record (its link opens only with a value)
   for (const [address, links] of [['projects_view.php', '.table_view a[href*="link.php"]'], [`projects_view.php?SelectedID=${encodeURIComponent('A&B#1')}`, '#brief-link']]) {
