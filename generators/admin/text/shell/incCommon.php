@@ -212,14 +212,6 @@ HTML
 	}
 
 	/*
-		The folder of the mass mail's queues, which pageMail.php writes and pageSender.php sends from:
-		outside the web folder, in the system's temporary folder, under a name of the application's
-		own, made (closed to other users) when $make is true. It serves only as a folder of this
-		server's own user that no other user may enter: one of that name that another user of a
-		shared temporary folder made beforehand would let that user read the members' addresses and
-		change the mail. Answers ['path' => the folder, 'usable' => whether it serves].
-	*/
-	/*
 		How long a mail queue is kept after it was last written (queued, sent from, or readied to be
 		sent again): a queue untouched for longer goes when the next mail is queued. Its sender page
 		tells the administrator until when a queue kept for a new try stays (admin_mail_queue_kept_until()).
@@ -245,6 +237,14 @@ HTML
 		return ($written === false ? time() : $written) + admin_mail_queue_lifetime();
 	}
 
+	/*
+		The folder of the mass mail's queues, which pageMail.php writes and pageSender.php sends from:
+		outside the web folder, in the system's temporary folder, under a name of the application's
+		own, made (closed to other users) when $make is true. It serves only as a folder of this
+		server's own user that no other user may enter: one of that name that another user of a
+		shared temporary folder made beforehand would let that user read the members' addresses and
+		change the mail. Answers ['path' => the folder, 'usable' => whether it serves].
+	*/
 	function admin_mail_queue_folder($make = false) {
 		$folder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
 		if($make && !is_dir($folder)) @mkdir($folder, 0700, true);
