@@ -1523,14 +1523,21 @@ test('a restore broken off half way (its PHP worker and client killed) leaves th
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
       await page.goto(`${app.server.url}/admin/pageHome.php`);
+      // The form's request is answered (sent on to the backup page) while the job's client waits:
+      // nothing is loaded yet. The backup page itself is not waited for while the client waits: the
+      // PHP worker that runs the job holds every connection it has taken, and the browser may send
+      // the next page's request on a spare connection that worker took before the job began.
+      const answered = page.waitForResponse((res) => res.request().method() === 'POST' && /\/admin\/pageBackupRestore\.php$/.test(res.url()));
       const asked = page.waitForRequest((req) => req.method() === 'POST' && /(^|&)action=restore_status(&|$)/.test(req.postData() ?? ''));
-      await page.click('#restore-safety-copy');
-      // the backup page asks how the job goes while its client waits: nothing is loaded yet
-      await Promise.all([asked, clientStarted]);
-      assert.match(page.url(), /\/admin\/pageBackupRestore\.php\?job=[0-9a-f]{32}&/);
-      assert.equal(await page.locator('.notifcation-placeholder .alert-success, .notifcation-placeholder .alert-danger').count(), 0);
+      await page.click('#restore-safety-copy', { noWaitAfter: true });
+      const [answer] = await Promise.all([answered, clientStarted]);
+      assert.equal(answer.status(), 303);
+      assert.match(answer.headers().location ?? '', /\/admin\/pageBackupRestore\.php\?job=[0-9a-f]{32}&/);
       assert.deepEqual(rows('SELECT COUNT(*) FROM contacts'), [['0']]);
       fs.writeFileSync(heldGo, 'go\n');
+      // the backup page follows the job the address names and says how it ended
+      await asked;
+      assert.match(page.url(), /\/admin\/pageBackupRestore\.php\?job=[0-9a-f]{32}&/);
       await page.locator('.notifcation-placeholder .alert-success', { hasText: 'Backup restored successfully' }).waitFor();
       assert.deepEqual(errors, []);
     } finally {
