@@ -1243,17 +1243,21 @@ test('two administrators restore at once in their browsers: one backup comes bac
   execFileSync('mkfifo', [started, go]);
   fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
 
+  // The second administrator reaches the same folder through a server of her own: the PHP worker
+  // that runs the first restore holds every connection it has taken, and a spare connection of her
+  // browser that it took before the job began would hold her request until that job ends.
+  const serverB = await startPhpServer(app.dir);
   const other = await launchBrowser();
   const pageA = await adminPage();
   const pageB = await other.context.newPage();
   try {
-    await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), other.context);
+    await shareCookies(await signIn(serverB.url, admin.username, admin.password, '/index.php'), other.context);
     const errorsB = [];
     pageB.on('pageerror', (e) => errorsB.push(e.message));
     const dialogs = { A: [], B: [] };
-    for (const [who, page] of [['A', pageA], ['B', pageB]]) {
+    for (const [who, page, server] of [['A', pageA, app.server], ['B', pageB, serverB]]) {
       page.on('dialog', (d) => { dialogs[who].push(d.message()); d.accept(); });
-      await page.goto(`${app.server.url}/admin/pageBackupRestore.php`);
+      await page.goto(`${server.url}/admin/pageBackupRestore.php`);
       await page.locator(`#backup-files-list .restore[data-md5_hash="${second}"]`).waitFor();
     }
     setConfig({}, { dbRestoreCommand: tool });
@@ -1300,6 +1304,7 @@ test('two administrators restore at once in their browsers: one backup comes bac
     fs.writeFileSync(config, saved);
     await pageA.close();
     await other.close();
+    await serverB.stop();
     work.remove();
     for (const n of backupNames()) fs.rmSync(backupFile(n));
   }
