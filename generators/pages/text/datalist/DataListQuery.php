@@ -157,7 +157,9 @@ class DataListQuery {
 		// on disk, not in memory), and the file is sent only once the last row is read: a statement
 		// that fails, at once or part way through its rows, gives the member the error, never a file
 		// that looks whole but holds fewer records
-		$eo = ['silentErrors' => true, 'unbuffered' => true];
+		// (a slow export is not written to the query log: the log's statement could not run on the
+		// connection while its rows are still coming)
+		$eo = ['silentErrors' => true, 'unbuffered' => true, 'noSlowQueryLog' => true];
 		$res = sql($csvQuery, $eo);
 		if(!$res) $this->exportFailed($eo['error'] ?? '');
 
