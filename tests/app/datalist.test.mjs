@@ -595,6 +595,30 @@ test('CSV export: file name, byte-order mark, header line, stored values, only w
   assert.match(off.headers.get('content-type'), /^text\/html/);
 });
 
+test('CSV export whose statement fails, at once or part way through its rows, answers the error, never a file', async () => {
+  // a column that one row cannot give (a subquery of two rows at order 20, past rows that were read),
+  // and a column that the table lost (the statement fails before any row); the error page names the cause
+  const cases = [
+    ['fails at order 20', "IF(`orders`.`id`=20, (SELECT 1 UNION SELECT 2), `orders`.`id`)", /Subquery returns more than 1 row/],
+    ['fails at once', '`orders`.`no_such_column`', /Unknown column/],
+  ];
+  for (const [name, expression, cause] of cases) {
+    const r = await withOptions({ orders: { QueryFieldsCSV: { '`orders`.`id`': 'ID', [expression]: 'Broken' } } },
+      () => send(members.admin, 'POST', '/orders_view.php', asPairs({ CSV_x: '1', ...byId })));
+    assert.deepEqual(takeErrors(app.dir), [], name);
+    assert.equal(r.status, 500, name);
+    assert.equal(r.headers.get('content-disposition'), null, `${name}: no file`);
+    assert.match(r.headers.get('content-type'), /^text\/html/, name);
+    assert.match(r.text, cause, name);
+    assert.ok(!r.text.includes('"ID","Broken"'), `${name}: no part of the file`);
+  }
+  // the same member's export of the page's own columns goes on as before, with its length
+  const whole = await send(members.admin, 'POST', '/orders_view.php', asPairs({ CSV_x: '1', ...byId }));
+  assert.equal(whole.status, 200);
+  assert.equal(Number(whole.headers.get('content-length')), whole.bytes.length);
+  assert.equal(whole.bytes.subarray(3).toString('utf8').split('\n').length, 27);
+});
+
 // ---- bad requests ----------------------------------------------------------------------------------------------
 test('bad requests give a normal page, never an SQL error or a warning', async () => {
   const cases = [

@@ -1,8 +1,8 @@
 // The page interface of the generated common.js: the page-menu entries and the column splits as
 // tables in node, then, in headless Chromium on the generated example application served for real
 // (PHP's server and MariaDB), modal windows and framed pages, records per page and the page menu,
-// column layouts, keyboard shortcuts, scrolling, themes, the lightbox, the small-screen layout and
-// the back button of the installed app.
+// the table view's column chooser, column layouts, keyboard shortcuts, scrolling, themes, the
+// lightbox, the small-screen layout and the back button of the installed app.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -355,6 +355,63 @@ test('records per page: the choice is kept, applied when the table opens, and ca
     // beside a detail view (customers share their page with it) there is no selector
     await open(page, 'customers_view.php?SelectedID=1');
     assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('#records-per-page-selector').length]), ['TVDV', 0]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// The orders columns of the table view that are hidden (every cell of the column) or hidden in part,
+// the chooser's unchecked columns, and the shown count of records.
+const chosenColumns = (page) => page.evaluate(() => {
+  const classes = $j('.table_view th').map(function () { return String(this.className || '').split(/\s+/)[0]; }).get().filter((c) => /^orders-/.test(c));
+  return {
+    hidden: classes.filter((c) => $j(`.${c}:visible`).length === 0).join(),
+    partly: classes.filter((c) => $j(`.${c}:visible`).length > 0 && $j(`.${c}:hidden`).length > 0).join(),
+    unchecked: $j('#toggle-columns input[type=checkbox]:not(:checked)').map(function () { return $j(this).attr('data-col'); }).get().join(),
+    count: $j('.record-count-info').first().contents().filter(function () { return this.nodeType === 3 || !$j(this).is('div'); }).text().replace(/\s+/g, ' ').trim(),
+  };
+});
+
+test('the column chooser: hidden columns stay hidden on another page, sorted and in the print view; show-all and invert act on every column', async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php');
+    const columns = await page.$$eval('#toggle-columns input[type=checkbox]', (boxes) => boxes.map((b) => b.dataset.col));
+    assert.ok(columns.includes('orders-customer') && columns.includes('orders-approved_by') && columns.length >= 5, columns.join());
+    await page.click('.tv-toggle');
+    await page.waitForSelector('#toggle-columns-container.in');
+    for (const column of ['orders-customer', 'orders-approved_by']) await page.click(`#toggle-columns input[data-col="${column}"]`);
+    const chosen = { hidden: 'orders-customer,orders-approved_by', partly: '', unchecked: 'orders-customer,orders-approved_by' };
+    assert.deepEqual(await chosenColumns(page), { ...chosen, count: 'Records 1 to 10 of 29' });
+
+    // the next page, a sort by a column and the print view draw the table anew, with the choice applied
+    await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', { label: '2' })]);
+    await ready(page);
+    assert.deepEqual(await chosenColumns(page), { ...chosen, count: 'Records 11 to 20 of 29' });
+    for (const direction of ['asc', 'desc']) {
+      await Promise.all([page.waitForNavigation(), page.click('.table_view th.orders-freight a')]);
+      await ready(page);
+      assert.equal(await page.$eval('[name=SortDirection]', (i) => i.value), direction);
+    }
+    // the sort keeps the page the table was on
+    assert.deepEqual(await chosenColumns(page), { ...chosen, count: 'Records 11 to 20 of 29' });
+    assert.equal(await page.$eval('.table_view tbody tr[data-id]', (r) => r.dataset.id), '19', 'the eleventh highest freight first');
+    await page.goto(`${app.server.url}/orders_view.php?Print_x=1`);
+    await page.waitForFunction(() => window.$j && $j.isReady && $j('#toggle-columns input[type=checkbox]').length > 0);
+    assert.deepEqual((await chosenColumns(page)).hidden, chosen.hidden);
+
+    // show-all brings every column back and stores it; invert swaps each column
+    await open(page, 'orders_view.php');
+    await page.click('.tv-toggle');
+    await page.waitForSelector('#toggle-columns-container.in');
+    await page.click('#show-all-columns');
+    assert.deepEqual(await chosenColumns(page), { hidden: '', partly: '', unchecked: '', count: 'Records 1 to 10 of 29' });
+    await page.click('#toggle-columns input[data-col="orders-freight"]');
+    await page.click('#toggle-columns-checks');
+    const allBut = columns.filter((c) => c !== 'orders-freight');
+    assert.deepEqual(await chosenColumns(page), {
+      hidden: allBut.filter((c) => c.startsWith('orders-')).join(), partly: '', unchecked: allBut.join(), count: 'Records 1 to 10 of 29',
+    });
+    await open(page, 'orders_view.php');
+    assert.equal((await chosenColumns(page)).unchecked, allBut.join(), 'the choice is stored');
     assert.deepEqual(page.errors, []);
   });
 });

@@ -153,15 +153,50 @@ class DataListQuery {
 			if($lookups) $csvQuery = $this->buildQuery($fields);
 		}
 
-		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
-		$eo = ['silentErrors' => true];
-		$res = false;
-		$link = openDBConnection($eo);
-		if($link && DATABASE == 'mysqli') {
-			$res = @mysqli_query($link, $csvQuery, MYSQLI_USE_RESULT);
-			if(!$res && function_exists('logErrorQuery')) logErrorQuery($csvQuery, db_error($link));
-		} elseif($link) {
-			$res = sql($csvQuery, $eo);
+		// rows are read one by one from the server into a temporary stream (which keeps a large export
+		// on disk, not in memory), and the file is sent only once the last row is read: a statement
+		// that fails, at once or part way through its rows, gives the member the error, never a file
+		// that looks whole but holds fewer records
+		// (a slow export is not written to the query log: the log's statement could not run on the
+		// connection while its rows are still coming)
+		$eo = ['silentErrors' => true, 'unbuffered' => true, 'noSlowQueryLog' => true];
+		$res = sql($csvQuery, $eo);
+		if(!$res) $this->exportFailed($eo['error'] ?? '');
+
+		$names = [];
+		$columns = intval(db_num_fields($res));
+		if($lookups) $columns = min($columns, $exported);
+		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
+
+		$file = fopen('php://temp/maxmemory:' . (2 << 20), 'w+b');
+		$chunk = $bom . (count($names) ? implode($this->options->CSVSeparator, $names) : '""');
+
+		$readings = ($csvQuery === $ownQuery || $lookups ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
+		// columns of bytes (BLOB, BINARY) are written in the form that the import reads back as the same bytes
+		$bytes = [];
+		for($i = 0; $i < $columns; $i++) if(CSVImportUI::holdsBytes(@mysqli_fetch_field_direct($res, $i))) $bytes[$i] = true;
+		while($row = db_fetch_row($res)) {
+			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
+			if($lookups) {
+				foreach($lookups as $n => list($field, $at, $shared)) $row[$n] = LookupCell::written($table, $field, $row[$at], $row[$n], $shared);
+				$row = array_slice($row, 0, $exported);
+			}
+			foreach($row as $n => $value) $row[$n] = CSVImportUI::csvCell($value, isset($bytes[$n]));
+			$chunk .= "\n" . implode($this->options->CSVSeparator, $row);
+			if(strlen($chunk) >= 65536) {
+				fwrite($file, $chunk);
+				$chunk = '';
+			}
+		}
+		fwrite($file, $chunk);
+
+		// the rows of an unbuffered read end at the server's error as they end at the last row
+		$error = (db_errno() ? (string) db_error() : '');
+		@db_free_result($res);
+		if($error !== '') {
+			fclose($file);
+			if(function_exists('logErrorQuery')) logErrorQuery($csvQuery, $error);
+			$this->exportFailed(htmlspecialchars($error));
 		}
 
 		while(ob_get_level()) ob_end_clean();
@@ -171,36 +206,21 @@ class DataListQuery {
 		@header("Date: {$now}");
 		@header("Last-Modified: {$now}");
 		@header('Content-Type: application/force-download');
+		@header('Content-Length: ' . ftell($file));
 		@header('Content-Transfer-Encoding: Binary');
 		@header('Content-Disposition: attachment; filename=' . $this->options->TableName . '-' . date('Ymd-His') . '.csv');
 
-		$names = [];
-		$columns = ($res ? intval(db_num_fields($res)) : 0);
-		if($lookups) $columns = min($columns, $exported);
-		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
-		$chunk = $bom . (count($names) ? implode($this->options->CSVSeparator, $names) : '""');
+		rewind($file);
+		fpassthru($file);
+		fclose($file);
+	}
 
-		$readings = ($csvQuery === $ownQuery || $lookups ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
-		// columns of bytes (BLOB, BINARY) are written in the form that the import reads back as the same bytes
-		$bytes = [];
-		for($i = 0; $i < $columns; $i++) if(CSVImportUI::holdsBytes(@mysqli_fetch_field_direct($res, $i))) $bytes[$i] = true;
-		while($res && ($row = db_fetch_row($res))) {
-			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
-			if($lookups) {
-				foreach($lookups as $n => list($field, $at, $shared)) $row[$n] = LookupCell::written($table, $field, $row[$at], $row[$n], $shared);
-				$row = array_slice($row, 0, $exported);
-			}
-			foreach($row as $n => $value) $row[$n] = CSVImportUI::csvCell($value, isset($bytes[$n]));
-			$chunk .= "\n" . implode($this->options->CSVSeparator, $row);
-			if(strlen($chunk) >= 65536) {
-				echo $chunk;
-				flush();
-				$chunk = '';
-			}
-		}
-		echo $chunk;
-
-		if($res && DATABASE == 'mysqli') @mysqli_free_result($res);
+	// Ends an export whose statement failed with the page's error, as a failing statement of the
+	// page shows it, and a status that says the download failed.
+	private function exportFailed($error) {
+		while(ob_get_level()) ob_end_clean();
+		http_response_code(500);
+		dieErrorPage($error);
 	}
 
 	function applyPermissionsToQuery($DisplayRecords = 'all') {
