@@ -5,6 +5,7 @@
 #include <regex>
 #include <string_view>
 
+#include "base/CharacterReferences.h"
 #include "model/MyField.h"
 #include "model/ModelText.h"
 #include "model/ValueRuleCheck.h"
@@ -167,7 +168,12 @@ std::string defaultRefusal(const MyField& f) {
         default:
             break;
     }
-    return valueRuleRefusal(f.valueRule(), value);
+    if (std::string why = valueRuleRefusal(f.valueRule(), value); !why.empty()) return why;
+    // an option list's default is one of its options, as the application checks what a form sends
+    if (!f.CSValueList.empty())
+        return optionListRefusal(f.CSValueList, f.pDataType >= dtTinyBlob && f.CSValueListType == 3,
+                                 nonAsciiReferencesDecoded(value));
+    return "";
 }
 
 std::optional<std::string> defaultForNewType(const MyField& f, int fromType) {

@@ -5,6 +5,7 @@
 // takes (a default, above all) is one the application takes.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/MyField.h"
 
@@ -16,5 +17,15 @@ std::size_t textCharacters(const std::string& text);
 // What the application says of `value` (UTF-8, as the form sends it) under `rule`: "" when the rule
 // takes it. An empty value is not judged (the rule of a required field is another).
 std::string valueRuleRefusal(const ValueRule& rule, const std::string& value);
+
+// The options of an option list (MyField::CSValueList) as the application reads them: separated by
+// ";;" (";;;" is an option ending in ";" and the separator), the blanks at each end cut, character
+// references of letters beyond ASCII as the letters.
+std::vector<std::string> optionListChoices(const std::string& list);
+
+// What the application says of `value` in a field with the option list `list`: "" when it is one of
+// the options or, where several may be chosen (`multiple`), options joined with ", ". The value is
+// judged as the form posts it, the blanks at its ends cut; an empty value is not judged.
+std::string optionListRefusal(const std::string& list, bool multiple, const std::string& value);
 
 }  // namespace dravona

@@ -478,7 +478,8 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         // asked whenever the page changed the default or what the rule is made of.
         if (!lookup && type >= 1) {
             const bool lengthChanged = changed(&S::length), precisionChanged = changed(&S::precision);
-            if (changed(&S::defaultValue) || lengthChanged || precisionChanged || minChanged || maxChanged) {
+            const bool optionsChanged = changed(&S::csValueList) || changed(&S::listType);
+            if (changed(&S::defaultValue) || lengthChanged || precisionChanged || minChanged || maxChanged || optionsChanged) {
                 MyField judged;
                 judged.pDataType = type;
                 judged.pUnsigned = p.unsignedFlag;
@@ -491,6 +492,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                 judged.pHideInDetailView = p.hiddenInDetail;
                 judged.pAutoIncrement = p.autoIncrement;
                 judged.CSValueList = p.csValueList;
+                judged.CSValueListType = p.listType;
                 judged.pLinkBehavior = f.pLinkBehavior;
                 judged.pAllowImageUpload = f.pAllowImageUpload;
                 judged.setMinValue(p.minValue);
@@ -502,12 +504,15 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                                                        : lengthChanged           ? FieldCommitResult::LengthBox
                                                        : precisionChanged        ? FieldCommitResult::PrecisionBox
                                                        : minChanged              ? FieldCommitResult::MinValueBox
-                                                                                 : FieldCommitResult::MaxValueBox;
+                                                       : maxChanged              ? FieldCommitResult::MaxValueBox
+                                                                                 : FieldCommitResult::OptionsListBox;
                     std::string advice =
                         box == FieldCommitResult::DefaultBox ? "Change the default, or leave the box empty for no default."
                         : box == FieldCommitResult::LengthBox && text
                             ? "Keep a length of at least " + std::to_string(textCharacters(p.defaultValue)) +
                                   ", or change the default first."
+                        : box == FieldCommitResult::OptionsListBox
+                            ? "Keep the default among the options, or change the default first."
                             : "Keep what the default needs, or change the default first.";
                     return refuse(box, "Default value",
                                   "The default value \"" + p.defaultValue + "\" of the field " + where +

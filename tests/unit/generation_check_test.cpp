@@ -159,6 +159,13 @@ std::vector<CheckCase> cases() {
              MyField& contact = addField(t, "contact", dtVarChar, false, 80);
              contact.pLinkBehavior = 3;
              contact.pDefault = "office@example.com";
+             // an option list's default: one of its options, letters beyond ASCII as typed
+             MyField& shade = addField(t, "shade", dtVarChar, false, 40);
+             shade.CSValueList = "Sv\xC4\x9Btle modr\xC3\xA1;;Plain";
+             shade.pDefault = "Sv\xC4\x9Btle modr\xC3\xA1";
+             MyField& stage = addField(t, "stage", dtVarChar, false, 40);
+             stage.CSValueList = "Open;;Closed";
+             stage.pDefault = "Pending";
          },
          {"The default value '5.555' of the field 't.price' is refused by the application: every new record would start "
           "with it, and its save would say \"This field must be a number with up to 10 digits, including up to 2 decimal "
@@ -182,7 +189,10 @@ std::vector<CheckCase> cases() {
           "Please change the default value, or clear it.",
           "The default value 11 of the field 't.score' lies outside its limits (1 to 10): every new record would start "
           "with a value that its save refuses.",
-          "Please change the default value or the limits of this field."}},
+          "Please change the default value or the limits of this field.",
+          "The default value 'Pending' of the field 't.stage' is refused by the application: every new record would start "
+          "with it, and its save would say \"The value is not one of the options of the field.\"",
+          "Please change the default value, or clear it."}},
         {"defaults in the application's encoding",
          [] {
              db->CharEncoding = "Windows-1250";
