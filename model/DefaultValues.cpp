@@ -142,7 +142,7 @@ bool columnTakesDefault(const MyField& f) {
     }
 }
 
-std::string defaultRefusal(const MyField& f) {
+std::string defaultRefusal(const MyField& f, const TextBytes& bytesOf) {
     const std::string& d = f.pDefault;
     if (d.empty() || holdsPlaceholder(d) || !f.ParentTable.empty() || !columnTakesDefault(f)) return "";
     // the default as the new record's form holds it
@@ -168,7 +168,7 @@ std::string defaultRefusal(const MyField& f) {
         default:
             break;
     }
-    if (std::string why = valueRuleRefusal(f.valueRule(), value); !why.empty()) return why;
+    if (std::string why = valueRuleRefusal(f.valueRule(), value, bytesOf); !why.empty()) return why;
     // an option list's default is one of its options, as the application checks what a form sends
     if (!f.CSValueList.empty())
         return optionListRefusal(f.CSValueList, f.pDataType >= dtTinyBlob && f.CSValueListType == 3,

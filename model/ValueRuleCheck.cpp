@@ -53,7 +53,7 @@ std::size_t textCharacters(const std::string& text) {
     return n;
 }
 
-std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed) {
+std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed, const TextBytes& bytesOf) {
     const std::string value = rule.kind == ValueRule::Kind::Text ? typed : trimmed(typed);
     if (value.empty()) return "";
     switch (rule.kind) {
@@ -107,7 +107,7 @@ std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed) {
             if (rule.maxChars == 1 && characters > 1) return "This field can hold 1 character.";
             if (rule.maxChars > 0 && characters > static_cast<std::size_t>(rule.maxChars))
                 return say("This field can hold up to [x] characters.", std::to_string(rule.maxChars));
-            if (rule.maxBytes > 0 && value.size() > static_cast<std::size_t>(rule.maxBytes))
+            if (rule.maxBytes > 0 && (bytesOf ? bytesOf(value) : value.size()) > static_cast<std::size_t>(rule.maxBytes))
                 return say("This field can hold up to [x] bytes of text (a letter with an accent takes 2, an emoji 4).",
                            std::to_string(rule.maxBytes));
             // an address as a browser takes it in an e-mail field

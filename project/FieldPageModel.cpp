@@ -6,6 +6,8 @@
 
 #include "base/TextEscaping.h"
 #include "model/DefaultValues.h"
+#include "model/PageEncoding.h"
+#include "project/FileWriter.h"
 #include "model/ValueRuleCheck.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
@@ -497,7 +499,10 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                 judged.pAllowImageUpload = f.pAllowImageUpload;
                 judged.setMinValue(p.minValue);
                 judged.setMaxValue(p.maxValue);
-                if (const std::string why = defaultRefusal(judged); !why.empty()) {
+                // a text's bytes as the application's character set writes them
+                const std::string encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
+                const auto bytesOf = [&](const std::string& text) { return encodeText(text, encoding).size(); };
+                if (const std::string why = defaultRefusal(judged, bytesOf); !why.empty()) {
                     const std::string where = table.name + "." + f.name;
                     const bool text = type == dtChar || type == dtVarChar;
                     const FieldCommitResult::Box box = changed(&S::defaultValue) ? FieldCommitResult::DefaultBox

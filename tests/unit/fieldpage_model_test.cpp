@@ -853,6 +853,19 @@ TEST_F(FieldPageModel, RefusesWhatTheApplicationWouldRefuse) {
     EXPECT_NE(leftOut.message.find("Keep the default among the options, or change the default first."), std::string::npos) << leftOut.message;
     EXPECT_EQ(field("status").CSValueList, "Active;;Inactive;;On hold");
     TearDown();
+    // a TINYTEXT holds 255 bytes of the application's encoding: 255 letters č of Windows-1250, half as many of UTF-8
+    std::string letters;
+    for (int i = 0; i < 255; ++i) letters += "\xC4\x8D";
+    for (const auto& [encoding, refused] : {std::pair{"Windows-1250", false}, std::pair{"UTF-8", true}}) {
+        SCOPED_TRACE(encoding);
+        SetUp();
+        db->CharEncoding = encoding;
+        const FieldCommitResult r = commitWith("notes", [&](FieldPageState& p) { p.dataTypeIndex = dtTinyText - 1; p.defaultValue = letters; });
+        EXPECT_EQ(r.kind == R::ValueRefused, refused) << r.message;
+        if (refused) EXPECT_NE(r.message.find("This field can hold up to 255 bytes of text"), std::string::npos) << r.message;
+        else EXPECT_EQ(field("notes").pDefault, letters);
+        TearDown();
+    }
     // what the column and the limits take is written
     const struct { const char* field; std::function<void(FieldPageState&)> edit; } taken[] = {
         {"credit", [](FieldPageState& p) { p.maxValue = "200"; p.defaultValue = "150"; }},

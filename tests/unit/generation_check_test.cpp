@@ -21,6 +21,12 @@
 namespace dravona {
 namespace {
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 using namespace dravona::testing;
 
 struct CheckCase {
@@ -199,10 +205,18 @@ std::vector<CheckCase> cases() {
              MyTable& t = addGoodTable("t");
              addField(t, "czech", dtVarChar, false, 20).pDefault = "\xC5\xBDlu\xC5\xA5 k\xC5\xAF\xC5\x88";  // Žluť kůň
              addField(t, "russian", dtVarChar, false, 20).pDefault = "\xD0\x96";  // Ж
+             // a TINYTEXT holds 255 bytes of the application's encoding: 255 letters of Windows-1250, č among them
+             const std::string letters = repeated("\xC4\x8D", 255);  // č
+             addField(t, "note", dtTinyText).pDefault = letters;
+             addField(t, "longer", dtTinyText).pDefault = letters + "a";
          },
          {"The default value '\xD0\x96' of the field 't.russian' holds the character '\xD0\x96', which the application's "
           "encoding (Windows-1250) can't hold.",
-          "Please change the default value, or choose an encoding that holds it."}},
+          "Please change the default value, or choose an encoding that holds it.",
+          "The default value '" + repeated("\xC4\x8D", 255) + "a' of the field 't.longer' is refused by the application: "
+          "every new record would start with it, and its save would say \"This field can hold up to 255 bytes of text (a "
+          "letter with an accent takes 2, an emoji 4).\"",
+          "Please change the default value, or clear it."}},
         {"calculated field with an empty query",
          [] {
              MyTable& t = addGoodTable("t");
