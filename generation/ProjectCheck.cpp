@@ -368,7 +368,9 @@ const FieldCheckFn fieldChecks[] = {
         if (const auto value = parseNumberText(f.pDefault);
             value && f.canHaveMinMaxValues() && (*value < f.checkedMinValue() || *value > f.checkedMaxValue()))
             return;
-        const std::string why = defaultRefusal(f);
+        // a text's bytes as the application's character set writes them
+        const std::string encoding = s.project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(s.project);
+        const std::string why = defaultRefusal(f, [&](const std::string& text) { return encodeText(text, encoding).size(); });
         if (why.empty()) return;
         c.error({"The default value '" + f.pDefault + "' of the field '" + s.TF +
                      "' is refused by the application: every new record would start with it, and its save would say \"" +

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string_view>
 
+#include "base/CharacterReferences.h"
 #include "model/MyField.h"
 #include "model/ModelText.h"
 #include "model/ValueRuleCheck.h"
@@ -141,7 +142,7 @@ bool columnTakesDefault(const MyField& f) {
     }
 }
 
-std::string defaultRefusal(const MyField& f) {
+std::string defaultRefusal(const MyField& f, const TextBytes& bytesOf) {
     const std::string& d = f.pDefault;
     if (d.empty() || holdsPlaceholder(d) || !f.ParentTable.empty() || !columnTakesDefault(f)) return "";
     // the default as the new record's form holds it
@@ -167,7 +168,12 @@ std::string defaultRefusal(const MyField& f) {
         default:
             break;
     }
-    return valueRuleRefusal(f.valueRule(), value);
+    if (std::string why = valueRuleRefusal(f.valueRule(), value, bytesOf); !why.empty()) return why;
+    // an option list's default is one of its options, as the application checks what a form sends
+    if (!f.CSValueList.empty())
+        return optionListRefusal(f.CSValueList, f.pDataType >= dtTinyBlob && f.CSValueListType == 3,
+                                 nonAsciiReferencesDecoded(value));
+    return "";
 }
 
 std::optional<std::string> defaultForNewType(const MyField& f, int fromType) {

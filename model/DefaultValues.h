@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "model/ValueRuleCheck.h"
+
 namespace dravona {
 
 class MyField;
@@ -20,8 +22,9 @@ bool columnTakesDefault(const MyField& field);
 // What the generated application says of the default of `field` as a new record's value, by the
 // field's value rule (MyField::valueRule, its limits included): "" when it takes it. A default the
 // column itself can't take (columnTakesDefault), an automatic value, a date or time offset and a
-// lookup's default are not judged here.
-std::string defaultRefusal(const MyField& field);
+// lookup's default are not judged here. The bytes of a text are counted by `bytesOf` (the
+// application's character set; empty: UTF-8).
+std::string defaultRefusal(const MyField& field, const TextBytes& bytesOf = {});
 
 // What the default of `field` becomes now that its column is of the type it holds, having been of
 // `fromType`: nullopt when the default stays as it is; otherwise the default that means the same in

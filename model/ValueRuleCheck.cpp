@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "base/CharacterReferences.h"
+
 namespace dravona {
 
 namespace {
@@ -51,7 +53,7 @@ std::size_t textCharacters(const std::string& text) {
     return n;
 }
 
-std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed) {
+std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed, const TextBytes& bytesOf) {
     const std::string value = rule.kind == ValueRule::Kind::Text ? typed : trimmed(typed);
     if (value.empty()) return "";
     switch (rule.kind) {
@@ -105,7 +107,7 @@ std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed) {
             if (rule.maxChars == 1 && characters > 1) return "This field can hold 1 character.";
             if (rule.maxChars > 0 && characters > static_cast<std::size_t>(rule.maxChars))
                 return say("This field can hold up to [x] characters.", std::to_string(rule.maxChars));
-            if (rule.maxBytes > 0 && value.size() > static_cast<std::size_t>(rule.maxBytes))
+            if (rule.maxBytes > 0 && (bytesOf ? bytesOf(value) : value.size()) > static_cast<std::size_t>(rule.maxBytes))
                 return say("This field can hold up to [x] bytes of text (a letter with an accent takes 2, an emoji 4).",
                            std::to_string(rule.maxBytes));
             // an address as a browser takes it in an e-mail field
@@ -146,6 +148,56 @@ std::string valueRuleRefusal(const ValueRule& rule, const std::string& typed) {
         }
     }
     return "";
+}
+
+std::vector<std::string> optionListChoices(const std::string& list) {
+    // as the application converts the list: ";;;" is ";" and the separator, ";;" the separator
+    std::string text;
+    for (std::size_t at = 0; at < list.size();) {
+        if (list.compare(at, 3, ";;;") == 0) {
+            text += ";||";
+            at += 3;
+        } else if (list.compare(at, 2, ";;") == 0) {
+            text += "||";
+            at += 2;
+        } else {
+            text += list[at++];
+        }
+    }
+    const std::size_t first = text.find_first_not_of('|');
+    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of('|') - first + 1);
+    text = nonAsciiReferencesDecoded(text);
+    std::vector<std::string> options;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find("||", from);
+        options.push_back(trimmed(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+        if (end == std::string::npos) break;
+        from = end + 2;
+    }
+    return options;
+}
+
+std::string optionListRefusal(const std::string& list, bool multiple, const std::string& typed) {
+    // as the form posts it: the blanks at its ends cut
+    const std::string value = trimmed(typed);
+    if (value.empty()) return "";
+    const std::vector<std::string> options = optionListChoices(list);
+    if (std::find(options.begin(), options.end(), value) != options.end()) return "";
+    if (multiple) {
+        // options joined with ", " (an option may hold ", " itself): the places where a next one may start
+        std::vector<bool> starts(value.size() + 1, false);
+        starts[0] = true;
+        for (std::size_t at = 0; at < value.size(); ++at) {
+            if (!starts[at]) continue;
+            for (const std::string& option : options) {
+                if (option.empty() || value.compare(at, option.size(), option) != 0) continue;
+                const std::size_t end = at + option.size();
+                if (end == value.size()) return "";
+                if (value.compare(end, 2, ", ") == 0) starts[end + 2] = true;
+            }
+        }
+    }
+    return "The value is not one of the options of the field.";
 }
 
 }  // namespace dravona

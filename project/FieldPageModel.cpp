@@ -6,6 +6,8 @@
 
 #include "base/TextEscaping.h"
 #include "model/DefaultValues.h"
+#include "model/PageEncoding.h"
+#include "project/FileWriter.h"
 #include "model/ValueRuleCheck.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
@@ -478,7 +480,8 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         // asked whenever the page changed the default or what the rule is made of.
         if (!lookup && type >= 1) {
             const bool lengthChanged = changed(&S::length), precisionChanged = changed(&S::precision);
-            if (changed(&S::defaultValue) || lengthChanged || precisionChanged || minChanged || maxChanged) {
+            const bool optionsChanged = changed(&S::csValueList) || changed(&S::listType);
+            if (changed(&S::defaultValue) || lengthChanged || precisionChanged || minChanged || maxChanged || optionsChanged) {
                 MyField judged;
                 judged.pDataType = type;
                 judged.pUnsigned = p.unsignedFlag;
@@ -491,23 +494,30 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                 judged.pHideInDetailView = p.hiddenInDetail;
                 judged.pAutoIncrement = p.autoIncrement;
                 judged.CSValueList = p.csValueList;
+                judged.CSValueListType = p.listType;
                 judged.pLinkBehavior = f.pLinkBehavior;
                 judged.pAllowImageUpload = f.pAllowImageUpload;
                 judged.setMinValue(p.minValue);
                 judged.setMaxValue(p.maxValue);
-                if (const std::string why = defaultRefusal(judged); !why.empty()) {
+                // a text's bytes as the application's character set writes them
+                const std::string encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
+                const auto bytesOf = [&](const std::string& text) { return encodeText(text, encoding).size(); };
+                if (const std::string why = defaultRefusal(judged, bytesOf); !why.empty()) {
                     const std::string where = table.name + "." + f.name;
                     const bool text = type == dtChar || type == dtVarChar;
                     const FieldCommitResult::Box box = changed(&S::defaultValue) ? FieldCommitResult::DefaultBox
                                                        : lengthChanged           ? FieldCommitResult::LengthBox
                                                        : precisionChanged        ? FieldCommitResult::PrecisionBox
                                                        : minChanged              ? FieldCommitResult::MinValueBox
-                                                                                 : FieldCommitResult::MaxValueBox;
+                                                       : maxChanged              ? FieldCommitResult::MaxValueBox
+                                                                                 : FieldCommitResult::OptionsListBox;
                     std::string advice =
                         box == FieldCommitResult::DefaultBox ? "Change the default, or leave the box empty for no default."
                         : box == FieldCommitResult::LengthBox && text
                             ? "Keep a length of at least " + std::to_string(textCharacters(p.defaultValue)) +
                                   ", or change the default first."
+                        : box == FieldCommitResult::OptionsListBox
+                            ? "Keep the default among the options, or change the default first."
                             : "Keep what the default needs, or change the default first.";
                     return refuse(box, "Default value",
                                   "The default value \"" + p.defaultValue + "\" of the field " + where +

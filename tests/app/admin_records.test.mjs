@@ -456,7 +456,26 @@ test('the ownership editor, its background request and the transfer take only me
   // a group that does not exist
   const noGroup = await adminPost('pageEditOwnership.php', { recID: id, groupID: '999999', memberID: '', saveChanges: '1', csrf_token: csrf });
   assert.match(noGroup.text, /<div class="alert alert-danger">Error: Group not found!<\/div>/);
+  // the assignment page asks the same: a table whose owner is refused gets none, and says why
+  for (const [group, member, why] of [
+    [gid.Sales, 'nobody-yet', 'Invalid username.'], [gid.Sales, 'Zoë Later', 'Invalid username.'],
+    ['999999', '', 'Error: Group not found!'], ['999999', 'bob', 'Error: Group not found!'],
+  ]) {
+    const r = await adminPost('pageAssignOwners.php', { csrf_token: csrf, ownerGroup_customers: group, ownerMember_customers: member });
+    assert.ok(r.text.includes(`<div class="alert alert-danger">customers: ${why}<br></div>`), `${group} ${member}: ${r.text.slice(0, 2000)}`);
+    assert.doesNotMatch(r.text, /Assigned/);
+  }
   assert.deepEqual(q('SELECT * FROM membership_userrecords ORDER BY recID'), before);
+  // a member's records are in the member's own group, whichever group the form names, as the editor keeps them
+  q(`INSERT INTO products (code, label) VALUES ('owner-probe', 'probe')`);
+  try {
+    const r = await adminPost('pageAssignOwners.php', { csrf_token: csrf, ownerGroup_products: gid.Sales, ownerMember_products: 'Carl' });
+    assert.match(r.text, /Assigned 1 records of table 'products' to group 'Support' , member 'carl'\./);
+    assert.deepEqual(owner('products', 'owner-probe').slice(0, 2), ['carl', gid.Support]);
+  } finally {
+    q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue='owner-probe'`);
+    q(`DELETE FROM products WHERE code='owner-probe'`);
+  }
 
   // members move into or out of the guests' group by no request, as no form offers it
   const groupOf = (m) => one(`SELECT groupID FROM membership_users WHERE memberID='${esc(m)}'`);

@@ -1111,6 +1111,38 @@ describe('the plugin installer', () => {
     }
   });
 
+  test('an answer of the store longer than the installer reads is refused whole and said so; one at the limit is read', async () => {
+    const pageLimit = 1024 * 1024;
+    const archiveLimit = 64 * 1024 * 1024;
+    const listing = (bytes, sha) => {
+      const html = `<html><body>${block('/files/huge_plugin.zip', sha)}</body></html>`;
+      return html.replace('</body>', ' '.repeat(bytes - Buffer.byteLength(html)) + '</body>');
+    };
+    store.addZeros('huge_plugin.zip', archiveLimit + 1);
+    store.reply('ORD-LIMIT', listing(pageLimit, 'a'.repeat(64)));
+    store.reply('ORD-BEYOND', listing(pageLimit + 1, 'a'.repeat(64)));
+
+    const beyond = await post({ email: BUYER, orderNum: 'ORD-BEYOND' });
+    assert.equal(beyond.status, 400, beyond.text);
+    assert.deepEqual(JSON.parse(beyond.text), { status: 'error',
+      message: `The plugin store's answer to the order login was not read: The answer was longer than the ${pageLimit} bytes that this request reads.` });
+    assert.equal(userData().pluginsOrderNum, ORDER, 'the order of the last good login stays');
+
+    const atLimit = await post({ email: BUYER, orderNum: 'ORD-LIMIT' });
+    assert.equal(atLimit.status, 200, atLimit.text);
+    assert.deepEqual(JSON.parse(atLimit.text).data.map((p) => p.slug), ['huge_plugin']);
+
+    const huge = await install('huge_plugin');
+    assert.equal(huge.status, 400, huge.text);
+    assert.deepEqual(JSON.parse(huge.text), { status: 'error',
+      message: `The plugin was not installed: its archive is larger than the ${archiveLimit} bytes that the installer downloads.` });
+    assert.equal(fs.existsSync(path.join(app.dir, 'tmp', 'huge_plugin.zip')), false);
+    assert.equal(fs.existsSync(path.join(app.dir, 'plugins', 'huge_plugin')), false);
+
+    // the order of the tests after this one
+    assert.equal((await post({ email: BUYER, orderNum: ORDER })).status, 200);
+  });
+
   test('a session that has not logged in with the order installs nothing', async () => {
     const other = newClient();
     const r = await postSignIn(other, admin.username, admin.password);

@@ -814,6 +814,14 @@ TEST_F(FieldPageModel, RefusesWhatTheApplicationWouldRefuse) {
         {"a maximum typed with a type that can't hold it", "credit",
          [](FieldPageState& p) { p.dataTypeIndex = dtDecimal - 1; p.maxValue = "2000000000"; }, R::ValueRefused,
          R::MaxValueBox, "The maximum value 2000000000 is beyond what the column holds"},
+        // an option list's default is one of its options, as the application checks a new record
+        {"a default that is none of the options", "status", [](FieldPageState& p) { p.defaultValue = "Closed"; },
+         R::ValueRefused, R::DefaultBox,
+         "The default value \"Closed\" of the field customers.status is one the application refuses: every new record "
+         "would start with it, and its save would say \"The value is not one of the options of the field.\" Change the default"},
+        {"options that leave the default out", "status",
+         [](FieldPageState& p) { p.defaultValue = "On hold"; p.csValueList = "Active;;Inactive"; }, R::ValueRefused,
+         R::DefaultBox, "\"The value is not one of the options of the field.\""},
         {"a length that only begins with a number", "name", [](FieldPageState& p) { p.length = "12abc"; },
          R::NumberRefused, R::NoBox, "The box \"Length\" holds \"12abc\", which is not a whole number."},
         {"a precision in exponent form", "credit", [](FieldPageState& p) { p.precision = "1e2"; }, R::NumberRefused,
@@ -836,10 +844,33 @@ TEST_F(FieldPageModel, RefusesWhatTheApplicationWouldRefuse) {
         EXPECT_EQ(customers().AlterSQL, alter);
         TearDown();
     }
+    // options that leave out the default the field has are refused in their own box
+    SetUp();
+    field("status").pDefault = "Inactive";
+    const FieldCommitResult leftOut = commitWith("status", [](FieldPageState& p) { p.csValueList = "Active;;Closed"; });
+    EXPECT_EQ(leftOut.kind, R::ValueRefused);
+    EXPECT_EQ(leftOut.box, R::OptionsListBox);
+    EXPECT_NE(leftOut.message.find("Keep the default among the options, or change the default first."), std::string::npos) << leftOut.message;
+    EXPECT_EQ(field("status").CSValueList, "Active;;Inactive;;On hold");
+    TearDown();
+    // a TINYTEXT holds 255 bytes of the application's encoding: 255 letters č of Windows-1250, half as many of UTF-8
+    std::string letters;
+    for (int i = 0; i < 255; ++i) letters += "\xC4\x8D";
+    for (const auto& [encoding, refused] : {std::pair{"Windows-1250", false}, std::pair{"UTF-8", true}}) {
+        SCOPED_TRACE(encoding);
+        SetUp();
+        db->CharEncoding = encoding;
+        const FieldCommitResult r = commitWith("notes", [&](FieldPageState& p) { p.dataTypeIndex = dtTinyText - 1; p.defaultValue = letters; });
+        EXPECT_EQ(r.kind == R::ValueRefused, refused) << r.message;
+        if (refused) EXPECT_NE(r.message.find("This field can hold up to 255 bytes of text"), std::string::npos) << r.message;
+        else EXPECT_EQ(field("notes").pDefault, letters);
+        TearDown();
+    }
     // what the column and the limits take is written
     const struct { const char* field; std::function<void(FieldPageState&)> edit; } taken[] = {
         {"credit", [](FieldPageState& p) { p.maxValue = "200"; p.defaultValue = "150"; }},
         {"birth", [](FieldPageState& p) { p.defaultValue = "2024-02-29"; }},
+        {"status", [](FieldPageState& p) { p.defaultValue = "On hold"; }},
         {"name", [](FieldPageState& p) { p.length = " 60 "; p.columnWidth = "1 000"; }},
         {"credit", [](FieldPageState& p) { p.minValue = "-10000000001"; }},  // the type's own bound: no limit
     };

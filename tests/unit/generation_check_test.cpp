@@ -21,6 +21,12 @@
 namespace dravona {
 namespace {
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 using namespace dravona::testing;
 
 struct CheckCase {
@@ -159,6 +165,13 @@ std::vector<CheckCase> cases() {
              MyField& contact = addField(t, "contact", dtVarChar, false, 80);
              contact.pLinkBehavior = 3;
              contact.pDefault = "office@example.com";
+             // an option list's default: one of its options, letters beyond ASCII as typed
+             MyField& shade = addField(t, "shade", dtVarChar, false, 40);
+             shade.CSValueList = "Sv\xC4\x9Btle modr\xC3\xA1;;Plain";
+             shade.pDefault = "Sv\xC4\x9Btle modr\xC3\xA1";
+             MyField& stage = addField(t, "stage", dtVarChar, false, 40);
+             stage.CSValueList = "Open;;Closed";
+             stage.pDefault = "Pending";
          },
          {"The default value '5.555' of the field 't.price' is refused by the application: every new record would start "
           "with it, and its save would say \"This field must be a number with up to 10 digits, including up to 2 decimal "
@@ -182,17 +195,28 @@ std::vector<CheckCase> cases() {
           "Please change the default value, or clear it.",
           "The default value 11 of the field 't.score' lies outside its limits (1 to 10): every new record would start "
           "with a value that its save refuses.",
-          "Please change the default value or the limits of this field."}},
+          "Please change the default value or the limits of this field.",
+          "The default value 'Pending' of the field 't.stage' is refused by the application: every new record would start "
+          "with it, and its save would say \"The value is not one of the options of the field.\"",
+          "Please change the default value, or clear it."}},
         {"defaults in the application's encoding",
          [] {
              db->CharEncoding = "Windows-1250";
              MyTable& t = addGoodTable("t");
              addField(t, "czech", dtVarChar, false, 20).pDefault = "\xC5\xBDlu\xC5\xA5 k\xC5\xAF\xC5\x88";  // Žluť kůň
              addField(t, "russian", dtVarChar, false, 20).pDefault = "\xD0\x96";  // Ж
+             // a TINYTEXT holds 255 bytes of the application's encoding: 255 letters of Windows-1250, č among them
+             const std::string letters = repeated("\xC4\x8D", 255);  // č
+             addField(t, "note", dtTinyText).pDefault = letters;
+             addField(t, "longer", dtTinyText).pDefault = letters + "a";
          },
          {"The default value '\xD0\x96' of the field 't.russian' holds the character '\xD0\x96', which the application's "
           "encoding (Windows-1250) can't hold.",
-          "Please change the default value, or choose an encoding that holds it."}},
+          "Please change the default value, or choose an encoding that holds it.",
+          "The default value '" + repeated("\xC4\x8D", 255) + "a' of the field 't.longer' is refused by the application: "
+          "every new record would start with it, and its save would say \"This field can hold up to 255 bytes of text (a "
+          "letter with an accent takes 2, an emoji 4).\"",
+          "Please change the default value, or clear it."}},
         {"calculated field with an empty query",
          [] {
              MyTable& t = addGoodTable("t");

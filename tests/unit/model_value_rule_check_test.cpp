@@ -103,5 +103,48 @@ TEST(ValueRuleCheck, ADefaultIsJudgedAsTheNewRecordsValue) {
     }
 }
 
+// An option list's default is judged as the application judges what a form sends: one of the
+// options (read as the application reads the list), or options joined with ", " where several may
+// be chosen; the limits of the field come first.
+TEST(ValueRuleCheck, AnOptionListsDefaultIsOneOfItsOptions) {
+    const std::string notAmong = "The value is not one of the options of the field.";
+    const auto listed = [](int type, const char* list, int listType = 0) {
+        MyField f = fieldOf(type, type == dtVarChar ? 40 : 0);
+        f.CSValueList = list;
+        f.CSValueListType = listType;
+        return f;
+    };
+    const struct {
+        const char* what;
+        MyField field;
+        const char* def;
+        std::string says;
+    } cases[] = {
+        {"an option", listed(dtVarChar, "Active;;Inactive;;On hold"), "On hold", ""},
+        {"no option", listed(dtVarChar, "Active;;Inactive;;On hold"), "Closed", notAmong},
+        {"options compare in full", listed(dtVarChar, "Active;;Inactive"), "Activ", notAmong},
+        {"letters beyond ASCII", listed(dtVarChar, "\xC5\xBDlut\xC3\xA1;;Modr\xC3\xA1"), "Modr\xC3\xA1", ""},
+        {"letters beyond ASCII, another letter", listed(dtVarChar, "\xC5\xBDlut\xC3\xA1;;Modr\xC3\xA1"), "Modra", notAmong},
+        {"an option written as references", listed(dtVarChar, "Caf&#233;;;Tea"), "Caf\xC3\xA9", ""},
+        {"blanks around the default and the options", listed(dtVarChar, " Red ;; Blue"), " Blue ", ""},
+        {"an option ending in a semicolon", listed(dtVarChar, "a;;;b"), "a;", ""},
+        {"no option of its own", listed(dtVarChar, "a;;;b"), ";b", notAmong},
+        {"a joined default in a single choice", listed(dtVarChar, "Red;;Blue"), "Red, Blue", notAmong},
+        {"a joined default in a multiple choice", listed(dtText, "Red;;Blue;;Dark, green", 3), "Red, Dark, green", ""},
+        {"a multiple choice with one outside", listed(dtText, "Red;;Blue", 3), "Red, Pink", notAmong},
+        {"a number among its options", listed(dtInt, "1;;2;;3"), "2", ""},
+        {"a number outside them", listed(dtInt, "1;;2;;3"), "4", notAmong},
+        {"the limits are said first", listed(dtTinyInt, "1;;300"), "300", ""},  // the column's own check names it
+        {"a time of the list", listed(dtTime, "08:00:00;;30:00:00"), "30:00:00", ""},
+        {"an automatic value", listed(dtVarChar, "a;;b"), "<%%creatorUsername%%>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MyField f = c.field;
+        f.pDefault = c.def;
+        EXPECT_EQ(defaultRefusal(f), c.says);
+    }
+}
+
 }  // namespace
 }  // namespace dravona

@@ -41,7 +41,7 @@ export function sha256OfFile(file) {
 
 // A stand-in plugin store: { url, orderPage, addArchive(name, entries) -> sha256 (an entry { link: target }
 // is a symbolic link),
-// addFile(name, text) -> sha256, reply(order, html), requests(), close() }.
+// addFile(name, text) -> sha256, addZeros(name, bytes), reply(order, html), requests(), close() }.
 export async function startPluginStore() {
   const folder = tempFolder('dravona-store-');
   fs.mkdirSync(path.join(folder.dir, 'replies'));
@@ -61,6 +61,12 @@ export async function startPluginStore() {
       const file = path.join(folder.dir, 'files', name);
       fs.writeFileSync(file, text);
       return sha256OfFile(file);
+    },
+    // a file of `bytes` zero bytes that takes no room on disk (the store's web server reads it whole)
+    addZeros(name, bytes) {
+      const file = path.join(folder.dir, 'files', name);
+      fs.writeFileSync(file, '');
+      fs.truncateSync(file, bytes);
     },
     reply(order, html) { fs.writeFileSync(path.join(folder.dir, 'replies', `${order}.html`), html); },
     requests() {

@@ -17,6 +17,11 @@
 	if(!defined('PLUGINS_STORE_SITE')) define('PLUGINS_STORE_SITE', 'https://dravona.org');
 	if(!defined('PLUGINS_STORE_ORDER_PAGE')) define('PLUGINS_STORE_ORDER_PAGE', 'https://dravona.org/plugins/downloads');
 
+	// The most bytes read from the store: its order page is a page of download links, a plugin
+	// archive holds a plugin's scripts and images. A longer answer fails, and nothing of it is kept.
+	define('PLUGINS_ORDER_PAGE_MAX_BYTES', 1024 * 1024);
+	define('PLUGINS_ARCHIVE_MAX_BYTES', 64 * 1024 * 1024);
+
 	if($_SERVER['REQUEST_METHOD'] == 'GET') showPage();
 
 	if(!csrf_token(true)) {
@@ -336,7 +341,8 @@
 		// the order's e-mail address and number go to the store only
 		$resp = ['body' => ''];
 		if(pluginStoreAddress(PLUGINS_STORE_ORDER_PAGE))
-			$resp = httpRequest(PLUGINS_STORE_ORDER_PAGE, ['email' => $email, 'order' => $orderNum], ['Referer' => PLUGINS_STORE_ORDER_PAGE], 'POST');
+			$resp = httpRequest(PLUGINS_STORE_ORDER_PAGE, ['email' => $email, 'order' => $orderNum], ['Referer' => PLUGINS_STORE_ORDER_PAGE], 'POST', null, false, PLUGINS_ORDER_PAGE_MAX_BYTES);
+		if(!empty($resp['tooLarge'])) json_response('The plugin store\'s answer to the order login was not read: ' . $resp['error'] . '.', true);
 		if(empty($resp['body']) || !is_string($resp['body'])) json_response($Translation['invalid order login'], true);
 
 		// each download link stands in a block of its own, with the checksum of its archive
@@ -410,8 +416,11 @@
 			'http' => ['timeout' => 120],
 			'ssl' => ['verify_peer' => true, 'verify_peer_name' => true],
 		]);
-		if(!@copy($url, $zipFile, $context)) {
+		$copied = copyAtMost($url, $zipFile, PLUGINS_ARCHIVE_MAX_BYTES, $context);
+		if($copied !== true) {
 			@unlink($zipFile);
+			if($copied === 'tooLarge')
+				json_response('The plugin was not installed: its archive is larger than the ' . PLUGINS_ARCHIVE_MAX_BYTES . ' bytes that the installer downloads.', true);
 			$fail(__LINE__);
 		}
 
@@ -453,6 +462,29 @@
 			'replaced' => $replaced,
 			'skipped' => $skipped,
 		]);
+	}
+
+	// Copies what $url answers into $file, reading no more than $maxBytes: true when done,
+	// 'tooLarge' when the answer is longer (the file then holds an unfinished part), false on failure.
+	function copyAtMost($url, $file, $maxBytes, $context) {
+		$in = @fopen($url, 'rb', false, $context);
+		if(!$in) return false;
+		$out = @fopen($file, 'wb');
+		if(!$out) { fclose($in); return false; }
+
+		$result = true;
+		$copied = 0;
+		while(!feof($in)) {
+			$chunk = fread($in, 65536);
+			if($chunk === false) { $result = false; break; }
+			$copied += strlen($chunk);
+			if($copied > $maxBytes) { $result = 'tooLarge'; break; }
+			if(fwrite($out, $chunk) !== strlen($chunk)) { $result = false; break; }
+		}
+		fclose($in);
+		if(!fclose($out)) $result = false;
+
+		return $result;
 	}
 
 	// Whether an archive entry may be written: a relative '/'-separated path without '.' or '..'

@@ -41,6 +41,7 @@
 	$uncounted = [];
 	$tables = tablesWithoutOwners($uncounted);
 	$status = '';
+	$refused = '';
 
 	if(count($_POST)) {
 		if(!csrf_token(true)) {
@@ -61,6 +62,15 @@
 			$groupID = intval(Request::val("ownerGroup_{$tn}"));
 			$member = strtolower(Request::text("ownerMember_{$tn}"));
 			if(!$groupID) continue;
+
+			// an owner as every door that gives records owners takes one (the record's rules): a group
+			// that exists and, where a member is named, a member who exists, whose records are in the
+			// member's own group
+			if(($refusal = RecordRules::ownerRefusal($member, $groupID)) !== '') {
+				$refused .= HtmlTemplate::render('<%%TABLE%%>: <%%WHY%%><br>', ['TABLE' => $tn, 'WHY' => $Translation[$refusal]]);
+				continue;
+			}
+			if($member !== '') $groupID = RecordRules::ownerGroup($member);
 
 			$memberID = makeSafe($member);
 			$pkf = getPKFieldName($tn);
@@ -101,6 +111,7 @@
 	}
 	if(!count($tables)) include(__DIR__ . '/incFooter.php');
 
+	if($refused != '') echo HtmlTemplate::render('<div class="alert alert-danger"><%%REFUSED%%></div>', ['REFUSED' => SafeHtml::from($refused)]);
 	if($status != '') echo HtmlTemplate::render('<div class="alert alert-info"><%%STATUS%%></div>', ['STATUS' => SafeHtml::from($status)]);
 
 	// group choices, shared by every table's list

@@ -48,12 +48,10 @@
 
 		// an owner is a member who exists, of a group that exists: a name that nobody has yet would
 		// hand the records to whoever signs up with it later
-		$refusal = '';
-		if($groupID && !intval(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `groupID`='{$groupID}'")))
-			$refusal = $Translation['group not found error'];
-		elseif(is_string($memberID) && $memberID !== '' && ($refusal = RecordRules::ownerRefusal($memberID)) !== '')
-			$refusal = $Translation[$refusal];
+		$member = is_string($memberID) ? $memberID : '';
+		$refusal = ($groupID || $member !== '') ? RecordRules::ownerRefusal($member, $groupID ? $groupID : null) : '';
 		if($refusal !== '') {
+			$refusal = $Translation[$refusal];
 			if(is_ajax()) {
 				echo $refusal;
 				exit;

@@ -28,7 +28,8 @@
 			CURLOPT_HTTPHEADER => $headers,
 			// redirects are not followed, so the token never travels to another address
 			CURLOPT_FOLLOWLOCATION => false,
-			CURLOPT_RETURNTRANSFER => true,
+			// only the status and the redirect are read: the answer's page is let through and kept nowhere
+			CURLOPT_WRITEFUNCTION => function($curl, $data) { return strlen($data); },
 			CURLOPT_SSL_VERIFYPEER => true,
 			CURLOPT_SSL_VERIFYHOST => 2,
 			// a request to the application itself: its answer tells whether the record was saved

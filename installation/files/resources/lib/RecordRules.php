@@ -166,13 +166,26 @@ class RecordRules {
 	/**
 	 * Why $memberID may not own records: '' for a member who exists, else the name of the text
 	 * that says so. A name that nobody has (yet) owns nothing: whoever signed up with it later
-	 * would find the records his.
+	 * would find the records his. With a group ($groupID), the group must exist, and the records
+	 * may be the group's without a member ($memberID empty); a member's records are in the member's
+	 * own group (ownerGroup()).
 	 */
-	public static function ownerRefusal($memberID) {
+	public static function ownerRefusal($memberID, $groupID = null) {
 		$memberID = is_scalar($memberID) ? trim((string) $memberID) : '';
+		if($groupID !== null) {
+			$group = intval($groupID);
+			if($group <= 0 || !intval(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `groupID`='{$group}'"))) return 'group not found error';
+			if($memberID === '') return '';
+		}
 		if($memberID === '') return 'invalid username';
 		$exists = sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE `memberID`='" . makeSafe($memberID, false) . "'");
 		return intval($exists) ? '' : 'invalid username';
+	}
+
+	/** The group of the records that $memberID (one ownerRefusal() takes) owns: the member's own; null for none. */
+	public static function ownerGroup($memberID) {
+		$group = sqlValue("SELECT `groupID` FROM `membership_users` WHERE `memberID`='" . makeSafe(trim((string) $memberID), false) . "'");
+		return ($group === false || $group === null) ? null : intval($group);
 	}
 
 	/**

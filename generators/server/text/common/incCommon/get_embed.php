@@ -42,7 +42,7 @@
 			$data = json_decode($data_json, true);
 			if($data === null || !is_array($data)) {
 				/* an error was returned rather than a json response */
-				if($retrieve == 'html') return "<div class=\"text-danger\">{$data_json}\n<!-- {$oembed} --></div>";
+				if($retrieve == 'html') return '<div class="text-danger">' . html_attr($data_json) . "\n<!-- {$oembed} --></div>";
 				return '';
 			}
 

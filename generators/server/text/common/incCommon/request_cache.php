@@ -16,12 +16,22 @@
 			}
 		}
 
-		$response = @file_get_contents($request);
+		// an answer is an oEmbed description of a few hundred bytes: one longer than this is not
+		// read, and nothing of it is kept
+		$max_answer_bytes = 256 * 1024;
+		$response = false;
+		$stream = @fopen($request, 'rb', false, stream_context_create(['http' => ['timeout' => 20]]));
+		if($stream) {
+			$response = stream_get_contents($stream, $max_answer_bytes + 1);
+			fclose($stream);
+		}
 		if($response === false) {
 			$error = error_get_last();
 			$error_message = preg_replace('/.*: (.*)/', '$1', $error['message'] ?? '');
 			return $error_message;
 		}
+		if(strlen($response) > $max_answer_bytes)
+			return "The answer was longer than the {$max_answer_bytes} bytes that this request reads";
 
 		if($cache_table_exists) {
 			sql("replace into membership_cache set request='" . md5($request) . "', request_ts='" . time() . "', response='" . makeSafe($response, false) . "'", $eo);
