@@ -67,6 +67,22 @@ const utf8Hex = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase(
 const bytesOf = (text, charset) => `CONVERT(_utf8mb4 X'${utf8Hex(text)}' USING ${charset})`;
 const sqlHex = (text, charset) => sql(`SELECT HEX(${bytesOf(text, charset)})`)[0][0];
 
+// The bytes of field `name` in the form that `request` posted, as they travel
+function sentBytes(request, name) {
+  const body = request.postDataBuffer();
+  const type = request.headers()['content-type'] ?? '';
+  const boundary = /boundary=(.+)$/.exec(type)?.[1];
+  if (boundary) {
+    const head = Buffer.from(`--${boundary}\r\nContent-Disposition: form-data; name="${name}"\r\n\r\n`);
+    const start = body.indexOf(head) + head.length;
+    assert.ok(start >= head.length, `the form sent ${name}`);
+    return body.indexOf(Buffer.from(`\r\n--${boundary}`), start) - start;
+  }
+  const value = new RegExp(`(?:^|&)${name}=([^&]*)`).exec(body.toString('latin1'))?.[1];
+  assert.ok(value !== undefined, `the form sent ${name}`);
+  return value.length - 2 * (value.match(/%[0-9A-Fa-f]{2}/g) ?? []).length;
+}
+
 let browser;
 const work = tempFolder('dravona-encodings-');
 const apps = new Map();
@@ -185,7 +201,10 @@ for (const c of cases) {
       await page.selectOption('#shade', c.option);
 
       await page.fill('#title', c.typed);
+      const sent = page.waitForRequest((r) => r.method() === 'POST' && /\/items_view\.php/.test(r.url()));
       await Promise.all([page.waitForNavigation(), page.click('#insert')]);
+      // the form's byte count of a text is that of the bytes it sends, as the server counts them
+      assert.equal(await page.evaluate((t) => Dravona.Validation._sentLength(t), c.typed), sentBytes(await sent, 'title'), 'bytes of the typed title');
       const saved = sql('SELECT HEX(title), HEX(shade), maker, IFNULL(maker_name, maker), maker_radio FROM items WHERE id <> 1', app.dbName);
       assert.deepEqual(saved, [[sqlHex(c.typed, c.charset), sqlHex(c.option, c.charset), '1', '1', '1']]);
       assert.deepEqual(page.errors, []);

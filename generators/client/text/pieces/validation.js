@@ -167,7 +167,7 @@ Dravona.Validation = {
 		if(rule.kind == 'text') {
 			if(rule.chars == 1 && Array.from(value).length > 1) return String(Dravona.Translate._map['field must be text of one character'] || '');
 			if(rule.chars > 0 && Array.from(value).length > rule.chars) return say('field must be text of at most x characters', rule.chars, '', 'locale-int');
-			if(rule.bytes > 0 && v._utf8Length(value) > rule.bytes) return say('field must be text of at most x bytes', rule.bytes, '', 'locale-int');
+			if(rule.bytes > 0 && v._sentLength(value) > rule.bytes) return say('field must be text of at most x bytes', rule.bytes, '', 'locale-int');
 			// an address as a browser takes it in an e-mail field (the server checks the same)
 			if(rule.email && !/^[a-zA-Z0-9.!#$%&'*+\/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*$/.test(value.trim()))
 				return String(Dravona.Translate._map['invalid email'] || '');
@@ -183,8 +183,19 @@ Dravona.Validation = {
 		return (val === undefined || val === null ? '' : String(val)).replace(/\r?\n/g, '\r\n');
 	},
 
-	_utf8Length: function(text) {
-		return (typeof TextEncoder != 'undefined') ? new TextEncoder().encode(text).length : unescape(encodeURIComponent(text)).length;
+	// the bytes of `text` as the form sends it, in the page's own character set, which is how the
+	// server counts them
+	_sentLength: function(text) {
+		if(String(document.characterSet || 'UTF-8').toUpperCase() == 'UTF-8')
+			return (typeof TextEncoder != 'undefined') ? new TextEncoder().encode(text).length : unescape(encodeURIComponent(text)).length;
+
+		// an address's query is written in the page's character set as a form's fields are (a
+		// character the set lacks as &#N;); the characters that an address keeps apart are ASCII, a
+		// byte each in every such set, and stand in as a letter
+		var a = document.createElement('a');
+		a.href = '?' + text.replace(/[\x00-\x2f\x3a-\x40\x5b-\x60\x7b-\x7f]/g, 'a');
+		var query = a.search.replace(/^\?/, '');
+		return query.length - 2 * (query.match(/%[0-9A-Fa-f]{2}/g) || []).length;
 	},
 
 	// -1, 0 or 1 as the integer written in a is below, equal to or above the one in b, of any size
