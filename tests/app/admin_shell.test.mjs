@@ -12,6 +12,8 @@ import { after, before, describe, test } from 'node:test';
 import { HttpClient, launchBrowser, phpLintAll, postSignIn, shareCookies, source, sql } from './support/app.mjs';
 import { admin, installedApp } from './support/server-library.mjs';
 import { settled, submittedForms } from './support/page-probe.mjs';
+import { importCsvOverHttp } from './support/csv-import.mjs';
+import { waitUntil } from './support/limits.mjs';
 
 const SHELL_FILES = [
   'admin/incCommon.php', 'admin/incHeader.php', 'admin/incFooter.php', 'admin/index.php', 'admin/pageHome.php',
@@ -441,6 +443,85 @@ describe('the dashboard', () => {
       assert.doesNotMatch(hostileTop, /<b>x<\/b>/);
     } finally {
       q(`DELETE FROM membership_users WHERE memberID='waiting1'`);
+    }
+  });
+
+  test('the notice of records without an owner and the top members follow records and owners changed through the record page, the CSV import, the ownership editor and SQL', async () => {
+    q('DELETE FROM contacts'); q('DELETE FROM notes'); q('DELETE FROM places'); q('DELETE FROM membership_userrecords');
+    q(`INSERT INTO notes (body) VALUES ('first'), ('second')`);
+    const notes = q('SELECT id FROM notes ORDER BY id').map((r) => r[0]);
+    const [[readers]] = q(`SELECT groupID FROM membership_groups WHERE name='Readers'`);
+    for (const id of notes)
+      q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES ('notes', '${id}', 'reader1', 1, 1, ${readers})`);
+    q(`INSERT INTO places () VALUES ()`);
+    const [[place]] = q('SELECT id FROM places');
+
+    // the page's figures, and those that the database holds now
+    const shown = async () => {
+      const html = (await app.http.get('/admin/pageHome.php')).text;
+      const top = html.slice(html.indexOf('panel--3'), html.indexOf('</table>', html.indexOf('panel--3')));
+      return {
+        unowned: /doesn't have an owner/.test(html),
+        top: [...top.matchAll(/pageViewRecords\.php\?memberID=([^"]*)"[^]*?<\/a> (\d+) records/g)].map((m) => `${decodeURIComponent(m[1])} ${m[2]}`),
+        html,
+      };
+    };
+    const held = () => ({
+      unowned: ['contacts', 'notes', 'places'].some((t) => Number(q(`SELECT COUNT(1) FROM ${t}`)[0][0])
+        > Number(q(`SELECT COUNT(1) FROM membership_userrecords WHERE tableName='${t}' AND groupID IS NOT NULL`)[0][0])),
+      top: q(`SELECT LCASE(memberID), COUNT(1) FROM membership_userrecords WHERE tableName IN ('contacts', 'notes', 'places') GROUP BY memberID ORDER BY 2 DESC, 1 LIMIT 5`)
+        .map(([m, n]) => `${m === '' ? '{none}' : m} ${n}`),
+    });
+    // the page keeps its figures once counted a while after the last change: visited until it has kept them
+    const kept = () => q(`SELECT COUNT(1) FROM membership_cache WHERE request='admin-home-owner-figures'`)[0][0] === '1';
+    const keepFigures = async () => {
+      q(`DELETE FROM membership_cache WHERE request='admin-home-owner-figures'`);
+      let page;
+      await waitUntil(async () => { page = await shown(); return kept(); }, 'the home page keeping its figures');
+      return page;
+    };
+    const token = async () => /name="csrf_token" value="([0-9a-f]+)"/.exec((await app.http.get('/notes_view.php')).text)[1];
+    const adminToken = async () => tokenOf((await app.http.get('/admin/pageHome.php')).text);
+    const XHR = { 'x-requested-with': 'XMLHttpRequest' };
+
+    const steps = [
+      ['the ownership editor gives the place an owner', async () => {
+        const r = await app.http.post('/admin/pageEditOwnership.php', { t: 'places', pkValue: place, memberID: 'reader1', saveChanges: '1', csrf_token: await adminToken() }, XHR);
+        assert.equal(r.text, 'OK');
+      }, { unowned: false, top: ['reader1 3'] }],
+      ['the record page adds a note', async () => {
+        const r = await app.http.post('/notes_view.php', { insert_x: '1', body: 'added', csrf_token: await token() });
+        assert.match(decodeURIComponent(r.location ?? ''), /record-added-ok/, r.text.slice(0, 300));
+      }, { unowned: false, top: ['reader1 3', 'admin 1'] }],
+      ['the CSV import adds a note', async () => {
+        const { answer } = await importCsvOverHttp(app.http, 'notes', 'Text\nimported\n', { 0: 'body' });
+        assert.doesNotMatch(JSON.stringify(answer), /error/i);
+      }, { unowned: false, top: ['reader1 3', 'admin 2'] }],
+      ['the ownership editor hands a note of reader1 to the administrator', async () => {
+        const [[recID]] = q(`SELECT recID FROM membership_userrecords WHERE tableName='notes' AND pkValue='${notes[0]}'`);
+        const r = await app.http.post('/admin/pageEditOwnership.php', { recID, memberID: 'admin', saveChanges: '1', csrf_token: await adminToken() });
+        assert.equal(r.status, 302, r.text.slice(0, 300));
+      }, { unowned: false, top: ['admin 3', 'reader1 2'] }],
+      ['the record page deletes a note of reader1', async () => {
+        const r = await app.http.post('/notes_view.php', { delete_x: '1', SelectedID: notes[1], csrf_token: await token() }, XHR);
+        assert.ok(r.status < 400, r.text.slice(0, 300));
+      }, { unowned: false, top: ['admin 3', 'reader1 1'] }],
+      ['a record added by SQL has no owner', async () => {
+        q(`INSERT INTO places () VALUES ()`);
+      }, { unowned: true, top: ['admin 3', 'reader1 1'] }],
+      ['an owner removed by SQL', async () => {
+        q(`DELETE FROM membership_userrecords WHERE memberID='reader1'`);
+      }, { unowned: true, top: ['admin 3'] }],
+    ];
+    let before = await keepFigures();
+    assert.deepEqual({ unowned: before.unowned, top: before.top }, { unowned: true, top: ['reader1 2'] });
+    for (const [what, change, expected] of steps) {
+      await change();
+      assert.deepEqual(held(), expected, `${what}: the database`);
+      const after = await shown();
+      assert.deepEqual({ unowned: after.unowned, top: after.top }, expected, `${what}: the page, right after`);
+      before = await keepFigures();
+      assert.deepEqual({ unowned: before.unowned, top: before.top }, expected, `${what}: the page, counted again`);
     }
   });
 

@@ -36,6 +36,68 @@
 		return "{$title}: " . implode(', ', $values);
 	};
 
+	/*
+	 The figures of the ownership rows that the page shows, counted anew only when what they are
+	 counted from changed: 'unowned' (a table of the application holds more records than ownership
+	 rows with a group) and 'top' (the five members who own the most records of the application's
+	 tables, each [name in lower case, count]; records without an owner member under ''). Counting
+	 every record and ownership row takes seconds in a large application, so the figures are kept
+	 with the moment of the last change of each of those tables as the server notes it (when a change
+	 is committed, to the second) and the server's start; kept only where they were counted two
+	 seconds or more after the last change, so that no change within the same second hides, and for
+	 ten minutes at most. A server that notes no such moments (one not of MariaDB) counts on each visit.
+	*/
+	$ownerFigures = function() use ($eo) {
+		$tables = array_keys(getTableList(true));
+		$quoted = function($t) { return "'" . makeSafe($t, false) . "'"; };
+
+		$from = null;
+		$link = db_link();
+		if($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false) {
+			$res = sql("SELECT `TABLE_NAME`, UNIX_TIMESTAMP(`UPDATE_TIME`), UNIX_TIMESTAMP(), UNIX_TIMESTAMP() - (SELECT `VARIABLE_VALUE` FROM `information_schema`.`GLOBAL_STATUS` WHERE `VARIABLE_NAME`='UPTIME')"
+				. " FROM `information_schema`.`TABLES` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_NAME` IN (" . implode(', ', array_map($quoted, array_merge($tables, ['membership_userrecords']))) . ") ORDER BY 1", $eo);
+			$changes = [];
+			$now = $start = $latest = 0;
+			while($res && $res !== true && ($row = db_fetch_row($res))) {
+				$changes[] = [(string) $row[0], $row[1]];
+				list($now, $start) = [intval($row[2]), intval($row[3])];
+				$latest = max($latest, intval($row[1]));
+			}
+			if(count($changes)) $from = ['changes' => md5(serialize([$changes, $tables])), 'start' => $start, 'latest' => $latest, 'now' => $now];
+		}
+
+		$kept = ($from ? sql("SELECT `response`, `request_ts` FROM `membership_cache` WHERE `request`='admin-home-owner-figures'", $eo) : false);
+		$kept = ($kept && $kept !== true ? db_fetch_row($kept) : false);
+		// (kept as a serialized array in base64: member names in the application's own charset as they are)
+		$figures = ($kept ? @unserialize((string) base64_decode((string) $kept[0]), ['allowed_classes' => false]) : null);
+		if(is_array($figures) && ($figures['changes'] ?? null) === $from['changes'] && abs(intval($figures['start'] ?? 0) - $from['start']) <= 2
+			&& intval($kept[1]) >= time() - 600 && is_bool($figures['unowned'] ?? null) && is_array($figures['top'] ?? null))
+			return $figures;
+
+		// the first table with more records than ownership rows with a group
+		$unowned = false;
+		foreach($tables as $tn) {
+			$countOwned = sqlValue("SELECT COUNT(1) FROM membership_userrecords WHERE tableName=" . $quoted($tn) . " AND NOT ISNULL(groupID)");
+			$countAll = sqlValue("SELECT COUNT(1) FROM `" . str_replace('`', '``', $tn) . "`");
+			if($countAll > $countOwned) {
+				$unowned = true;
+				break;
+			}
+		}
+
+		// records without an owner member as ''
+		$top = [];
+		$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` WHERE " . application_tables_sql('tableName') . " GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
+		while($res && $res !== true && ($row = db_fetch_row($res))) $top[] = [(string) $row[0], intval($row[1])];
+		$counted = (bool) $res;
+
+		$figures = ['unowned' => $unowned, 'top' => $top];
+		if($from && $counted && $from['latest'] <= $from['now'] - 2)
+			sql("REPLACE INTO `membership_cache` SET `request`='admin-home-owner-figures', `request_ts`='" . time() . "', `response`='"
+				. base64_encode(serialize($figures + ['changes' => $from['changes'], 'start' => $from['start']])) . "'", $eo);
+		return $figures;
+	};
+
 	// the notices: no group admits sign-ups; records without owners
 	$notices = '';
 	if(!sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE " . signup_groups_condition()))
@@ -48,21 +110,17 @@
 HTML
 		);
 
-	// get the count of records having no owners in each table
-	$arrTables = getTableList();
-	foreach($arrTables as $tn => $tc) {
-		$countOwned = sqlValue("SELECT COUNT(1) FROM membership_userrecords WHERE tableName='" . makeSafe($tn) . "' AND NOT ISNULL(groupID)");
-		$countAll = sqlValue("SELECT COUNT(1) FROM `" . str_replace('`', '``', $tn) . "`");
-		if($countAll > $countOwned) {
-			$notices .= HtmlTemplate::page(<<<'HTML'
+	// the figures of the ownership rows: whether a table holds more records than ownership rows with a
+	// group (the notice of records without owners), and the members who own the most records
+	$figures = $ownerFigures();
+	if($figures['unowned']) {
+		$notices .= HtmlTemplate::page(<<<'HTML'
 			<div class="alert alert-info">
 				<%%TRANSLATION(table data without owner)%%>
 			</div>
 
 HTML
-			);
-			break;
-		}
+		);
 	}
 
 	// a restore that did not finish: what it was, and the way back to the data as it was before; each
@@ -266,27 +324,8 @@ HTML
 		]);
 	}
 
-	// the members who own the most records; records without an owner member as "none". Counting
-	// every ownership row takes seconds in a large application: the figures are kept with what they
-	// were counted from (the newest ownership row, the latest change, the application's tables) and
-	// counted again when that changes or after ten minutes (a deletion or a change of owner alone
-	// shows within them)
 	$topMembers = '';
-	$countedFrom = sql("SELECT MAX(`recID`), MAX(`dateUpdated`) FROM `membership_userrecords`", $eo);
-	$countedFrom = md5(serialize([($countedFrom ? db_fetch_row($countedFrom) : false), $ownTables]));
-	$kept = sql("SELECT `response`, `request_ts` FROM `membership_cache` WHERE `request`='admin-home-top-members'", $eo);
-	$kept = ($kept ? db_fetch_row($kept) : false);
-	// (kept as a serialized array in base64: member names in the application's own charset as they are)
-	$keptFigures = ($kept ? @unserialize((string) base64_decode((string) $kept[0]), ['allowed_classes' => false]) : null);
-	$topRows = null;
-	if(is_array($keptFigures) && ($keptFigures['from'] ?? null) === $countedFrom && intval($kept[1]) >= time() - 600 && is_array($keptFigures['rows'] ?? null))
-		$topRows = $keptFigures['rows'];
-	if($topRows === null) {
-		$topRows = [];
-		$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` WHERE {$ownTables} GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
-		while($res && ($row = db_fetch_row($res))) $topRows[] = [(string) $row[0], intval($row[1])];
-		if($res) sql("REPLACE INTO `membership_cache` SET `request`='admin-home-top-members', `request_ts`='" . time() . "', `response`='" . base64_encode(serialize(['from' => $countedFrom, 'rows' => $topRows])) . "'", $eo);
-	}
+	$topRows = $figures['top'];
 	foreach($topRows as $row)
 		$topMembers .= HtmlTemplate::page(<<<'HTML'
 									<tr>

@@ -579,7 +579,8 @@ class DataListQuery {
 	   - those whose value comes before V, the value at the page's last place;
 	   - those of value V (the records of the parents holding V), by their key.
 	 Null where the order is another, where the listed records are few among all (a narrow search:
-	 the walk would pass many records for each it lists), where the walk passes more records than
+	 the walk would pass many records for each it lists) or fewer than a parent's value holds on
+	 average (the walk would pass them all within a value or two), where the walk passes more records than
 	 reading all the listed ones would (a member's own records that the parents' order reaches late),
 	 where the records without a value can't be told apart by their foreign key cheaply, or where a
 	 descending page reaches them: the caller reads the page by its sort as before. Every statement
@@ -626,6 +627,10 @@ class DataListQuery {
 		$texts = '/^(char|varchar|tinytext|text|mediumtext|longtext)\b/';
 		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
 		if(!preg_match($texts, $type) && ($shown || !preg_match($others, $type))) return null;
+		// the walk passes all the records of a parent's value before the next: where a value holds
+		// more records on average than are listed (a member's own records, each value a share of
+		// the whole table), walking one value reads more than reading all the listed ones
+		if(self::recordsPerValue($this->options->TableName, $parentTable) > intval($this->state->recordCount)) return null;
 
 		$column = "`{$alias}`.`{$name}`";
 		$desc = ($direction === 'desc');
@@ -683,6 +688,21 @@ class DataListQuery {
 			$keys = array_merge($keys, $part);
 		}
 		return $keys;
+	}
+
+	/*
+	 About how many records of $table each record of $parentTable has, by the server's estimates of
+	 the tables' sizes (which it keeps without reading them); 0 where it has none.
+	*/
+	private static function recordsPerValue($table, $parentTable) {
+		$names = implode(', ', array_map(function($t) { return "'" . makeSafe((string) $t) . "'"; }, [$table, $parentTable]));
+		$rows = self::queryRows("SELECT LCASE(`TABLE_NAME`), `TABLE_ROWS` FROM `information_schema`.`TABLES` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_NAME` IN ({$names})");
+		$sizes = [];
+		foreach((array) $rows as $row) if($row[1] !== null) $sizes[$row[0]] = intval($row[1]);
+		$records = $sizes[strtolower($table)] ?? null;
+		$parents = $sizes[strtolower($parentTable)] ?? null;
+		if($records === null || $parents === null) return 0;
+		return $records / max(1, $parents);
 	}
 
 	/*
