@@ -313,6 +313,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         dvEnabledFn,
         fixedText(CommonText("incCommon/appDir.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/tableInsert.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/record_hooks.php"), TextForm::PhpBody),
         fillSlots(fixedText(CommonText("incCommon/field_range_errors.php"), TextForm::PhpBody), {{"LIMITS", all.limits}}),
         fillSlots(fixedText(CommonText("incCommon/lookup_rows.php"), TextForm::PhpBody), {{"LOOKUPS", all.lookups}}),
         fillSlots(fixedText(CommonText("incCommon/choice_errors.php"), TextForm::PhpBody), {{"OPTIONS", all.choiceOptions}}),

@@ -304,6 +304,54 @@ test('a field that the owner\'s transform sets, besides the file\'s columns or i
   }
 });
 
+test('the table\'s before hooks refuse or amend an imported row as on the record page, in both modes, and its after hooks see each record stored', async () => {
+  const hook = path.join(app.dir, 'hooks/orders.php');
+  const log = path.join(app.dir, 'hooks/after.log');
+  const stub = fs.readFileSync(hook);
+  fs.writeFileSync(hook, `<?php
+    function orders_before_insert(&$data, $memberInfo, &$args) {
+      if(strpos($data['code'], 'HX') === 0) { $args['error_message'] = 'Kódy začínající HX jsou uzavřeny'; return FALSE; }
+      $data['note'] = 'by ' . $memberInfo['username'];
+      return TRUE;
+    }
+    function orders_after_insert($data, $memberInfo, &$args) {
+      file_put_contents(__DIR__ . '/after.log', "insert {$data['code']} {$data['note']} {$data['selectedID']}\\n", FILE_APPEND);
+      return strpos($data['code'], 'HN') !== 0;
+    }
+    function orders_before_update(&$data, $memberInfo, &$args) {
+      if($data['amount'] > 1000) return FALSE;
+      $data['note'] = "{$data['code']} was {$args['old_data']['amount']}";
+      return TRUE;
+    }
+    function orders_after_update($data, $memberInfo, &$args) {
+      file_put_contents(__DIR__ . '/after.log', "update {$data['code']} {$data['amount']} {$data['note']}\\n", FILE_APPEND);
+      return TRUE;
+    }
+  `);
+  try {
+    const { job, answer } = await importCsvOverHttp(members.alice, 'orders', 'code,customer,amount\nHK-1,Acme Corp,3\nHX-1,Acme Corp,4\nHN-1,Acme Corp,6\n',
+      { 0: 'code', 1: 'customer', 2: 'amount' });
+    assert.deepEqual(answer.counts, { rows: 3, imported: 2, updated: 0, skipped: 0, failed: 1 });
+    assert.deepEqual(await importFailures(members.alice, job), [[3, 'Kódy začínající HX jsou uzavřeny']]);
+    const stored = () => rows("SELECT o.`code`, o.`amount`, o.`note`, IFNULL((SELECT `memberID` FROM `membership_userrecords` r WHERE r.`tableName`='orders' AND r.`pkValue`=o.`id`), 'none') FROM `orders` o WHERE o.`code` IN ('HK-1', 'HX-1', 'HN-1') ORDER BY o.`code`");
+    // the note that the hook set is stored; the record whose after hook said no has no owner
+    assert.deepEqual(stored(), [['HK-1', '3.00', 'by alice', 'alice'], ['HN-1', '6.00', 'by alice', 'none']]);
+    const id = (code) => rows(`SELECT \`id\` FROM \`orders\` WHERE \`code\`='${code}'`)[0][0];
+    assert.equal(fs.readFileSync(log, 'utf8'), `insert HK-1 by alice ${id('HK-1')}\ninsert HN-1 by alice ${id('HN-1')}\n`);
+
+    fs.rmSync(log);
+    const { job: updating, answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,amount\nHK-1,5\nHN-1,2000\n', { 0: 'code', 1: 'amount' },
+      [['mode', 'update'], ['key', 'code']]);
+    assert.deepEqual(updated.counts, { rows: 2, imported: 0, updated: 1, skipped: 0, failed: 1 });
+    assert.deepEqual(await importFailures(members.alice, updating), [[3, 'Refused by the before-update hook of this table']]);
+    assert.deepEqual(stored(), [['HK-1', '5.00', 'HK-1 was 3.00', 'alice'], ['HN-1', '6.00', 'by alice', 'none']]);
+    assert.equal(fs.readFileSync(log, 'utf8'), 'update HK-1 5.00 HK-1 was 3.00\n');
+  } finally {
+    fs.writeFileSync(hook, stub);
+    fs.rmSync(log, { force: true });
+  }
+});
+
 // One row per cell: the column it fills, the cell, and what is stored (or the reason it is refused).
 const readingColumns = ['label', 'taken_at', 'at_time', 'price', 'freight', 'weight', 'customer'];
 const readingCases = [

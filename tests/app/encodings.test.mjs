@@ -460,3 +460,35 @@ for (const c of cases.filter((k) => ['Windows-1250', 'koi8-r'].includes(k.encodi
     }
   });
 }
+
+// The owner's hook file, written in the application's character set, sees an imported row's texts
+// in that character set: it refuses one with its own message, shown in the report as written, and
+// amends another, which is stored with what it added.
+for (const c of cases.filter((k) => k.encoding === 'Windows-1250')) {
+  test(`${nameOf(c)}: the before-insert hook refuses or amends an imported row, its texts and message in the character set's bytes`, async () => {
+    const app = apps.get(c);
+    const rows = (s) => sql(s, app.dbName);
+    const hook = path.join(app.dir, 'hooks/items.php');
+    const stub = fs.readFileSync(hook);
+    const php = `<?php
+      function items_before_insert(&$data, $memberInfo, &$args) {
+        if(strpos($data['title'], 'Ř') !== false) { $args['error_message'] = 'Žádné Ř v názvu'; return FALSE; }
+        $data['title'] .= ' – ověřeno';
+        return TRUE;
+      }
+    `;
+    fs.writeFileSync(hook, Buffer.from(sqlHex(php, c.charset), 'hex'));
+    try {
+      const file = `id,title,shade\n30,"${c.typed}",Plain\n31,"Řeka ${c.typed}",Plain\n`;
+      const { job, answer } = await importCsvOverHttp(app.http, 'items', Buffer.from(file, 'utf8'), { 0: 'id', 1: 'title', 2: 'shade' }, [['mode', 'insert']], { encoding: 'UTF-8' });
+      assert.deepEqual([answer.counts.imported, answer.counts.failed], [1, 1], JSON.stringify(answer.counts));
+      assert.deepEqual(rows('SELECT id, HEX(title) FROM items WHERE id >= 30'), [['30', sqlHex(`${c.typed} – ověřeno`, c.charset)]]);
+      const report = await send(app.http, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+      assert.ok(report.bytes.toString('hex').toUpperCase().includes(sqlHex('<td class="csv-line">3</td><td class="csv-reason">Žádné Ř v názvu</td>', c.charset)),
+        report.bytes.toString('latin1').slice(0, 3000));
+    } finally {
+      fs.writeFileSync(hook, stub);
+      rows("DELETE FROM items WHERE id >= 30; DELETE FROM membership_userrecords WHERE tableName = 'items' AND pkValue >= 30");
+    }
+  });
+}

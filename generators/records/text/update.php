@@ -38,24 +38,16 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	$data['selectedID'] = makeSafe($selected_id);
 
 	// hook: {{TABLE}}_before_update
-	if(function_exists('{{TABLE}}_before_update')) {
-		$args = ['old_data' => $old_data];
-		// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
-		$stored = $data;
-		$data = wall_timestamps('{{TABLE}}', $data);
-		$seen = $data;
-		$saving = {{TABLE}}_before_update($data, getMemberInfo(), $args);
-		// a field that the hook set is written too
-		if($written_fields !== null)
-			foreach($data as $field => $value)
-				if($field != 'selectedID' && (!array_key_exists($field, $seen) || (string) $seen[$field] !== (string) $value || ($seen[$field] === null) !== ($value === null)))
-					$written_fields[] = $field;
-		$data = utc_timestamps('{{TABLE}}', $data, $stored);
-		if(!$saving) {
-			UploadedFile::discardWritten();
-			if(isset($args['error_message'])) $error_message = $args['error_message'];
-			return false;
-		}
+	$seen = $data;
+	$saving = record_before_hook('{{TABLE}}', 'update', $data, $error_message, ['old_data' => $old_data]);
+	// a field that the hook set is written too
+	if($written_fields !== null)
+		foreach($data as $field => $value)
+			if($field != 'selectedID' && (!array_key_exists($field, $seen) || (string) $seen[$field] !== (string) $value || ($seen[$field] === null) !== ($value === null)))
+				$written_fields[] = $field;
+	if(!$saving) {
+		UploadedFile::discardWritten();
+		return false;
 	}
 
 	// what the person (or the hook) changed: a field left as it was is not written back

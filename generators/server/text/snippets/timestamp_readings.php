@@ -70,11 +70,13 @@
 	function utc_timestamps($table, $data, $stored = []) {
 		if(!is_array($data)) return $data;
 		foreach(timestamp_readings($table) as $field => $reading) {
-			if($reading !== true || !isset($data[$field]) || $data[$field] === '') continue;
+			if($reading !== true || !isset($data[$field])) continue;
+			// (the zero moment reads as no wall time: left empty, it stays the zero moment)
 			if(isset($stored[$field]) && is_scalar($stored[$field]) && Request::wallTimestamp($stored[$field]) === $data[$field]) {
 				$data[$field] = $stored[$field];
 				continue;
 			}
+			if($data[$field] === '') continue;
 			$utc = Request::utcTimestamp($data[$field]);
 			if($utc !== null) $data[$field] = $utc;
 		}

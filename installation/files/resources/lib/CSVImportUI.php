@@ -1433,7 +1433,7 @@ HTML, [
 		// whole, and else reported as not stored, row by row
 		$before = $job;
 		$keyCaption = $captions[$key] ?? $key;
-		$with = compact('table', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
+		$with = compact('table', 'columns', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
 		$broken = $this->storeRows($job, $prepared, $with);
 		if($broken !== '') {
 			$job = $before;
@@ -1506,6 +1506,12 @@ HTML, [
 					continue;
 				}
 				$stored = array_merge(array_diff_key($stored, $blank), $automaticValues(false));
+				// the table's before-update hook may refuse the change, or set fields, as on the record page
+				$oldData = null;
+				if(($error = self::beforeHookRefusal($table, 'update', $stored, $columns, $id, $oldData)) !== '') {
+					$this->fail($job, $line, $error);
+					continue;
+				}
 				// a key that child records name changes only as the record page lets it change
 				if(($error = RecordRules::keyChangeRefusal($table, $id, array_filter($stored, function($v) { return !is_array($v); }))) !== '') {
 					$this->fail($job, $line, $error);
@@ -1537,6 +1543,7 @@ HTML, [
 				$existing[$keyValue] = $newId;
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
 				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
+				if(function_exists('record_after_hook')) record_after_hook($table, 'update', $newId, ['old_data' => $oldData]);
 				$job['counts']['updated']++;
 				continue;
 			}
@@ -1550,6 +1557,12 @@ HTML, [
 				continue;
 			}
 			$stored = array_merge($stored + $formDefaults, $automaticValues(true));
+			// the table's before-insert hook may refuse the record, or set fields, as on the record page
+			$oldData = null;
+			if(($error = self::beforeHookRefusal($table, 'insert', $stored, $columns, null, $oldData)) !== '') {
+				$this->fail($job, $line, $error);
+				continue;
+			}
 			$names = [];
 			$vals = [];
 			foreach($stored as $field => $v) {
@@ -1572,9 +1585,10 @@ HTML, [
 			// the owner row names the key as the database holds it: the ownership checks compare keys as text
 			$id = ($pk && isset($stored[$pk]) && is_string($stored[$pk])) ? self::keyAsStored($table, $pk, $stored[$pk]) : (string) db_insert_id(db_link());
 			if($keyValue !== null) $existing[$keyValue] = $id;
-			$owned[] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
+			// the after-insert hook, before the owner's row as on the record page: false leaves the record without one
+			if(!function_exists('record_after_hook') || record_after_hook($table, 'insert', $id)) $owned[] = $id;
 			$job['counts']['imported']++;
 		}
 
@@ -1586,6 +1600,39 @@ HTML, [
 		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
 			return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
+		return '';
+	}
+
+	/**
+	 * Runs the table's before-insert or before-update hook on a row to store ($stored: field => value as
+	 * stored), as the record page runs it: an update's hook sees the record as the row would leave it,
+	 * 'selectedID' its key, and in $args['old_data'] the record as it was (given back in $oldData). The
+	 * fields that the hook sets are stored too. Answers '' when the row may be stored, else why not.
+	 */
+	private static function beforeHookRefusal($table, $when, &$stored, $columns, $id, &$oldData) {
+		if(!function_exists('record_before_hook')) return '';
+		$values = array_filter($stored, function($v) { return !is_array($v); });
+		$args = [];
+		if($when === 'update') {
+			$record = stored_record($table, $id);
+			if(is_array($record)) $values += $record;
+			$oldData = getRecord($table, $id);
+			if(is_array($oldData)) {
+				$oldData = array_map('makeSafe', $oldData);
+				$oldData['selectedID'] = makeSafe($id);
+			}
+			$values['selectedID'] = makeSafe($id);
+			$args['old_data'] = $oldData;
+		}
+		$seen = $values;
+		$message = '';
+		if(!record_before_hook($table, $when, $values, $message, $args))
+			return trim(strip_tags((string) $message)) !== '' ? trim(strip_tags((string) $message)) : "Refused by the before-{$when} hook of this table";
+		foreach($values as $field => $v) {
+			if(!isset($columns[$field]) || is_array($v) || is_object($v)) continue;
+			if(array_key_exists($field, $stored) || !array_key_exists($field, $seen) || (string) $seen[$field] !== (string) $v || ($seen[$field] === null) !== ($v === null))
+				$stored[$field] = $v;
+		}
 		return '';
 	}
 

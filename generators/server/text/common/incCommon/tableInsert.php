@@ -17,30 +17,14 @@
 			return false;
 		}
 
-		$memberInfo = getMemberInfo();
-
 		// the fields that need a value (the record's rules, which every writer follows)
 		if($required = RecordRules::requiredErrors($tableName, $data)) {
 			$errorMessage = reset($required);
 			return false;
 		}
 
-		@include_once(__DIR__ . "/hooks/{$tableName}.php");
-
 		// hook: before_insert
-		$before_insert = "{$tableName}_before_insert";
-		if(function_exists($before_insert)) {
-			$args = [];
-			// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
-			$stored = $data;
-			$data = wall_timestamps($tableName, $data);
-			$saving = $before_insert($data, $memberInfo, $args);
-			$data = utc_timestamps($tableName, $data, $stored);
-			if(!$saving) {
-				if(isset($args['error_message'])) $errorMessage = $args['error_message'];
-				return false;
-			}
-		}
+		if(!record_before_hook($tableName, 'insert', $data, $errorMessage)) return false;
 
 		$pkIsAutoInc = pkIsAutoIncrement($tableName);
 		$pkField = getPKFieldName($tableName);
@@ -75,18 +59,8 @@
 		// and those of the parent records it names
 		update_parent_calc_fields($tableName, $recID);
 
-		// hook: after_insert
-		$after_insert = "{$tableName}_after_insert";
-		if(function_exists($after_insert)) {
-			// the record as stored, each value as the before hook saw it: not escaped for SQL
-			if($row = getRecord($tableName, $recID)) {
-				$data = $row;
-			}
-
-			$data['selectedID'] = $recID;
-			$args = [];
-			if(!$after_insert($data, $memberInfo, $args)) { return $recID; }
-		}
+		// hook: after_insert (a false answer leaves the record without its owner's row)
+		if(!record_after_hook($tableName, 'insert', $recID)) return $recID;
 
 		// mm: save ownership data (an ownership row left from a record that is gone is replaced)
 		RecordRules::ownNewRecords($tableName, [$recID], $recordOwner, get_group_id($recordOwner));
