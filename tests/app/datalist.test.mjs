@@ -369,6 +369,44 @@ test('a quick search counts the records it lists, also those whose lookup finds 
   }
 });
 
+test('a quick search over several captions of one lookup\'s parent lists the records of each parent that meets any, by few parents or by more than a thousand', async () => {
+  // notes whose title names a place by its text key: keys and captions beyond ASCII, captions with
+  // % and _, 1100 places of one kind, a note whose place is gone and one without a place; and a
+  // number by its whole-number key, which a title of figures names as the join compares them
+  app.rows('CREATE TABLE `dl_places` (`code` VARCHAR(60) NOT NULL PRIMARY KEY, `name` VARCHAR(100), `region` VARCHAR(100)) DEFAULT CHARSET=utf8mb4');
+  app.rows("INSERT INTO `dl_places` VALUES ('Žluť', 'Kůň Café', 'Morava 100%'), ('naïve', 'Plain_Name', 'Süd'), ('empty', '', NULL)");
+  app.rows("INSERT INTO `dl_places` SELECT CONCAT('b', LPAD(`seq`, 4, '0')), CONCAT('Bulk ', `seq`), 'Massive' FROM `seq_1_to_1100`");
+  app.rows('CREATE TABLE `dl_numbers` (`id` INT NOT NULL PRIMARY KEY, `label` VARCHAR(100)) DEFAULT CHARSET=utf8mb4');
+  app.rows("INSERT INTO `dl_numbers` VALUES (42, 'Answer'), (7, 'Seven')");
+  const notes = [['pq1', 'Žluť', 'first'], ['pq2', 'naïve', 'second 100'], ['pq3', 'b0005', 'third'], ['pq4', 'b1099', 'fourth'],
+    ['pq5', 'b0050', 'Süd in the text'], ['pq6', 'gone', 'Plain'], ['pq7', null, 'no place'], ['pq8', 'empty', 'empty place'], ['pq9', 'ZLUŤ', 'other case'], ['pq10', '0042', 'figures']];
+  app.rows(`INSERT INTO \`dl_notes\` VALUES ${notes.map((n) => `(${n.map(q).join(', ')})`).join(', ')}`);
+  const caption = (alias, column) => `IF(CHAR_LENGTH(\`${alias}\`.\`${column}\`), CONCAT_WS('', \`${alias}\`.\`${column}\`), '')`;
+  const expressions = [caption('dl_places1', 'name'), caption('dl_places1', 'region'), caption('dl_numbers1', 'label'), '`dl_notes`.`body`'];
+  const from = '`dl_notes` LEFT JOIN `dl_places` as dl_places1 ON `dl_places1`.`code`=`dl_notes`.`title` '
+    + 'LEFT JOIN `dl_numbers` as dl_numbers1 ON `dl_numbers1`.`id`=`dl_notes`.`title` ';
+  const like = (text) => q(`%${text.replace(/[\\%_]/g, '\\$&')}%`);
+  // what every condition, tested on every joined note, finds
+  const matches = (text) => app.rows(`SELECT \`dl_notes\`.\`code\` FROM ${from} WHERE ${expressions.map((e) => `${e} LIKE ${like(text)}`).join(' OR ')} ORDER BY 1`).map(([code]) => code);
+  try {
+    await withOptions({ dl_notes: { QueryFrom: from, QueryFieldsQS: Object.fromEntries(expressions.map((e, i) => [e, `c${i}`])) } }, async () => {
+      // [search, notes it must find among those above]
+      for (const [text, found] of [['kůň', ['pq1', 'pq9']], ['KŮŇ CAFÉ', ['pq1', 'pq9']], ['süd', ['pq2', 'pq5']], ['100%', ['pq1', 'pq9']], ['0%', ['pq1', 'pq9']], ['_Name', ['pq2']],
+        ['n_n', ['pq2']], ['Bulk 5', ['pq3', 'pq5']], ['Bulk', ['pq3', 'pq4', 'pq5']], ['massive', ['pq3', 'pq4', 'pq5']], ['Plain', ['pq2', 'pq6']],
+        ['%', ['pq1', 'pq9']], ['place', ['pq7', 'pq8']], ['answer', ['pq10']], ['nowhere at all', []]]) {
+        const r = await view(members.admin, { ...byId, RecordsPerPage: '50', SearchString: text, Search_x: '1' }, { table: 'dl_notes' });
+        const expected = matches(text);
+        assert.deepEqual(expected.filter((code) => code.startsWith('pq')), found, `${text}: the notes that SQL finds`);
+        assert.deepEqual(rowIds(r.text), expected, `${text}: notes listed`);
+        assert.equal(Number(r.text.match(/<span class="record-count locale-int">(\d+)<\/span>/)?.[1] ?? 0), expected.length, `${text}: record count`);
+      }
+    });
+  } finally {
+    app.rows("DELETE FROM `dl_notes` WHERE `code` LIKE 'pq%'");
+    app.rows('DROP TABLE `dl_places`, `dl_numbers`');
+  }
+});
+
 test('a quick search counts what it lists over numbers, dates in figures or in words, and texts', async () => {
   const orderDate = "if(`orders`.`order_date`,date_format(`orders`.`order_date`,'%Y-%m-%d'),'')";
   const shipped = "if(`orders`.`shipped_date`,date_format(`orders`.`shipped_date`,'%d/%m/%Y %H:%i:%s'),'')";

@@ -340,8 +340,10 @@ class DataListQuery {
 	 condition on an expression of one lookup's parent alone (a parent joined by a unique key of its
 	 own) asks which parents meet it, instead of having the server join every record to its parent
 	 and test the joined row: the record count is the same and the count reads the records alone.
-	 A condition that no parent meets is left out; one that a record without a parent would meet
-	 stays as it is.
+	 The conditions on one parent are asked of its rows together, in one pass: the records of up to
+	 1000 parents that meet them are those with one of these keys, of more the statement of the
+	 parents is asked within the count. Conditions that no parent meets are left out; one that a
+	 record without a parent would meet stays as it is.
 	*/
 	private function countSearchConditions($conditions) {
 		$expressions = array_keys($this->searchableFields);
@@ -361,32 +363,39 @@ class DataListQuery {
 				if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
 			}
 
-		// which of them a record without a parent meets (those stay as they are), and which any parent
-		// meets (the others no record meets)
-		$met = false;
-		if(count($candidates)) {
-			$tests = $noParents = [];
-			foreach($candidates as $i => $alias) {
-				$tests[] = "({$conditions[$i]}) IS TRUE";
-				$tests[] = "EXISTS(SELECT 1 FROM `{$parents[$alias][0]}` AS {$alias} WHERE {$conditions[$i]})";
-			}
-			foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
-			$eo = ['silentErrors' => true];
-			$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
-			$met = ($res && $res !== true ? db_fetch_row($res) : false);
-		}
+		// which of them a record without a parent meets (those stay as they are)
+		if(!count($candidates)) return (count($conditions) ? $conditions : ['0']);
+		$tests = $noParents = [];
+		foreach($candidates as $i => $alias) $tests[] = "({$conditions[$i]}) IS TRUE";
+		// (an empty row of each parent, which the server finds without reading the parent's rows)
+		foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN (SELECT * FROM `{$parents[$alias][0]}` LIMIT 0) AS {$alias} ON 1=1";
+		$met = self::queryRows('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents));
+		if(!$met) return $conditions;
+		$n = 0;
+		foreach($candidates as $i => $alias) if($met[0][$n++]) unset($candidates[$i]);
 
-		if($met) foreach(array_keys($candidates) as $n => $i) {
-			if($met[2 * $n]) continue;
-			if(!$met[2 * $n + 1]) {
-				unset($conditions[$i]);
+		// the others, by parent: the keys of the parents that meet any of them, read in one pass over
+		// the parent's rows; the records whose foreign key is one of these meet them, and where no
+		// parent does, no record does
+		foreach(array_unique($candidates) as $alias) {
+			list($table, $key, $foreign) = $parents[$alias];
+			$own = array_keys($candidates, $alias, true);
+			$either = implode(" OR ", array_map(function($i) use ($conditions) { return "({$conditions[$i]})"; }, $own));
+			$keys = self::queryColumn("SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE ({$either}) AND `{$alias}`.`{$key}` IS NOT NULL LIMIT 1001");
+			if($keys === null) continue;
+			foreach($own as $i) unset($conditions[$i]);
+			if(!count($keys)) continue;
+			if(count($keys) <= 1000) {
+				// the keys as the parent's column holds them: numbers as numbers, so that a foreign key
+				// held as text compares with them as the join compares it
+				$number = preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric)\b/i', (string) (self::dbColumns($table)['types'][strtolower($key)] ?? ''));
+				$literal = function($k) use ($number) { return ($number && preg_match('/^-?[0-9]+(\.[0-9]+)?$/', (string) $k) ? (string) $k : "'" . makeSafe((string) $k) . "'"); };
+				$conditions[$own[0]] = "`{$this->options->TableName}`.`{$foreign}` IN (" . implode(', ', array_map($literal, $keys)) . ')';
 				continue;
 			}
-			list($table, $key, $foreign) = $parents[$candidates[$i]];
-			$alias = $candidates[$i];
-			$subquery = "(SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+			$subquery = "(SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$either})";
 			$this->parentSubqueries[] = $subquery;
-			$conditions[$i] = "`{$this->options->TableName}`.`{$foreign}` IN {$subquery}";
+			$conditions[$own[0]] = "`{$this->options->TableName}`.`{$foreign}` IN {$subquery}";
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
