@@ -180,6 +180,96 @@ test('in Chromium leaving a page asks about the detail view\'s own changes only'
   assert.deepEqual(await asks(async (p) => { await p.fill('#freight', '9'); await p.press('#freight', 'Tab'); }), [true, true]);
 });
 
+// Typed text must not be lost on the way out of a detail view: neither while the cursor is still in
+// the field (no change event yet) nor when it sits in a modal's framed form over the page. The browser
+// asks only in a frame that had a user gesture, which typing into that frame is. The question is
+// answered by dismissing it in the dialog handler itself: the way out (a script's navigation, Back)
+// holds until it is answered, so awaiting it first would never end; a page that leaves without asking
+// ends the wait too.
+test('in Chromium text typed and not saved is kept when the page is left: the cursor still in the field, or the text in a modal', async () => {
+  const framed = async (page) => {
+    const frame = await (await page.locator('.modal iframe, .inpage-modal iframe').first().elementHandle()).contentFrame();
+    await frame.waitForFunction(() => window.$j && $j.isReady && Dravona._handleDVFormChangeApplied === true && $j.active === 0);
+    // the framed form puts the focus on its first field once the modal is open: typing waits for it,
+    // or its keys would go there
+    await frame.waitForFunction(() => document.activeElement && document.activeElement !== document.body);
+    return frame;
+  };
+  const places = [
+    { what: 'a field of the order', open: `${ordersById}&SelectedID=1`, field: async (page) => page.locator('#ship_address') },
+    {
+      what: 'a new customer in the modal of the order\'s lookup',
+      open: `${ordersById}&SelectedID=1`,
+      field: async (page) => { await page.click('#customers_add_new'); return (await framed(page)).locator('#company'); },
+    },
+    {
+      what: 'a new order in the modal of the customer\'s child panel',
+      open: 'customers_view.php?SelectedID=1',
+      field: async (page) => {
+        await page.click('.children-tabs a.btn-success[onclick*="\'new\'"]');
+        return (await framed(page)).locator('#ship_address');
+      },
+    },
+  ];
+  const ways = [
+    // the page's own Back button is the only one that takes the focus from the field on its way
+    { what: 'the Back button', page: true, leave: (page) => page.click('#deselect') },
+    { what: 'a link', page: true, leave: (page) => page.click('a.navbar-brand') },
+    { what: 'the browser\'s Back', leave: (page) => { page.goBack().catch(() => {}); } },
+    // the periodic check finds the session gone and sends the page to the sign-in form
+    { what: 'the sign-in check', leave: async (page) => { await page.context().clearCookies(); await page.clock.runFor(60000); } },
+  ];
+  for (const place of places) {
+    for (const way of ways) {
+      // a modal's backdrop keeps the page's own links and buttons out of reach
+      if (way.page && place.what !== places[0].what) continue;
+      const what = `${place.what}, ${way.what}`;
+      // a page visited before, so that Back has somewhere to go; the clock drives the sign-in check
+      const page = await openPage('index.php');
+      try {
+        await page.clock.install();
+        await page.goto(`${app.server.url}/${place.open}`);
+        await page.waitForFunction(() => window.$j && $j.isReady && Dravona._handleDVFormChangeApplied === true && $j.active === 0);
+        const address = page.url();
+        const field = await place.field(page);
+        await field.click();
+        await field.pressSequentially('Žluťoučký kůň 7');
+        // either the browser asks, or the page goes
+        const asked = Promise.race([
+          new Promise((resolve) => page.once('dialog', (d) => { resolve(d.type()); d.dismiss(); })),
+          page.waitForEvent('framenavigated', { predicate: (f) => f === page.mainFrame(), timeout: 0 }).then((f) => `left for ${f.url()}`),
+        ]);
+        await way.leave(page);
+        assert.equal(await asked, 'beforeunload', what);
+        assert.equal(await page.evaluate(() => location.href), address, `${what}: the page stays`);
+        assert.match(await field.inputValue(), /Žluťoučký kůň 7$/, `${what}: the typed text is there`);
+        assert.deepEqual(page.errors, [], what);
+      } finally {
+        await page.close();
+      }
+    }
+  }
+
+  // changes discarded with the modal leave nothing to ask about, though its page stays hidden a while
+  const page = await openPage(`${ordersById}&SelectedID=1`);
+  try {
+    const dialogs = [];
+    page.on('dialog', (d) => { dialogs.push(d.type()); d.accept(); });
+    await page.click('#customers_add_new');
+    const company = (await framed(page)).locator('#company');
+    await company.click();
+    await company.pressSequentially('Žluťoučký kůň');
+    await page.waitForFunction(() => Dravona.getModal()?.data('unsaved_changes') === true);
+    await page.click('.modal-header .close');
+    await page.waitForFunction(() => !$j('.modal:visible, .inpage-modal:visible').length);
+    assert.deepEqual(dialogs, ['confirm'], 'closing the modal asked');
+    await Promise.all([page.waitForURL(/index\.php\?signIn=1$/), page.evaluate(() => { window.location = 'index.php?signIn=1'; })]);
+    assert.deepEqual(dialogs, ['confirm'], 'leaving the page asked nothing more');
+  } finally {
+    await page.close();
+  }
+});
+
 test('link.php addresses carry the record key URL-encoded', async () => {
   // the table view's rows, and the detail view of the record (its link opens only with a value)
   for (const [address, links] of [['projects_view.php', '.table_view a[href*="link.php"]'], [`projects_view.php?SelectedID=${encodeURIComponent('A&B#1')}`, '#brief-link']]) {

@@ -6,7 +6,8 @@ Dravona.handleDVFormChange = function() {
 	if(!$j('#insert').length && !$j('#update').length) return;
 
 	var form = $j('form').first();
-	form.on('change', function(e) {
+	// typing counts at once: a person may leave the page with the cursor still in the field
+	form.on('change input', function(e) {
 		if(form.data('already_changed')) return;
 		if(e.target && e.target.id === 'SearchString') return;
 		// only the detail view's own fields count (the form itself when a field's helper signals
@@ -21,22 +22,26 @@ Dravona.handleDVFormChange = function() {
 			if(label && label.nodeType === 3) label.textContent = ' ' + Dravona.Translate._map['Cancel'];
 		}
 
-		if(Dravona.ImInsideModal()) {
-			var parentModal = Dravona.getParentModal();
-			if(parentModal !== null) parentModal.data('unsaved_changes', true);
-		} else {
-			window.onbeforeunload = function(event) {
-				if(Dravona.suppressBeforeUnloadWarning) return;
+		// closing the modal asks through the modal; leaving the page that holds it (a link, Back, the
+		// sign-in check) unloads this framed page too, which then asks as a page of its own does
+		var framed = window.parent !== window && Dravona.ImInsideModal();
+		if(framed) Dravona.getParentModal().data('unsaved_changes', true);
+		window.onbeforeunload = function(event) {
+			if(Dravona.suppressBeforeUnloadWarning) return;
+			// a modal closed, or whose changes were discarded, keeps its page hidden a while: it asks no more
+			if(framed) {
+				var modal = Dravona.getParentModal();
+				if(modal === null || !modal.data('unsaved_changes')) return;
+			}
 
-				var message = Dravona.Translate._map['discard changes confirm'];
-				event = event || window.event;
-				if(event) {
-					event.preventDefault();
-					event.returnValue = message;
-				}
-				return message;
-			};
-		}
+			var message = Dravona.Translate._map['discard changes confirm'];
+			event = event || window.event;
+			if(event) {
+				event.preventDefault();
+				event.returnValue = message;
+			}
+			return message;
+		};
 
 		form.data('already_changed', true);
 	});
