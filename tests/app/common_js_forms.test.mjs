@@ -480,8 +480,10 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
       const onPage = [await shown(), await calculated()];
       return await idle() && isDeepStrictEqual(onPage, [dbCounts(), expected()]);
     };
-    // a timeout is shown by the comparisons below; any other error is the test's own
-    await until(settledAndSame, what).catch((e) => { if (!/^waited .* in vain for/.test(e.message)) throw e; });
+    // a timeout is shown by the comparisons below; any other error is the test's own. Once settled
+    // and equal, nothing more is asked: the polling goes on, and its next cycle may start at any time
+    const settled = await until(settledAndSame, what).then(() => true, (e) => { if (!/^waited .* in vain for/.test(e.message)) throw e; return false; });
+    if (settled) return;
     assert.deepEqual([await shown(), await calculated()], [dbCounts(), expected()], what);
     assert.ok(await idle(), `${what}: the page's requests have ended`);
   };
