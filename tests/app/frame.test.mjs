@@ -16,22 +16,24 @@ import {
   HttpClient, completeSetup, fixtures, generateApp, launchBrowser, shareCookies, sql, startPhpServer,
   switchOffSetupCaptcha, waitUntil,
 } from './support/app.mjs';
+import { openToServer, startNginx } from './support/web-servers.mjs';
 
 const ownerPage = path.join(fixtures, 'pages/owner-page.php');
 
-// A generated fixture project with the owner page copied in, served by PHP. `setUp()` completes the
-// setup wizard over HTTP once and returns the signed-in HttpClient; `dbName` is then its database.
-// `serverEnv` adds to the server's environment (e.g. PHP_CLI_SERVER_WORKERS).
-async function serveFixture(name, serverEnv = {}) {
+// A generated fixture project with the owner page copied in, served by PHP's server, or by nginx with
+// php-fpm when `nginx` is set. `setUp()` completes the setup wizard over HTTP once and returns the
+// signed-in HttpClient; `dbName` is then its database.
+async function serveFixture(name, { nginx = false } = {}) {
   const app = await generateApp(name);
   fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
   switchOffSetupCaptcha(app.dir);
-  const server = await startPhpServer(app.dir, { env: serverEnv });
-  const http = new HttpClient(server.url);
+  const server = nginx ? await startNginx(app.dir) : await startPhpServer(app.dir);
+  const url = nginx ? server.appUrl : server.url;
+  const http = new HttpClient(url);
   let setup = null;
   return {
-    dir: app.dir, url: server.url, http,
-    href: (p) => `${server.url}/${p}`,
+    dir: app.dir, url, http,
+    href: (p) => `${url}/${p}`,
     get dbName() { return setup?.dbName; },
     // the administrator's name and password, once set up
     get account() { return setup; },
@@ -323,8 +325,11 @@ function pngSize(buffer) {
 // browser a session cookie (here: a new session for the guest's session that the sign-in replaced)
 // would replace the sign-in's, and the member would find himself signed out at his next page.
 test('a member who signs in while the service worker is still pre-caching its files stays signed in', async (t) => {
-  // several workers: the held request of the worker leaves the others to be served
-  const app = await serveFixture('frame-app', { PHP_CLI_SERVER_WORKERS: '4' });
+  // nginx with php-fpm: the held request keeps one worker, and every connection of the browser is
+  // served by the others. PHP's own server would not do: a worker that took a spare connection of the
+  // browser before the held request keeps it unserved, and a sign-in sent on it would wait for the
+  // held answer, which waits for the sign-in.
+  const app = await serveFixture('frame-app', { nginx: true });
   t.after(() => app.close());
   await app.setUp();
   // the owner's bootstrap holds the worker's request for the offline page until the test writes to
@@ -339,6 +344,7 @@ test('a member who signs in while the service worker is still pre-caching its fi
 `);
   execFileSync('mkfifo', [hold]);
   t.after(() => fs.rmSync(hold, { force: true }));
+  openToServer(app.dir);
 
   const browser = await launchBrowser();
   t.after(() => browser.close());
