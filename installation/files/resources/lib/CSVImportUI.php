@@ -1326,6 +1326,16 @@ HTML, [
 		$automaticValues = function($insert) use ($table) {
 			return function_exists('automatic_values') ? automatic_values($table, $insert) : [];
 		};
+		// a column of the file whose field the record page does not take from what a person sends
+		// (read-only, calculated, an auto-increment key...) is not taken when a row adds a record, or
+		// changes one ($updating): the value is passed over, as the page passes over such a value. The
+		// column that names the records ($key) says which record a row is: a new record is stored
+		// under it (a table restored from its export keeps its keys), and an existing one is found by it.
+		$fromFile = array_flip(array_filter(array_values($job['mapping']), 'strlen'));
+		$notTaken = function($field, $updating) use ($table, $fromFile, $key) {
+			if(!isset($fromFile[$field]) || (!$updating && $field === $key)) return false;
+			return !RecordRules::takesInput($table, $field, $updating);
+		};
 		// the rules that the record scripts apply to what a member stores
 		$refused = function($stored, $id = null) use ($table, $columns) {
 			$errors = [];
@@ -1407,6 +1417,8 @@ HTML, [
 			// sets besides them
 			foreach($data as $field => $value) {
 				if(!isset($columns[$field]) || isset($computed[$field])) continue;
+				// nor read, where no write takes it (the key names the record)
+				if($field !== $key && $notTaken($field, false) && $notTaken($field, true)) continue;
 				if(isset($emptyText[$field])) {
 					$stored[$field] = '';
 					continue;
@@ -1433,7 +1445,7 @@ HTML, [
 		// whole, and else reported as not stored, row by row
 		$before = $job;
 		$keyCaption = $captions[$key] ?? $key;
-		$with = compact('table', 'columns', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
+		$with = compact('table', 'columns', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc', 'notTaken');
 		$broken = $this->storeRows($job, $prepared, $with);
 		if($broken !== '') {
 			$job = $before;
@@ -1501,6 +1513,8 @@ HTML, [
 					$this->fail($job, $line, "You may not edit the record with {$keyCaption} \"{$stored[$key]}\"");
 					continue;
 				}
+				// the values that an update does not take from its input (the key among them, which found the record)
+				$stored = array_filter($stored, function($field) use ($notTaken) { return !$notTaken($field, true); }, ARRAY_FILTER_USE_KEY);
 				if(($error = $refused($stored, $id)) !== '') {
 					$this->fail($job, $line, $error);
 					continue;
@@ -1552,6 +1566,8 @@ HTML, [
 				$this->fail($job, $line, $needed);
 				continue;
 			}
+			// the values that an insert does not take from its input
+			$stored = array_filter($stored, function($field) use ($notTaken) { return !$notTaken($field, false); }, ARRAY_FILTER_USE_KEY);
 			if(($error = $refused($stored)) !== '') {
 				$this->fail($job, $line, $error);
 				continue;
