@@ -2,7 +2,8 @@
 // in both modes take a field's value from their input only where the record page's form takes it.
 // A read-only text, a calculated field, a field hidden in the detail view and the auto-increment key
 // sent with a record are passed over by every door, in a UTF-8 application and in a Windows-1250 one
-// (tests/fixtures/app/writers-app.vnx).
+// (tests/fixtures/app/writers-app.vnx). An import batch that the database undoes once is stored again
+// whole, and the table's after-insert hook runs once for each record stored.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -190,4 +191,41 @@ test('a key that the record page lets change changes through an import\'s update
   assert.deepEqual(q(app, 'SELECT `code`, `name` FROM `codes` ORDER BY `code`'), [['K-10', 'Jedna'], ['K-2', 'Dvě'], ['K-3', 'Tři']]);
   assert.deepEqual(q(app, "SELECT `pkValue`, `memberID` FROM `membership_userrecords` WHERE `tableName`='codes' ORDER BY `pkValue`"),
     [['K-10', 'wendy'], ['K-2', 'wendy'], ['K-3', 'wendy']]);
+});
+
+test('an import batch that the database undoes once, in a deadlock, is stored whole, and the after-insert hook runs once for each record', async () => {
+  const app = apps['UTF-8'];
+  const log = path.join(app.dir, 'hooks/after-insert.log');
+  fs.rmSync(log, { force: true });
+  sql('CREATE TABLE `ballast` (`n` INT) ENGINE=InnoDB', app.dbName);
+  const other = dbSession(app.dbName);
+  try {
+    // another program's transaction: heavier than the import's (so that the database undoes the
+    // import's when both wait for each other), holding the key of the batch's second row
+    await other.run('START TRANSACTION');
+    await other.run('INSERT INTO `ballast` SELECT `seq` FROM `seq_1_to_500`');
+    await other.run("INSERT INTO `notes` (`id`, `title`) VALUES (902, 'held')");
+
+    const { csv, mapping } = csvOf([{ id: 901, title: 'První' }, { id: 902, title: 'Druhý' }, { id: 903, title: 'Třetí' }]);
+    const importing = importCsvOverHttp(app.members.wendy, 'notes', csv, mapping, [['mode', 'insert'], ['key', 'id']]);
+    // the import has added 901 and waits for 902
+    const waiting = () => Number(sql(`SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
+      WHERE t.trx_state = 'LOCK WAIT' AND p.DB = '${app.dbName}' AND p.ID <> (SELECT CONNECTION_ID())`)[0][0]) > 0;
+    await waitUntil(waiting, 'the import waiting for the key that the other transaction holds');
+    // the other transaction asks for 901: each waits for the other, and the import's is undone
+    await other.run("INSERT INTO `notes` (`id`, `title`) VALUES (901, 'held too')");
+    await other.run('ROLLBACK');
+
+    const { job, answer } = await importing;
+    assert.deepEqual(await importFailures(app.members.wendy, job), []);
+    assert.deepEqual(answer.counts, { rows: 3, imported: 3, updated: 0, skipped: 0, failed: 0 });
+    assert.deepEqual(q(app, 'SELECT `id`, `title` FROM `notes` WHERE `id` BETWEEN 901 AND 903 ORDER BY `id`'),
+      [['901', 'První'], ['902', 'Druhý'], ['903', 'Třetí']]);
+    assert.deepEqual(sql("SELECT `pkValue`, `memberID` FROM `membership_userrecords` WHERE `tableName`='notes' AND `pkValue` BETWEEN 901 AND 903 ORDER BY `pkValue`", app.dbName),
+      [['901', 'wendy'], ['902', 'wendy'], ['903', 'wendy']]);
+    assert.equal(fs.readFileSync(log, 'utf8'), '901\n902\n903\n', 'each record\'s after-insert hook ran once');
+  } finally {
+    await other.close();
+    fs.rmSync(log, { force: true });
+  }
 });

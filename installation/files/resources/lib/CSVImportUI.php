@@ -1463,7 +1463,9 @@ HTML, [
 	/**
 	 * Stores the rows that importRows() prepared, in one transaction, and counts them in the job.
 	 * Answers '' when the transaction was committed, else the database's error: the transaction is
-	 * then rolled back and the job's counts of this batch are not to be believed.
+	 * then rolled back and the job's counts of this batch are not to be believed. The table's after
+	 * hooks run once the transaction is committed, once for each record stored: a batch that the
+	 * database undid and that is stored again runs them once, and one never stored not at all.
 	 */
 	private function storeRows(&$job, $prepared, $with) {
 		extract($with);
@@ -1497,6 +1499,8 @@ HTML, [
 		};
 		$owned = [];
 		$parents = [];
+		// the after hooks to run once the batch is committed: [when, key, arguments]
+		$afterHooks = [];
 		$now = time();
 		foreach($prepared as list($line, $stored, $blank, $needed)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
@@ -1557,7 +1561,7 @@ HTML, [
 				$existing[$keyValue] = $newId;
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
 				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
-				if(function_exists('record_after_hook')) record_after_hook($table, 'update', $newId, ['old_data' => $oldData]);
+				$afterHooks[] = ['update', $newId, ['old_data' => $oldData]];
 				$job['counts']['updated']++;
 				continue;
 			}
@@ -1603,8 +1607,8 @@ HTML, [
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
-			// the after-insert hook, before the owner's row as on the record page: false leaves the record without one
-			if(!function_exists('record_after_hook') || record_after_hook($table, 'insert', $id)) $owned[] = $id;
+			$owned[] = $id;
+			$afterHooks[] = ['insert', $id, []];
 			$job['counts']['imported']++;
 		}
 
@@ -1616,6 +1620,13 @@ HTML, [
 		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
 			return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
+
+		// the after hooks of the records stored, in the order of the rows; an after-insert hook that
+		// answers false leaves its record without an owner, as on the record page
+		if(function_exists('record_after_hook'))
+			foreach($afterHooks as list($when, $id, $args))
+				if(!record_after_hook($table, $when, $id, $args) && $when === 'insert')
+					$this->query("DELETE FROM `membership_userrecords` WHERE `tableName`='" . makeSafe($table, false) . "' AND `pkValue`='" . makeSafe((string) $id, false) . "'", $error);
 		return '';
 	}
 
