@@ -11,8 +11,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { dbSession, fixtures, requireEnvironment, sql } from './support/app.mjs';
-import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
-import { signIn } from './support/datalist-app.mjs';
+import { importCsvOverHttp, importFailures, importToken, uploadCsv } from './support/csv-import.mjs';
+import { send, signIn } from './support/datalist-app.mjs';
 import { waitUntil } from './support/limits.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -152,6 +152,15 @@ for (const encoding of ['UTF-8', 'Windows-1250']) {
       assert.ok(!['777', '778'].includes(written), `${door}: the key is the database's`);
     }
     assert.deepEqual(sql("SELECT COUNT(*) FROM `notes` WHERE `id` IN (777, 778)", app.dbName), [['0']]);
+
+    // the import's map page says so of each field no row sets
+    const { csv } = csvOf([{ title: 'x', ...sent }]);
+    const upload = await uploadCsv(app.members.wendy, { table: 'notes', csv, token: await importToken(app.members.wendy) });
+    assert.equal(upload.status, 302, upload.text.slice(0, 500));
+    const map = await send(app.members.wendy, 'GET', '/' + upload.location.replace(/^.*?import-csv\.php/, 'import-csv.php'));
+    const reads = Object.fromEntries([...map.text.matchAll(/<li><b>([^<]+)<\/b>: ([^<]+)<\/li>/g)].map((m) => [m[1], m[2]]));
+    const passedOver = 'set by the application, as on the record page: the values of the file are passed over';
+    assert.deepEqual(reads, { Label: passedOver, Shout: passedOver, Memo: passedOver });
   });
 
   test(`${encoding}: a member whose group may add records but change none changes no record through the page or an import`, async () => {

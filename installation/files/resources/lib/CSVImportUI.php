@@ -22,6 +22,9 @@ class CSVImportUI {
 	const QUOTES = ['"' => 'Double quote (")', "'" => "Single quote (')"];
 	const ENCODINGS = ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'];
 
+	/** What the map page says of a field whose values no row sets (RecordRules::takesInput()). */
+	const SET_BY_APPLICATION = 'set by the application, as on the record page: the values of the file are passed over';
+
 	/** The encodings a file may be in: the application's own first (its CSV export is written in it), then the others. */
 	public static function encodings() {
 		$own = Charset::name();
@@ -1799,6 +1802,11 @@ HTML, [
 		$reads = [];
 		foreach($columns as $name => $column) {
 			if(!isset($fields[$name]) || $column['auto']) continue;
+			// a field that the record page sets itself, as no row does (a key names the record a row is)
+			if(!in_array($column['key'], ['PRI', 'UNI'], true) && !RecordRules::takesInput($table, $name, false) && !RecordRules::takesInput($table, $name, true)) {
+				$reads[$name] = self::SET_BY_APPLICATION;
+				continue;
+			}
 			$type = strtolower($column['type']);
 			if(function_exists('lookupQuery') && lookupQuery($table, $name))
 				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";
