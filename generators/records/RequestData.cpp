@@ -32,6 +32,12 @@ bool filledByFilterer(const MyField& f) {
     return !f.ParentTable.empty() && !f.AutoFill && (f.pHideInDetailView || f.pReadOnly);
 }
 
+bool takesInput(const MyField& f, bool update) {
+    if (f.pHideInDetailView || f.pReadOnly) return !update && filledByFilterer(f);
+    const FieldKind& kind = fieldKind(f);
+    return kind.requestReading(f, update).has_value() || kind.requestEntry(f, update, "0").has_value();
+}
+
 }  // namespace records
 
 using namespace records;
@@ -77,6 +83,8 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         return std::nullopt;
     }
 
+    // a field whose value the form does not send has no entry (an auto-increment key)
+    if (!takesInput(f, update)) return std::nullopt;
     // a kind may write the entry itself; else it names the reading, and the reading what its entry needs
     if (std::optional<std::string> own = fieldKind(f).requestEntry(f, update, defaultFileUploadLimit))
         return readAs("", fn, std::move(*own));

@@ -35,6 +35,14 @@ std::string rawMode(const MyField& field);
 // (`filterer_<field>`): a lookup, not an auto-fill one, that the form hides or shows read-only.
 bool filledByFilterer(const MyField& field);
 
+// True when the record page takes the field's value from what the person sends when a record is
+// added (`update` false) or changed. It never does for a hidden or read-only field (a calculated
+// one among them), whose value the application gives (an automatic value, its default, the lookup
+// an auto-fill field follows), but for the lookup a filterer fills on insert (filledByFilterer());
+// nor for an auto-increment key. Every other writer of a record (the CSV import) asks the same
+// through the schema's 'notTakenOn' (RecordRules::takesInput()).
+bool takesInput(const MyField& field, bool update);
+
 }  // namespace records
 
 }  // namespace dravona

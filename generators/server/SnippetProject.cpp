@@ -6,6 +6,7 @@
 #include "generators/TextSlots.h"
 #include "generators/server/Snippets.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "model/MyField.h"
@@ -37,6 +38,12 @@ static std::string schemaLines(MyDB& project) {
             if (!fieldKind(field).fileFolder(field).empty()) out += tabs(7) + "'upload' => true,\n";
             // a map that takes the person's location when a record is added: an update never asks for it
             if (field.embed == "googlemap_auto_pinpoint_on_insert") out += tabs(7) + "'locatedOnInsert' => true,\n";
+            // the writes in which the record page never takes the field's value from what is sent:
+            // no other writer takes it from its input either
+            std::string notTaken;
+            if (!records::takesInput(field, false)) notTaken += "'insert'";
+            if (!records::takesInput(field, true)) notTaken += std::string(notTaken.empty() ? "" : ", ") + "'update'";
+            if (!notTaken.empty()) out += tabs(7) + "'notTakenOn' => [" + notTaken + "],\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }

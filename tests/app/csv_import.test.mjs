@@ -531,18 +531,20 @@ test('UTF-16 files of either byte order and several batches store every row', as
   }
 });
 
-test('an update that changes a record\'s key keeps the record with its owner under the new key', async () => {
+// (a key that the record page lets change, and its owner following it: record_writers.test.mjs)
+test('an update matched on another field leaves an auto-increment key as the record page leaves it, and the record with its owner', async () => {
   rows("INSERT INTO `orders` (`id`, `code`, `customer`, `amount`) VALUES (700, 'K-1', 1, 1), (710, 'K-2', 1, 2), (720, 'K-3', 1, 3)");
   rows("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES " +
     "('orders', '700', 'erin', 1, 1, 1), ('orders', '710', 'erin', 1, 1, 1), ('orders', '720', 'erin', 1, 1, 1)");
-  // matched on the code: K-1 and K-2 get new keys (one written with a leading zero), K-3 keeps its own
+  // matched on the code: the keys that the file writes for K-1 and K-2 (one with a leading zero) are
+  // passed over, as the record page takes no auto-increment key
   const { answer } = await importCsvOverHttp(members.alice, 'orders', 'ID,Code,Amount\n701,K-1,11\n0711,K-2,12\n720,K-3,13\n',
     { 0: 'id', 1: 'code', 2: 'amount' }, [['mode', 'update'], ['key', 'code']]);
   assert.deepEqual(answer.counts, { rows: 3, imported: 0, updated: 3, skipped: 0, failed: 0 });
   assert.deepEqual(rows("SELECT `id`, `code`, `amount` FROM `orders` WHERE `code` LIKE 'K-%' ORDER BY `code`"),
-    [['701', 'K-1', '11.00'], ['711', 'K-2', '12.00'], ['720', 'K-3', '13.00']]);
+    [['700', 'K-1', '11.00'], ['710', 'K-2', '12.00'], ['720', 'K-3', '13.00']]);
   assert.deepEqual(rows("SELECT `pkValue`, `memberID`, `dateUpdated` > 1 FROM `membership_userrecords` WHERE `tableName` = 'orders' AND `pkValue` IN ('700', '701', '710', '711', '0711', '720') ORDER BY `pkValue`"),
-    [['701', 'erin', '1'], ['711', 'erin', '1'], ['720', 'erin', '1']]);
+    [['700', 'erin', '1'], ['710', 'erin', '1'], ['720', 'erin', '1']]);
 });
 
 test('a new record whose key the file writes in another form is owned under the key as stored', async () => {
@@ -695,7 +697,8 @@ test('a UTF-8 file cut short in the middle of a character is refused as cut shor
 
 // ---- the record's own rules, as the record page keeps them ------------------------------------------
 
-test('an update that would change a key that child records name is refused with its line; a key that no child names changes', async (t) => {
+// (a key that the record page lets change, named by child records: record_writers.test.mjs)
+test('an update whose file writes other auto-increment keys, some named by child records, leaves every key and no child pointing nowhere', async (t) => {
   // customers are matched on a unique company name (a column added here); orders and contacts name them by their ID
   rows('ALTER TABLE `customers` ADD COLUMN `company` VARCHAR(40) NULL UNIQUE');
   t.after(() => rows('ALTER TABLE `customers` DROP COLUMN `company`'));
@@ -707,18 +710,15 @@ test('an update that would change a key that child records name is refused with 
 
   const { job, answer } = await importCsvOverHttp(app.http, 'customers', 'Company,ID\nÜnique Parent,999\nLone Customer,1501\nContact Parent,1502\nÜnique Parent,500\n',
     { 0: 'company', 1: 'id' }, [['mode', 'update'], ['key', 'company']]);
-  assert.deepEqual(answer.counts, { rows: 4, imported: 0, updated: 2, skipped: 0, failed: 2 });
-  assert.deepEqual(await importFailures(app.http, job), [
-    [2, 'Could not save the record: 1 related record(s) in table orders point to it by the value that would change'],
-    [4, 'Could not save the record: 1 related record(s) in table contacts point to it by the value that would change'],
-  ]);
+  assert.deepEqual(answer.counts, { rows: 4, imported: 0, updated: 4, skipped: 0, failed: 0 });
+  assert.deepEqual(await importFailures(app.http, job), []);
   // no child names a parent that is gone, and each record keeps its owner under its key
   assert.deepEqual(rows("SELECT `id`, `company` FROM `customers` WHERE `id` IN (500, 501, 502, 999, 1501, 1502) ORDER BY `id`"),
-    [['500', 'Ünique Parent'], ['502', 'Contact Parent'], ['1501', 'Lone Customer']]);
+    [['500', 'Ünique Parent'], ['501', 'Lone Customer'], ['502', 'Contact Parent']]);
   assert.deepEqual(rows('SELECT COUNT(1) FROM `orders` o LEFT JOIN `customers` c ON c.`id` = o.`customer` WHERE o.`customer` IS NOT NULL AND c.`id` IS NULL'), [['0']]);
   assert.deepEqual(rows('SELECT COUNT(1) FROM `contacts` o LEFT JOIN `customers` c ON c.`id` = o.`customer` WHERE o.`customer` IS NOT NULL AND c.`id` IS NULL'), [['0']]);
   assert.deepEqual(rows("SELECT `pkValue`, `memberID` FROM `membership_userrecords` WHERE `tableName` = 'customers' AND `pkValue` IN ('500', '501', '502', '999', '1501', '1502') ORDER BY `pkValue`"),
-    [['1501', 'erin'], ['500', 'erin'], ['502', 'erin']]);
+    [['500', 'erin'], ['501', 'erin'], ['502', 'erin']]);
 });
 
 test('a required text written as "" is refused in both modes, as the form refuses an empty field', async () => {

@@ -6,6 +6,7 @@
 #include "generators/records/DoDML.h"
 #include "generators/records/RecordFunctions.h"
 #include "generators/records/RequestData.h"
+#include "generators/server/Snippets.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/UnitTest.h"
 
@@ -130,6 +131,67 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     EXPECT_FALSE(has(update, "copied_fields("));
     EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true)"));
     EXPECT_EQ(lint("<?php\n" + insert + update), "");
+}
+
+// What the record page's form sends is what every other writer takes from its input: the schema
+// of the application says, of each field that the insert or the update function does not read
+// from the request, in which writes it is not taken (RecordRules::takesInput() reads it).
+TEST(RecordScripts, TheSchemaSaysWhichFieldsNoWriterTakesAsTheFormReadsThem) {
+    freshProject();
+    MyTable* parent = addKeyedTable("parents");
+    addField(parent, "name", dtVarChar, 40);
+    MyTable* t = addKeyedTable("kids");
+    addField(t, "title", dtVarChar, 40);
+    addField(t, "label", dtVarChar, 40)->pReadOnly = true;
+    MyField* sum = addField(t, "sum", dtVarChar, 40);
+    sum->pReadOnly = sum->calculatedField = true;
+    sum->calculatedFieldSQL = "SELECT 1";
+    addField(t, "memo", dtVarChar, 40)->pHideInDetailView = true;
+    addField(t, "who", dtVarChar, 40)->pReadOnly = true;
+    t->fieldByName("who", false)->pDefault = "<%%creatorUsername%%>";
+    addLookup(t, "chosen", "parents", "id", "name");
+    addLookup(t, "chosen_name", "parents", "id", "name", "", "", true);
+    addLookup(t, "parent", "parents", "id", "name")->pReadOnly = true;
+    MyField* pic = addField(t, "pic", dtVarChar, 80);
+    pic->pAllowImageUpload = true;
+    const auto [insert, update] = insertAndUpdate(*t);
+    const std::string schema = FnGetTableFields(*db);
+    const std::string kids = schema.substr(schema.find("'kids' => ["));
+
+    struct Case { const char* field; bool onInsert, onUpdate; const char* readByInsert; const char* readByUpdate; };
+    const Case cases[] = {
+        {"id", false, false, nullptr, nullptr},
+        {"title", true, true, "Request::val('title'", "Request::val('title'"},
+        {"label", false, false, nullptr, nullptr},
+        {"sum", false, false, nullptr, nullptr},
+        {"memo", false, false, nullptr, nullptr},
+        // the creator: an automatic value, never what is sent
+        {"who", false, false, nullptr, nullptr},
+        // a read-only lookup: a new child record takes it from its parent (the filterer)
+        {"parent", true, false, "$data['parent'] = Request::val('filterer_parent');", nullptr},
+        {"chosen", true, true, "Request::lookup('chosen'", "Request::lookup('chosen'"},
+        // an auto-fill field follows the lookup sent with it
+        {"chosen_name", true, true, "'chosen_name' => Request::lookup('chosen'),", "'chosen_name' => Request::lookup('chosen'),"},
+        {"pic", true, true, "'pic' => ", "'pic' => "},
+    };
+    for (const Case& c : cases) {
+        const MyField& f = *t->fieldByName(c.field, false);
+        EXPECT_EQ(records::takesInput(f, false), c.onInsert) << c.field;
+        EXPECT_EQ(records::takesInput(f, true), c.onUpdate) << c.field;
+        // the form's reading of the field, where it takes one
+        if (c.readByInsert) EXPECT_TRUE(has(insert, c.readByInsert)) << c.field << "\n" << insert;
+        if (c.readByUpdate) EXPECT_TRUE(has(update, c.readByUpdate)) << c.field << "\n" << update;
+        if (!c.onInsert) EXPECT_FALSE(has(insert, "Request::val('" + std::string(c.field) + "'")) << c.field;
+        if (!c.onUpdate) EXPECT_FALSE(has(update, "Request::val('" + std::string(c.field) + "'")) << c.field;
+        // the schema's entry of the field
+        const std::string entry = kids.substr(kids.find("'" + std::string(c.field) + "' => ["));
+        const std::string info = entry.substr(0, entry.find("\t\t\t\t\t],"));
+        std::string said;
+        if (!c.onInsert) said += "'insert'";
+        if (!c.onUpdate) said += std::string(said.empty() ? "" : ", ") + "'update'";
+        if (said.empty()) EXPECT_FALSE(has(info, "'notTakenOn'")) << c.field << "\n" << info;
+        else EXPECT_TRUE(has(info, "'notTakenOn' => [" + said + "],")) << c.field << "\n" << info;
+    }
 }
 
 TEST(RecordScripts, TablesWithNothingToWriteOnlyCheckPermission) {

@@ -22,6 +22,9 @@ class CSVImportUI {
 	const QUOTES = ['"' => 'Double quote (")', "'" => "Single quote (')"];
 	const ENCODINGS = ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'];
 
+	/** What the map page says of a field whose values no row sets (RecordRules::takesInput()). */
+	const SET_BY_APPLICATION = 'set by the application, as on the record page: the values of the file are passed over';
+
 	/** The encodings a file may be in: the application's own first (its CSV export is written in it), then the others. */
 	public static function encodings() {
 		$own = Charset::name();
@@ -1326,6 +1329,16 @@ HTML, [
 		$automaticValues = function($insert) use ($table) {
 			return function_exists('automatic_values') ? automatic_values($table, $insert) : [];
 		};
+		// a column of the file whose field the record page does not take from what a person sends
+		// (read-only, calculated, an auto-increment key...) is not taken when a row adds a record, or
+		// changes one ($updating): the value is passed over, as the page passes over such a value. The
+		// column that names the records ($key) says which record a row is: a new record is stored
+		// under it (a table restored from its export keeps its keys), and an existing one is found by it.
+		$fromFile = array_flip(array_filter(array_values($job['mapping']), 'strlen'));
+		$notTaken = function($field, $updating) use ($table, $fromFile, $key) {
+			if(!isset($fromFile[$field]) || (!$updating && $field === $key)) return false;
+			return !RecordRules::takesInput($table, $field, $updating);
+		};
 		// the rules that the record scripts apply to what a member stores
 		$refused = function($stored, $id = null) use ($table, $columns) {
 			$errors = [];
@@ -1407,6 +1420,8 @@ HTML, [
 			// sets besides them
 			foreach($data as $field => $value) {
 				if(!isset($columns[$field]) || isset($computed[$field])) continue;
+				// nor read, where no write takes it (the key names the record)
+				if($field !== $key && $notTaken($field, false) && $notTaken($field, true)) continue;
 				if(isset($emptyText[$field])) {
 					$stored[$field] = '';
 					continue;
@@ -1433,7 +1448,7 @@ HTML, [
 		// whole, and else reported as not stored, row by row
 		$before = $job;
 		$keyCaption = $captions[$key] ?? $key;
-		$with = compact('table', 'columns', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
+		$with = compact('table', 'columns', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc', 'notTaken');
 		$broken = $this->storeRows($job, $prepared, $with);
 		if($broken !== '') {
 			$job = $before;
@@ -1451,7 +1466,9 @@ HTML, [
 	/**
 	 * Stores the rows that importRows() prepared, in one transaction, and counts them in the job.
 	 * Answers '' when the transaction was committed, else the database's error: the transaction is
-	 * then rolled back and the job's counts of this batch are not to be believed.
+	 * then rolled back and the job's counts of this batch are not to be believed. The table's after
+	 * hooks run once the transaction is committed, once for each record stored: a batch that the
+	 * database undid and that is stored again runs them once, and one never stored not at all.
 	 */
 	private function storeRows(&$job, $prepared, $with) {
 		extract($with);
@@ -1485,6 +1502,8 @@ HTML, [
 		};
 		$owned = [];
 		$parents = [];
+		// the after hooks to run once the batch is committed: [when, key, arguments]
+		$afterHooks = [];
 		$now = time();
 		foreach($prepared as list($line, $stored, $blank, $needed)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
@@ -1501,6 +1520,8 @@ HTML, [
 					$this->fail($job, $line, "You may not edit the record with {$keyCaption} \"{$stored[$key]}\"");
 					continue;
 				}
+				// the values that an update does not take from its input (the key among them, which found the record)
+				$stored = array_filter($stored, function($field) use ($notTaken) { return !$notTaken($field, true); }, ARRAY_FILTER_USE_KEY);
 				if(($error = $refused($stored, $id)) !== '') {
 					$this->fail($job, $line, $error);
 					continue;
@@ -1543,7 +1564,7 @@ HTML, [
 				$existing[$keyValue] = $newId;
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
 				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
-				if(function_exists('record_after_hook')) record_after_hook($table, 'update', $newId, ['old_data' => $oldData]);
+				$afterHooks[] = ['update', $newId, ['old_data' => $oldData]];
 				$job['counts']['updated']++;
 				continue;
 			}
@@ -1552,6 +1573,8 @@ HTML, [
 				$this->fail($job, $line, $needed);
 				continue;
 			}
+			// the values that an insert does not take from its input
+			$stored = array_filter($stored, function($field) use ($notTaken) { return !$notTaken($field, false); }, ARRAY_FILTER_USE_KEY);
 			if(($error = $refused($stored)) !== '') {
 				$this->fail($job, $line, $error);
 				continue;
@@ -1587,8 +1610,8 @@ HTML, [
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
-			// the after-insert hook, before the owner's row as on the record page: false leaves the record without one
-			if(!function_exists('record_after_hook') || record_after_hook($table, 'insert', $id)) $owned[] = $id;
+			$owned[] = $id;
+			$afterHooks[] = ['insert', $id, []];
 			$job['counts']['imported']++;
 		}
 
@@ -1600,6 +1623,13 @@ HTML, [
 		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
 			return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
+
+		// the after hooks of the records stored, in the order of the rows; an after-insert hook that
+		// answers false leaves its record without an owner, as on the record page
+		if(function_exists('record_after_hook'))
+			foreach($afterHooks as list($when, $id, $args))
+				if(!record_after_hook($table, $when, $id, $args) && $when === 'insert')
+					$this->query("DELETE FROM `membership_userrecords` WHERE `tableName`='" . makeSafe($table, false) . "' AND `pkValue`='" . makeSafe((string) $id, false) . "'", $error);
 		return '';
 	}
 
@@ -1772,6 +1802,11 @@ HTML, [
 		$reads = [];
 		foreach($columns as $name => $column) {
 			if(!isset($fields[$name]) || $column['auto']) continue;
+			// a field that the record page sets itself, as no row does (a key names the record a row is)
+			if(!in_array($column['key'], ['PRI', 'UNI'], true) && !RecordRules::takesInput($table, $name, false) && !RecordRules::takesInput($table, $name, true)) {
+				$reads[$name] = self::SET_BY_APPLICATION;
+				continue;
+			}
 			$type = strtolower($column['type']);
 			if(function_exists('lookupQuery') && lookupQuery($table, $name))
 				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";

@@ -25,6 +25,27 @@ class RecordRules {
 	}
 
 	/**
+	 * Whether a writer of a record of $table takes the value of $field from its input (a form, a
+	 * row of a file) when it adds the record or, $updating, changes it: as the record page takes it.
+	 * It never does for a field whose value the application gives: a read-only or hidden field (a
+	 * calculated one, a time stamp, the creator), but for a lookup that a new record of a child
+	 * table gets from its parent; nor for an auto-increment key. A field that the table does not
+	 * describe is not taken.
+	 */
+	public static function takesInput($table, $field, $updating = false) {
+		$fields = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
+		if(!isset($fields[$field])) return false;
+		return !in_array($updating ? 'update' : 'insert', $fields[$field]['info']['notTakenOn'] ?? [], true);
+	}
+
+	/** The part of $data (field => value) whose fields the writer takes from its input (takesInput()). */
+	public static function inputPart($table, $data, $updating = false) {
+		return array_filter($data, function($field) use ($table, $updating) {
+			return self::takesInput($table, $field, $updating);
+		}, ARRAY_FILTER_USE_KEY);
+	}
+
+	/**
 	 * Field => refusal for each field of $data that needs a value (requiredFields(), of an update
 	 * when $updating) and holds an empty text or nothing; [] when every such field has a value. A
 	 * field that $data leaves out is not written, so not checked.
