@@ -422,6 +422,13 @@ test('the change-owner command saves one record per AJAX request', async () => {
   assert.deepEqual(row.slice(0, 2), ['carl', gid.Support]);
   assert.equal(row[2], row[3]);
 
+  // a key written otherwise than the record holds it changes the record's one ownership row
+  const rowsOf5 = () => q("SELECT pkValue, memberID FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('5', '005', '5.0')");
+  for (const [pkValue, member] of [['005', 'bob'], ['5.0', 'alice'], ['5', 'carl']]) {
+    assert.equal((await ajax({ t: 'orders', pkValue, memberID: member })).text, 'OK', pkValue);
+    assert.deepEqual(rowsOf5(), [['5', member]], pkValue);
+  }
+
   // quotes in the key and in the member's name are values, not SQL
   assert.equal((await ajax({ t: 'products', pkValue: "it's-1", memberID: "O'Neil" })).text, 'OK');
   assert.deepEqual(owner('products', "it's-1").slice(0, 2), ["o'neil", gid.Support]);

@@ -155,3 +155,34 @@ test('the printed detail view of a parent with a text key beyond ASCII lists its
   await page.waitForFunction(([n]) => $j('.child-panel-print').text().includes(n), [note]);
   assert.deepEqual(errors, []);
 });
+
+test('the record list\'s change of owner and delete of selected records take a text key beyond ASCII as the script sends it', async () => {
+  const river = 'ŘEKA Ústí';
+  rows(`INSERT INTO places (code, name) VALUES (${bytesOf(river)}, ${bytesOf('Řeka')})`);
+  rows(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', ${bytesOf(river)}, 'admin', 2, 0, 0)`);
+  const owners = (text) => rows(`SELECT memberID FROM membership_userrecords WHERE tableName = 'places' AND pkValue = ${bytesOf(text)}`).map((r) => r[0]);
+  const placeRows = (text) => rows(`SELECT COUNT(*) FROM places WHERE code = ${bytesOf(text)}`)[0][0];
+  const ajax = { 'x-requested-with': 'XMLHttpRequest' };
+  const token = await csrfToken();
+  // [what, request, its answer, the check of the database after it]
+  const steps = [
+    ['the change of owner gives the record to the member chosen',
+      () => send(app.http, 'POST', '/admin/pageEditOwnership.php', [['pkValue', key], ['t', 'places'], ['memberID', 'clerk'], ['saveChanges', '1'], ['csrf_token', token]], ajax),
+      (text) => assert.equal(text.trim(), 'OK'),
+      () => assert.deepEqual(owners(key), ['clerk'], 'the record\'s one ownership row names the new owner')],
+    ['the delete of a parent with children is refused, as on its page',
+      () => send(app.http, 'POST', '/places_view.php', [['delete_x', '1'], ['SelectedID', key], ['csrf_token', token]], ajax),
+      (text) => assert.notEqual(text.trim(), 'OK'),
+      () => assert.equal(placeRows(key), '1')],
+    ['the delete of a record without children removes it and its ownership row',
+      () => send(app.http, 'POST', '/places_view.php', [['delete_x', '1'], ['SelectedID', river], ['csrf_token', token]], ajax),
+      (text) => assert.equal(text.trim(), 'OK'),
+      () => { assert.equal(placeRows(river), '0'); assert.deepEqual(owners(river), []); }],
+  ];
+  for (const [what, request, answer, stored] of steps) {
+    const r = await request();
+    assert.equal(r.status, 200, `${what}: ${r.text.slice(0, 2000)}`);
+    answer(ownText(r.bytes));
+    stored();
+  }
+});

@@ -6,7 +6,7 @@ import http from 'node:http';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, loadZoneTables, sql } from './support/app.mjs';
-import { admin, installedApp, runPage, startSmtpSink, tableNames } from './support/server-library.mjs';
+import { addGroup, addMember, admin, installedApp, runPage, startSmtpSink, tableNames } from './support/server-library.mjs';
 
 const PAGE = 'server-library.php';
 
@@ -200,4 +200,20 @@ test('csrf_token(true) reads the token of a POST and of a DELETE from their bodi
     found.push([what, JSON.parse(r.text).valid]);
   }
   assert.deepEqual(found, cases.map(([what, , , , valid]) => [what, valid]));
+});
+
+test('one request that runs on as another member answers each member\'s own rights and tables', async () => {
+  addMember(app, 'ann', addGroup(app, 'Client keepers', ['clients']));
+  addMember(app, 'ben', addGroup(app, 'Order keepers', ['orders']));
+  // a member's own row for a table overrides her group's
+  rows("INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES ('cora', 'orders', 0, 1, 0, 0)");
+  addMember(app, 'cora', addGroup(app, 'Both keepers', ['clients', 'orders']));
+  // the administrator's page signs in as each one in turn, in one request
+  const { json } = await runPage(app, PAGE, '?check=rights-in-turn&members=ann,ben,cora,ann');
+  assert.deepEqual(json.turns, [
+    { member: 'ann', rights: { clients: 3, orders: 0 }, tables: ['clients'] },
+    { member: 'ben', rights: { clients: 0, orders: 3 }, tables: ['orders'] },
+    { member: 'cora', rights: { clients: 3, orders: 1 }, tables: ['clients', 'orders'] },
+    { member: 'ann', rights: { clients: 3, orders: 0 }, tables: ['clients'] },
+  ]);
 });

@@ -18,7 +18,8 @@
 
 		if(is_ajax()) {
 			$tableName = Request::val('t');
-			$pkValue = Request::val('pkValue');
+			// the key as the script sends it (UTF-8), read in the application's own encoding
+			$pkValue = Request::scriptText('pkValue', null);
 			if(!is_string($tableName) || !array_key_exists($tableName, getTableList())) {
 				echo $Translation['invalid table'];
 				exit;
@@ -28,11 +29,16 @@
 				exit;
 			}
 			// a record that is gone (deleted by another person meanwhile) gets no owner: the command says so
-			$record = getRecord($tableName, $pkValue);
-			if($record === false || $record === null) {
+			// (the application's own functions read the record as the database holds it)
+			include_once(__DIR__ . '/../incCommon.php');
+			$record = stored_record($tableName, $pkValue);
+			if(!is_array($record)) {
 				echo $Translation['record not found'];
 				exit;
 			}
+			// the key as the record holds it, which its ownership row names (the request may write
+			// it otherwise: 007 for 7)
+			$pkValue = (string) $record[getPKFieldName($tableName)];
 		}
 
 		if($recID) {

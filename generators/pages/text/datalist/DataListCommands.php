@@ -258,7 +258,10 @@ class DataListCommands {
 		$this->requireToken();
 
 		$deleteRecord = $this->options->TableName . '_delete';
-		$result = (function_exists($deleteRecord) ? $deleteRecord($this->state->selectedID, $this->options->AllowDeleteOfParents, $this->state->skipChecks) : $this->options->translation["Couldn't delete this record"]);
+		// a script's request (the delete of the selected records) sends the key in UTF-8: it is read
+		// in the application's own encoding, and a key with a character that this lacks names no record
+		$selectedID = is_ajax() ? (string) Request::fromScript($this->state->selectedID) : $this->state->selectedID;
+		$result = (function_exists($deleteRecord) ? $deleteRecord($selectedID, $this->options->AllowDeleteOfParents, $this->state->skipChecks) : $this->options->translation["Couldn't delete this record"]);
 
 		if(is_ajax()) {
 			while(ob_get_level()) ob_end_clean();

@@ -28,7 +28,8 @@
 		$eo = [];
 		$res = sql("SELECT * FROM `membership_userrecords` WHERE {$where}", $eo);
 		if($row = db_fetch_assoc($res)) {
-			if($row['memberID'] == $user) return true;
+			// (names compared as texts: '10' and '1e1' are two members)
+			if((string) $row['memberID'] === (string) $user) return true;
 
 			return update('membership_userrecords', backtick_keys_once($fields), $where_array) ? true : false;
 		}

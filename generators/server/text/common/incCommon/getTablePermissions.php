@@ -7,38 +7,39 @@
 		];
 		// a table that the application doesn't have (any more): no rights, whatever is stored for it
 		if(!is_application_table($tn)) return $none;
-		if(isset($table_permissions[$tn])) return $table_permissions[$tn];
-
+		// the rights belong to whoever is signed in when asked: a request that runs on as another
+		// member (signInAs(), a sign-in, a sign-out) reads that member's and group's rights
 		$groupID = makeSafe(getLoggedGroupID());
 		$memberID = makeSafe(getLoggedMemberID());
-		$res_group = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}'", $eo);
-		$res_user  = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_userpermissions`  WHERE LCASE(`memberID`)='{$memberID}'", $eo);
+		$asked = "{$memberID}\0{$groupID}";
+		if(!isset($table_permissions[$asked])) {
+			$perms = [];
+			$res_group = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}'", $eo);
+			$res_user  = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_userpermissions`  WHERE LCASE(`memberID`)='{$memberID}'", $eo);
 
-		// the group's permissions, then the member's own where stored: they overwrite his group's
-		foreach([$res_group, $res_user] as $res) {
-			while($row = db_fetch_assoc($res)) {
-				$table_permissions[$row['tableName']] = [
-					1 => intval($row['allowInsert']),
-					2 => intval($row['allowView']),
-					3 => intval($row['allowEdit']),
-					4 => intval($row['allowDelete']),
-					'insert' => intval($row['allowInsert']),
-					'view' => intval($row['allowView']),
-					'edit' => intval($row['allowEdit']),
-					'delete' => intval($row['allowDelete'])
-				];
+			// the group's permissions, then the member's own where stored: they overwrite his group's
+			foreach([$res_group, $res_user] as $res) {
+				while($row = db_fetch_assoc($res)) {
+					$perms[$row['tableName']] = [
+						1 => intval($row['allowInsert']),
+						2 => intval($row['allowView']),
+						3 => intval($row['allowEdit']),
+						4 => intval($row['allowDelete']),
+						'insert' => intval($row['allowInsert']),
+						'view' => intval($row['allowView']),
+						'edit' => intval($row['allowEdit']),
+						'delete' => intval($row['allowDelete'])
+					];
+				}
 			}
-		}
 
-		// if user has any type of access, set 'access' flag
-		foreach($table_permissions as $t => $p) {
-			$table_permissions[$t]['access'] = $table_permissions[$t][0] = false;
-
-			if($p['insert'] || $p['view'] || $p['edit'] || $p['delete']) {
-				$table_permissions[$t]['access'] = $table_permissions[$t][0] = true;
+			// if user has any type of access, set 'access' flag
+			foreach($perms as $t => $p) {
+				$perms[$t]['access'] = $perms[$t][0] = ($p['insert'] || $p['view'] || $p['edit'] || $p['delete']);
 			}
+			$table_permissions[$asked] = $perms;
 		}
 
 		// a table the member's group has no permissions stored for: no access at all
-		return $table_permissions[$tn] ?? $none;
+		return $table_permissions[$asked][$tn] ?? $none;
 	}
