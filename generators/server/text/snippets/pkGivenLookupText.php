@@ -1,30 +1,25 @@
 <?php
 	#########################################################
 	function pkGivenLookupText($val, $tn, $lookupField, $falseIfNotFound = false) {
+		// the key found for a caption, or null where none is: what a caller gets for no key is its own choice
 		static $cache = [];
-		if(isset($cache[$tn][$lookupField]) && array_key_exists($val, $cache[$tn][$lookupField]))
-			return $cache[$tn][$lookupField][$val];
+		if(!isset($cache[$tn][$lookupField]) || !array_key_exists($val, $cache[$tn][$lookupField]))
+			$cache[$tn][$lookupField][$val] = pkOfLookupText($val, $tn, $lookupField);
 
-		if(!$lookupQuery = lookupQuery($tn, $lookupField)) {
-			$cache[$tn][$lookupField][$val] = false;
-			return false;
-		}
+		$found = $cache[$tn][$lookupField][$val];
+		if($found !== null) return $found;
+		return $falseIfNotFound ? false : $val;
+	}
 
-		// the first row of the query whose caption is $val; a query that does not run gives false
+	// the key of the first row of the lookup's query whose caption is $val; false where the query is
+	// missing or does not run, null where no row has that caption
+	function pkOfLookupText($val, $tn, $lookupField) {
+		if(!$lookupQuery = lookupQuery($tn, $lookupField)) return false;
+
 		$error = null;
 		$found = sqlValue("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($lookupQuery) . " WHERE `q`.`lookup_caption`='" . makeSafe($val) . "' LIMIT 1", $error);
-		if($error !== null) {
-			$cache[$tn][$lookupField][$val] = false;
-			return false;
-		}
-
-		if($found === false || $found === null) {
-			$cache[$tn][$lookupField][$val] = ($falseIfNotFound ? false : $val);
-			return $cache[$tn][$lookupField][$val];
-		}
-
-		$cache[$tn][$lookupField][$val] = $found;
-		return $found;
+		if($error !== null) return false;
+		return ($found === false || $found === null) ? null : $found;
 	}
 
 	/*
