@@ -425,7 +425,7 @@ class DataListQuery {
 		foreach(array_unique($candidates) as $alias) {
 			list($table, $key, $foreign) = $parents[$alias];
 			$own = array_keys($candidates, $alias, true);
-			$either = implode(" OR ", array_map(function($i) use ($conditions) { return "({$conditions[$i]})"; }, $own));
+			$either = implode(" OR ", array_map(function($i) use ($conditions, $expressions, $table) { return '(' . self::onParentColumn($expressions[$i], $conditions[$i], $table) . ')'; }, $own));
 			$keys = self::queryColumn("SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE ({$either}) AND `{$alias}`.`{$key}` IS NOT NULL LIMIT 1001");
 			if($keys === null) continue;
 			foreach($own as $i) unset($conditions[$i]);
@@ -444,6 +444,22 @@ class DataListQuery {
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
+	}
+
+	/*
+	 The condition $condition on the caption $expression as the parent's own rows are tested for it:
+	 a caption of one text column of the parent (its text, or empty where it has none) is tested as
+	 the column itself, which the server compares without building the caption first. It meets the
+	 same rows: the conditions tested on the parent's rows are those that an empty caption does not
+	 meet, and the caption of a column that holds a text is that text.
+	*/
+	private static function onParentColumn($expression, $condition, $table) {
+		if(strpos($condition, $expression) !== 0) return $condition;
+		$caption = '/^IF\(\s*CHAR_LENGTH\((`\w+`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?\s*$/i';
+		if(!preg_match($caption, $expression, $c)) return $condition;
+		$type = (string) (self::dbColumns($table)['types'][strtolower($c[2])] ?? '');
+		if(!preg_match('/^(char|varchar|tinytext|text|mediumtext|longtext)\b/i', $type)) return $condition;
+		return $c[1] . substr($condition, strlen($expression));
 	}
 
 	/*
