@@ -74,6 +74,16 @@ test('the quick search finds a time as shown, and the export writes each time as
   assert.deepEqual(await found('838:59'), ['1']);
   assert.deepEqual(await found('-01:30'), ['2']);
   assert.deepEqual(await found('01:05:00 PM'), ['4']);
+  // the shift's name beyond ASCII, typed in the character set's bytes ("směn", "SMĚNA"): found
+  // through the lookup's caption, in either case; a text that no name holds finds none
+  const foundBytes = async (encoded) => {
+    const r = await fetch(`${app.server.url}/breaks_view.php`, { method: 'POST', body: `SearchString=${encoded}&Search_x=1`,
+      headers: { 'content-type': 'application/x-www-form-urlencoded', cookie: app.http.cookieHeader() } });
+    return [...cp1250(Buffer.from(await r.arrayBuffer())).matchAll(/<tr data-id="(\d+)"/g)].map((m) => m[1]).sort();
+  };
+  assert.deepEqual(await foundBytes('sm%ECn'), ['1', '2', '3', '4', '5']);
+  assert.deepEqual(await foundBytes('SM%CCNA'), ['1', '2', '3', '4', '5']);
+  assert.deepEqual(await foundBytes('sm%ECna+x'), []);
 
   const exported = await send(app.http, 'POST', '/breaks_view.php', [['CSV_x', '1']]);
   assert.match(exported.headers.get('content-disposition') ?? '', /attachment/);

@@ -252,6 +252,44 @@ test('the quick search finds %, _ and \\ as typed: list, count, page menu and su
   }
 });
 
+test('a quick search lists, counts and sums as SQL does whether it finds a thousand records or fewer, or more', async () => {
+  // 1200 more orders: "west" in 1000 addresses, "mark" in 1001, "Lane" in all (and in one of the 60); customers that repeat
+  // or are gone, some without a shipper
+  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `freight`, `ship_address`) SELECT `seq`, IF((`seq` - 5000) % 50 = 0, 99, 1 + `seq` % 4), '2024-02-01', IF(`seq` % 7, 1 + `seq` % 3, NULL), (`seq` % 9) * 1.25, "
+    + "CONCAT('Lane ', `seq` - 5000, IF(`seq` - 5000 <= 1000, ' west', ' east'), IF(`seq` - 5000 <= 1001, ' mark', '')) FROM `seq_5001_to_6200`");
+  const from = 'FROM `orders` LEFT JOIN `customers` AS c ON c.`id` = `orders`.`customer` LEFT JOIN `shippers` AS s ON s.`id` = `orders`.`ship_via`';
+  // the texts below have letters: they meet the texts of the page's columns alone, none of its numbers or dates
+  const where = (text) => `WHERE ${['`orders`.`ship_address`', 'c.`company`', 'c.`city`', 'c.`country`', 's.`company`'].map((e) => `LOCATE(${q(text)}, ${e}) > 0`).join(' OR ')}`;
+  const caption = (column) => `IF(CHAR_LENGTH(${column}), CONCAT_WS('', ${column}), '')`;
+  try {
+    const first = await page({});
+    const sorts = [
+      ['by key', { SortField: '1', SortDirection: 'asc' }, '`orders`.`id`', 'asc'],
+      ['default sort: the city as shown, descending', {}, caption('c.`city`'), 'desc'],
+      ['customer ascending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'asc' }, 'c.`company`', 'asc'],
+      ['ship via descending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'desc' }, 's.`company`', 'desc'],
+    ];
+    // [search, how many records it finds]
+    for (const [text, found] of [['west', 1000], ['mark', 1001], ['Lane', 1201], ['Lane 11', 111], ['Lane 1200', 1], ['bravo', 315], ['lane 9 nowhere', 0]]) {
+      const [[count, sum]] = app.rows(`SELECT COUNT(*), SUM(\`orders\`.\`freight\`) ${from} ${where(text)}`);
+      assert.equal(Number(count), found, `${text}: the fixture finds as many`);
+      for (const [name, sort, order, direction] of sorts)
+        for (const [start, size] of [[1, 10], [991, 20], [Math.max(1, found - 3), 10]]) {
+          if (start > Math.max(1, found)) continue;
+          const label = `${text}, ${name}, from ${start} by ${size}`;
+          const html = await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start), SearchString: text });
+          const expected = app.rows(`SELECT \`orders\`.\`id\` ${from} ${where(text)} ORDER BY ${order} ${direction}, \`orders\`.\`id\` ${direction} LIMIT ${start - 1}, ${size}`).map(([id]) => Number(id));
+          assert.deepEqual(rowIds(html), expected, label);
+          assert.equal(recordCount(html), found, `${label}: count`);
+          if (found) assert.equal(money(freightSum(html)), money(sum), `${label}: freight sum`);
+        }
+    }
+  } finally {
+    app.rows('DELETE FROM `orders` WHERE `id` > 60');
+    app.rows('ANALYZE TABLE `orders`');
+  }
+});
+
 test('the "like" filters find a value without wildcards as typed (its backslash too); a value with % or _ stays a pattern', async () => {
   const field = filterNumber('`orders`.`ship_address`');
   assert.ok(field > 0, 'ship address is a filter field');

@@ -18,6 +18,11 @@ class DataListQuery {
 	private $parentSubqueries = [];
 	// the join of the member's (or group's) ownership rows and its condition, as the permissions add them
 	private $ownerJoin = '', $ownerWhere = '';
+	// the keys of all the listed records where the count of a quick search read them (few of them,
+	// whole numbers): the page is read among these records alone; null where they weren't read
+	private $listedKeys = null;
+	// the most keys that the count reads
+	const LISTED_KEYS = 1000;
 
 	function __construct($options, $state) {
 		$this->options = $options;
@@ -106,10 +111,50 @@ class DataListQuery {
 
 	// The count of the listed records, with the column sums when the page shows any. It and the page
 	// of records run on the page's own connection, so that they see what the page's session set.
+	// A quick search reads the count together with the keys of the records it lists, where they are
+	// few (listedKeys()), so that the page is read among them instead of by a second pass over all
+	// the records the search tests.
 	public function readCount() {
-		$countRow = $this->countRecords();
+		$countRow = false;
+		$keys = $this->listedKeysColumn();
+		if($keys !== null) {
+			// the keys joined with commas, held to the length of the most keys it takes
+			$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+			$res = sql('SET STATEMENT group_concat_max_len=' . (self::LISTED_KEYS * 21) . ' FOR ' . $this->countQuery(", GROUP_CONCAT({$keys})"), $eo);
+			$countRow = ($res && $res !== true ? db_fetch_row($res) : false);
+			if($countRow) $this->listedKeys = self::listedKeys(array_pop($countRow), intval($countRow[0]));
+		}
+		if(!$countRow) $countRow = $this->countRecords();
 		$this->state->recordCount = intval($countRow[0] ?? 0);
 		if($this->options->QuerySums !== '') $this->sumRow = ($countRow ? array_slice($countRow, 1) : false);
+	}
+
+	/*
+	 The key column whose values the count of a quick search reads, on a server that bounds the
+	 length of a statement's joined values (MariaDB): the table's key where it is one column of
+	 whole numbers; null otherwise.
+	*/
+	private function listedKeysColumn() {
+		if($this->searchClause === '' || !self::isMariaDB()) return null;
+		$key = trim((string) $this->options->PrimaryKey);
+		if(!preg_match('/^`(\w+)`\.`(\w+)`$/', $key, $m) || strcasecmp($m[1], $this->options->TableName)) return null;
+		$type = (string) (self::dbColumns($this->options->TableName)['types'][strtolower($m[2])] ?? '');
+		return (preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint)\b/i', $type) ? $key : null);
+	}
+
+	// The keys of the $count listed records from their values joined with commas, or null where
+	// they are more than the count reads, or where the joined values were cut short.
+	private static function listedKeys($joined, $count) {
+		if($count > self::LISTED_KEYS) return null;
+		$keys = ($count ? explode(',', (string) $joined) : []);
+		if(count($keys) != $count) return null;
+		foreach($keys as $key) if(!preg_match('/^-?[0-9]{1,20}$/', $key)) return null;
+		return $keys;
+	}
+
+	private static function isMariaDB() {
+		$link = db_link();
+		return ($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false);
 	}
 
 	// The statement of the export: the listed records' export columns, or what the table's csv hook gives.
@@ -291,9 +336,9 @@ class DataListQuery {
 	 whole statement, and with no condition on a parent the server counts the table's records by an
 	 index. Column sums read each listed record all the same.
 	*/
-	function countQuery() {
+	function countQuery($also = '') {
 		$where = $this->listedWhere();
-		$sums = ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '');
+		$sums = ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '') . $also;
 
 		return "SELECT COUNT(1){$sums} FROM " . $this->fromWithout($this->unnamedParents("{$sums} {$where}")) . " {$where}";
 	}
@@ -380,7 +425,7 @@ class DataListQuery {
 		foreach(array_unique($candidates) as $alias) {
 			list($table, $key, $foreign) = $parents[$alias];
 			$own = array_keys($candidates, $alias, true);
-			$either = implode(" OR ", array_map(function($i) use ($conditions) { return "({$conditions[$i]})"; }, $own));
+			$either = implode(" OR ", array_map(function($i) use ($conditions, $expressions, $table) { return '(' . self::onParentColumn($expressions[$i], $conditions[$i], $table) . ')'; }, $own));
 			$keys = self::queryColumn("SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE ({$either}) AND `{$alias}`.`{$key}` IS NOT NULL LIMIT 1001");
 			if($keys === null) continue;
 			foreach($own as $i) unset($conditions[$i]);
@@ -399,6 +444,22 @@ class DataListQuery {
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
+	}
+
+	/*
+	 The condition $condition on the caption $expression as the parent's own rows are tested for it:
+	 a caption of one text column of the parent (its text, or empty where it has none) is tested as
+	 the column itself, which the server compares without building the caption first. It meets the
+	 same rows: the conditions tested on the parent's rows are those that an empty caption does not
+	 meet, and the caption of a column that holds a text is that text.
+	*/
+	private static function onParentColumn($expression, $condition, $table) {
+		if(strpos($condition, $expression) !== 0) return $condition;
+		$caption = '/^IF\(\s*CHAR_LENGTH\((`\w+`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?\s*$/i';
+		if(!preg_match($caption, $expression, $c)) return $condition;
+		$type = (string) (self::dbColumns($table)['types'][strtolower($c[2])] ?? '');
+		if(!preg_match('/^(char|varchar|tinytext|text|mediumtext|longtext)\b/i', $type)) return $condition;
+		return $c[1] . substr($condition, strlen($expression));
 	}
 
 	/*
@@ -515,9 +576,18 @@ class DataListQuery {
 		$records = [];
 		$query = $this->getTVQuery($first);
 
+		// the listed records known by their keys: the page among them, in the page's order
+		if($this->listedKeys !== null) {
+			if(!count($this->listedKeys)) return $records;
+			$where = $this->where;
+			$this->where .= " AND {$this->options->PrimaryKey} IN (" . implode(', ', $this->listedKeys) . ')';
+			$query = $this->getTVQuery($first);
+			$this->where = $where;
+		}
+
 		// an order by the columns of lookups' parents: the page's keys first, then their records
-		$keys = $this->seekPageKeys($first);
-		$keyQuery = ($keys === null ? $this->pageKeyQuery($first) : null);
+		$keys = ($this->listedKeys === null ? $this->seekPageKeys($first) : null);
+		$keyQuery = ($keys === null && $this->listedKeys === null ? $this->pageKeyQuery($first) : null);
 		if($keys !== null || $keyQuery !== null) {
 			if($keys === null) {
 				$keys = [];
@@ -740,8 +810,7 @@ class DataListQuery {
 	 or warned of anything else, or where the statement failed.
 	*/
 	private function boundedRows($query, $budget) {
-		$link = db_link();
-		$bounded = ($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false);
+		$bounded = self::isMariaDB();
 		if($bounded) $query .= ' ROWS EXAMINED ' . max(1, intval($budget));
 		$rows = self::queryRows($query);
 		if($rows === null || ($bounded && @mysqli_warning_count(db_link()))) return null;
