@@ -143,7 +143,7 @@ test('a page sorted by a lookup\'s column is the page of the whole sort, records
   }
 });
 
-test('a member who sees her own records, or her group\'s, gets the page of the whole sort of those records, and their count', async () => {
+test('a member who sees her own records, or her group\'s, gets the page of the whole sort of those records, their count and sums', async () => {
   // members of a group that sees its members' own records, and of one that sees the group's
   app.rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`) VALUES ('Own records', '', 0, 0), ('Team records', '', 0, 0)");
   const groups = Object.fromEntries(app.rows("SELECT `name`, `groupID` FROM `membership_groups` WHERE `name` IN ('Own records', 'Team records')"));
@@ -156,7 +156,7 @@ test('a member who sees her own records, or her group\'s, gets the page of the w
   // customer or shipper is gone; owned by ann, eve (all hers of one customer, late in its name's
   // order), fay (all hers of one shipper, last in its name's order), cat, and a member of cat's group
   // who is gone; some with no owner
-  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `ship_address`) SELECT `seq`, IF(`seq` % 97 = 0, 98, IF(`seq` % 89 = 0, 99, 1 + `seq` % 9)), '2024-01-01', IF(`seq` % 7, 1 + `seq` % 4, NULL), CONCAT('Road ', `seq` % 10) FROM `seq_3001_to_4500`");
+  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `freight`, `ship_address`) SELECT `seq`, IF(`seq` % 97 = 0, 98, IF(`seq` % 89 = 0, 99, 1 + `seq` % 9)), '2024-01-01', IF(`seq` % 7, 1 + `seq` % 4, NULL), (`seq` % 13) * 1.25, CONCAT('Road ', `seq` % 10) FROM `seq_3001_to_4500`");
   const owner = "CASE WHEN `seq` % 45 = 6 THEN 'eve' WHEN `seq` % 8 = 1 AND `seq` % 7 <> 0 THEN 'fay' WHEN `seq` % 5 = 0 THEN 'ann' WHEN `seq` % 5 IN (1, 2) THEN 'cat' WHEN `seq` % 5 = 3 THEN 'dan' END";
   app.rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`dateAdded\`, \`dateUpdated\`, \`groupID\`) SELECT 'orders', \`seq\`, ${owner}, 0, 0, IF(${owner} IN ('ann', 'eve', 'fay'), ${own}, ${team}) FROM \`seq_3001_to_4500\` WHERE ${owner} IS NOT NULL`);
   // ownership rows of records that are gone
@@ -168,6 +168,7 @@ test('a member who sees her own records, or her group\'s, gets the page of the w
   const expected = (member, order, direction, first, size, where = '') => app.rows(
     `SELECT \`orders\`.\`id\` ${from} WHERE ${whose[member]} ${where} ORDER BY ${order} ${direction}, \`orders\`.\`id\` ${direction} LIMIT ${first - 1}, ${size}`).map(([id]) => Number(id));
   const counted = (member, where = '') => Number(app.rows(`SELECT COUNT(*) ${from} WHERE ${whose[member]} ${where}`)[0][0]);
+  const summed = (member, where = '') => money(app.rows(`SELECT IFNULL(SUM(\`orders\`.\`freight\`), 0) ${from} WHERE ${whose[member]} ${where}`)[0][0]);
   const caption = (column) => `IF(CHAR_LENGTH(${column}), CONCAT_WS('', ${column}), '')`;
   const search = "AND `orders`.`ship_address` LIKE '%Road 3%'";
   try {
@@ -190,10 +191,12 @@ test('a member who sees her own records, or her group\'s, gets the page of the w
           const html = await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start) }, client);
           assert.deepEqual(rowIds(html), expected(member, order, direction, start, size), label);
           assert.equal(recordCount(html), counted(member), `${label}: count`);
+          assert.equal(money(freightSum(html)), summed(member), `${label}: freight sum`);
           if ((size === 4 || size === 10) && start <= counted(member, search)) {
             const searched = await page({ ...sort, RecordsPerPage: String(size), FirstRecord: String(start), SearchString: 'Road 3' }, client);
             assert.deepEqual(rowIds(searched), expected(member, order, direction, start, size, search), `${label}, searched`);
             assert.equal(recordCount(searched), counted(member, search), `${label}, searched: count`);
+            assert.equal(money(freightSum(searched)), summed(member, search), `${label}, searched: freight sum`);
           }
         }
       }

@@ -7,6 +7,9 @@
  CSV file among them. The statement's parts start as the page's options set them and grow here.
 */
 class DataListQuery {
+	// the most of a member's own records that the count's statement sorts for the page (countWithPage())
+	const SORTED_WITH_COUNT = 20000;
+
 	// the page's options that the statements read (DataListQueryOptions) and the request's state
 	private $options, $state;
 	// the statement as it grows: its fields where the member may see none, FROM, WHERE and ORDER BY,
@@ -17,12 +20,15 @@ class DataListQuery {
 	// the statements of lookups' parents within the count's search conditions, each naming its parent's alias for itself
 	private $parentSubqueries = [];
 	// the join of the member's (or group's) ownership rows and its condition, as the permissions add them
-	private $ownerJoin = '', $ownerWhere = '';
+	private $ownerJoin = '', $ownerWhere = '', $ownerRestriction = '';
 	// the keys of all the listed records where the count of a quick search read them (few of them,
 	// whole numbers): the page is read among these records alone; null where they weren't read
 	private $listedKeys = null;
 	// the most keys that the count reads
 	const LISTED_KEYS = 1000;
+	// the keys of a page read with the count (countWithPage()): the first record and the page size
+	// it was read for, and its keys
+	private $countedPage = null;
 
 	function __construct($options, $state) {
 		$this->options = $options;
@@ -113,7 +119,8 @@ class DataListQuery {
 	// of records run on the page's own connection, so that they see what the page's session set.
 	// A quick search reads the count together with the keys of the records it lists, where they are
 	// few (listedKeys()), so that the page is read among them instead of by a second pass over all
-	// the records the search tests.
+	// the records the search tests; a member's own records sorted for the page are read once, for the
+	// count and the page's keys together (countWithPage()).
 	public function readCount() {
 		$countRow = false;
 		$keys = $this->listedKeysColumn();
@@ -123,6 +130,9 @@ class DataListQuery {
 			$res = sql('SET STATEMENT group_concat_max_len=' . (self::LISTED_KEYS * 21) . ' FOR ' . $this->countQuery(", GROUP_CONCAT({$keys})"), $eo);
 			$countRow = ($res && $res !== true ? db_fetch_row($res) : false);
 			if($countRow) $this->listedKeys = self::listedKeys(array_pop($countRow), intval($countRow[0]));
+		} else {
+			$countRow = $this->countWithPage();
+			if($countRow === null) $countRow = false;
 		}
 		if(!$countRow) $countRow = $this->countRecords();
 		$this->state->recordCount = intval($countRow[0] ?? 0);
@@ -298,6 +308,7 @@ class DataListQuery {
 		$hint = ($index === null ? '' : ' FORCE INDEX (`' . $index . '`)');
 		$this->ownerJoin = "LEFT JOIN `membership_userrecords`{$hint} ON " . owner_row_matches($this->options->PrimaryKey, $this->options->TableName) . " AND {$restriction}";
 		$this->ownerWhere = " AND {$restriction}";
+		$this->ownerRestriction = $restriction;
 		$this->from .= $this->ownerJoin;
 		$this->where .= $this->ownerWhere;
 	}
@@ -558,6 +569,101 @@ class DataListQuery {
 		return $tables[$table] = $columns;
 	}
 
+	/*
+	 The row of countQuery() with the keys of the page that the request asks for, in one statement,
+	 where the page would be read by its sort of all the listed records (pageKeyQuery()) and these
+	 are a member's (or group's) own records, no more than SORTED_WITH_COUNT: the server reads her
+	 records once, for the count, the sums and the page's keys, instead of once for the count and
+	 again for the sort. Her ownership rows bound the listed records (each listed record is joined to
+	 one of them), so their number, read from their index alone, tells whether the page's walk
+	 (seekPageKeys()) would decline them all. The keys are kept for countedKeys(), the row returned
+	 without them. Null where this serves not (a key that is not a whole number, a server without
+	 GROUP_CONCAT's LIMIT) or the statement failed: the caller counts as before.
+	*/
+	private function countWithPage() {
+		$this->countedPage = null;
+		if($this->ownerRestriction === '') return null;
+		$items = $this->pageKeyOrder();
+		if($items === null) return null;
+		$first = max(1, intval($this->state->firstRecord));
+		$perPage = intval($this->state->recordsPerPage);
+		if($perPage < 1) return null;
+
+		$key = trim((string) $this->options->PrimaryKey);
+		if(!preg_match('/^`' . preg_quote($this->options->TableName, '/') . '`\.`(\w+)`$/', $key, $k)) return null;
+		$whole = '/^(tinyint|smallint|mediumint|int|integer|bigint)\b/';
+		if(!preg_match($whole, strtolower((string) (self::dbColumns($this->options->TableName)['types'][strtolower($k[1])] ?? '')))) return null;
+		$link = db_link();
+		$server = ($link ? (string) @mysqli_get_server_info($link) : '');
+		if(stripos($server, 'mariadb') === false || !preg_match('/^(?:5\.5\.5-)?(\d+)\.(\d+)\.(\d+)/', $server, $v) || version_compare("{$v[1]}.{$v[2]}.{$v[3]}", '10.3.3', '<')) return null;
+
+		// the walk would serve where a parent's value holds few records on average and the member's are many
+		$walked = 20 * ($first - 1 + $perPage);
+		$target = $this->seekTarget();
+		$perValue = ($target === null ? null : self::recordsPerValue($this->options->TableName, $target[4][0]));
+		if($perValue !== null && $perValue <= $walked) return null;
+		$owned = self::queryColumn("SELECT COUNT(1) FROM `membership_userrecords` WHERE `membership_userrecords`.`tableName`='" . makeSafe($this->options->TableName) . "' AND {$this->ownerRestriction}");
+		if($owned === null || intval($owned[0]) > self::SORTED_WITH_COUNT) return null;
+		if($perValue !== null && $perValue <= intval($owned[0]) && intval($owned[0]) >= $walked) return null;
+
+		$order = $this->concatOrder($items);
+		if($order === null) return null;
+		$where = $this->listedWhere();
+		$sums = ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '');
+		$from = $this->fromWithout($this->unnamedParents("{$sums} {$where} {$order}"));
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT COUNT(1){$sums}, GROUP_CONCAT({$key} ORDER BY {$order} SEPARATOR ',' LIMIT " . ($first - 1) . ", {$perPage}) FROM {$from} {$where}", $eo);
+		if(!$res || $res === true || !($row = db_fetch_row($res))) return null;
+		$keys = array_pop($row);
+		// a list of keys that the server cut short (it warns so) is not the page's
+		if(!@mysqli_warning_count(db_link()) && preg_match('/^(-?[0-9]+(,-?[0-9]+)*)?$/', (string) $keys))
+			$this->countedPage = [$first, $perPage, ((string) $keys === '' ? [] : explode(',', $keys))];
+		return $row;
+	}
+
+	/*
+	 The order of pageKeyOrder()'s $items as GROUP_CONCAT() sorts them the same as ORDER BY: each item's
+	 NULLs first where it ascends, last where it descends, as ORDER BY places them (GROUP_CONCAT()
+	 compares a NULL as an empty value). Null where an item is not a column of this table or of a
+	 lookup's parent (or a lookup's caption of one text column), or one whose values ORDER BY may
+	 compare by a part of them only (a text longer than 255 characters).
+	*/
+	private function concatOrder($items) {
+		$parents = $this->lookupParents();
+		$texts = '/^(char|varchar)\((\d+)\)/';
+		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
+		$order = [];
+		foreach($items as $item) {
+			if(!preg_match('/^(.*?)(?:\s+(asc|desc))?$/is', trim($item), $i)) return null;
+			$expression = trim($i[1]);
+			$desc = (strtolower($i[2] ?? '') === 'desc');
+			if(preg_match('/^`(\w+)`\.`(\w+)`$/', $expression, $c)) $caption = false;
+			elseif(preg_match('/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?$/i', $expression, $c)) {
+				$caption = true;
+				$c = [$c[0], $c[2], $c[3]];
+			} else return null;
+
+			if($c[1] === $this->options->TableName) $table = $c[1];
+			elseif(isset($parents[$c[1]])) $table = $parents[$c[1]][0];
+			else return null;
+			$type = strtolower((string) (self::dbColumns($table)['types'][strtolower($c[2])] ?? ''));
+			if(preg_match($texts, $type, $t)) {
+				if(intval($t[2]) > 255) return null;
+			} elseif($caption || !preg_match($others, $type)) return null;
+
+			$order[] = "({$expression}) IS NULL " . ($desc ? 'ASC' : 'DESC') . ", {$expression} " . ($desc ? 'DESC' : 'ASC');
+		}
+		return implode(', ', $order);
+	}
+
+	// The keys of the page from $first that countWithPage() read, or null where it read no such page.
+	private function countedKeys($first) {
+		if($this->countedPage === null) return null;
+		list($counted, $perPage, $keys) = $this->countedPage;
+		if($counted !== intval($first) || $perPage !== intval($this->state->recordsPerPage)) return null;
+		return $keys;
+	}
+
 	// the row of countQuery(), or false when the statement failed
 	function countRecords() {
 		$eo = ['silentErrors' => true];
@@ -586,7 +692,8 @@ class DataListQuery {
 		}
 
 		// an order by the columns of lookups' parents: the page's keys first, then their records
-		$keys = ($this->listedKeys === null ? $this->seekPageKeys($first) : null);
+		$keys = ($this->listedKeys === null ? $this->countedKeys($first) : null);
+		if($keys === null && $this->listedKeys === null) $keys = $this->seekPageKeys($first);
 		$keyQuery = ($keys === null && $this->listedKeys === null ? $this->pageKeyQuery($first) : null);
 		if($keys !== null || $keyQuery !== null) {
 			if($keys === null) {
@@ -623,6 +730,15 @@ class DataListQuery {
 	 one of plain columns and column numbers, or names only columns of the table itself.
 	*/
 	private function pageKeyQuery($first) {
+		$items = $this->pageKeyOrder();
+		if($items === null) return null;
+
+		return "SELECT {$this->options->PrimaryKey} FROM {$this->from} {$this->listedWhere()} ORDER BY " . implode(', ', $items)
+			. ' LIMIT ' . max(0, intval($first) - 1) . ', ' . intval($this->state->recordsPerPage);
+	}
+
+	// The items of the order of pageKeyQuery(), each a column with its direction, or null where it serves not.
+	private function pageKeyOrder() {
 		$key = trim((string) $this->options->PrimaryKey);
 		if($key === '' || !preg_match('/^order\s+by\s+(.*)$/is', trim((string) $this->order), $m)) return null;
 
@@ -642,8 +758,7 @@ class DataListQuery {
 		}
 		if(!$parents) return null;
 
-		return "SELECT {$key} FROM {$this->from} {$this->listedWhere()} ORDER BY " . implode(', ', $items)
-			. ' LIMIT ' . max(0, intval($first) - 1) . ', ' . intval($this->state->recordsPerPage);
+		return $items;
 	}
 
 	/*
@@ -668,44 +783,16 @@ class DataListQuery {
 	private function seekPageKeys($first) {
 		$key = trim((string) $this->options->PrimaryKey);
 		$count = intval($this->state->recordsPerPage);
-		if($key === '' || $count < 1 || !preg_match('/^order\s+by\s+(.*)$/is', trim((string) $this->order), $m)) return null;
+		if($count < 1) return null;
 		// the walk reads records in the parent's order until the page is full: where the listed
 		// records are few among all (a narrow search), reading them all and sorting them costs less
 		$offset = max(0, intval($first) - 1);
 		if(intval($this->state->recordCount) < 20 * ($offset + $count)) return null;
 
-		// the order: a column (or a column of the list by its number), then the key the same way
-		$items = [];
-		foreach(explode(',', $m[1]) as $item) {
-			if(!preg_match('/^\s*([1-9][0-9]*|`\w+`\.`\w+`)(?:\s+(asc|desc))?\s*$/i', $item, $p)) return null;
-			$items[] = [$p[1], strtolower($p[2] ?? 'asc')];
-		}
-		if(count($items) != 2) return null;
-		list(list($sort, $direction), list($last, $lastDirection)) = $items;
-		if(strtolower(str_replace('`', '', $last)) !== strtolower(str_replace('`', '', $key)) || $lastDirection !== $direction) return null;
-		if(ctype_digit($sort)) {
-			$fields = array_keys($this->options->QueryFieldsTV);
-			if(intval($sort) > count($fields)) return null;
-			$sort = trim($fields[intval($sort) - 1]);
-		}
-
-		// the parent's column, as it stands or as a caption of that one column shows it
-		if(preg_match('/^`(\w+)`\.`(\w+)`$/', $sort, $c)) $shown = false;
-		elseif(preg_match('/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?$/i', $sort, $c)) {
-			$shown = true;
-			$c = [$c[0], $c[2], $c[3]];
-		} else return null;
-		list(, $alias, $name) = $c;
+		$target = $this->seekTarget();
+		if($target === null) return null;
+		list($alias, $name, $shown, $direction, list($parentTable, $parentKey, $foreign)) = $target;
 		$parents = $this->lookupParents();
-		if(!isset($parents[$alias])) return null;
-		list($parentTable, $parentKey, $foreign) = $parents[$alias];
-
-		// a column whose values the server compares as it sorts them: texts (a caption compares as
-		// text), or whole or exact numbers and times as they stand
-		$type = strtolower((string) (self::dbColumns($parentTable)['types'][strtolower($name)] ?? ''));
-		$texts = '/^(char|varchar|tinytext|text|mediumtext|longtext)\b/';
-		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
-		if(!preg_match($texts, $type) && ($shown || !preg_match($others, $type))) return null;
 		// the walk passes all the records of a parent's value before the next: where a value holds
 		// more records on average than are listed (a member's own records, each value a share of
 		// the whole table), walking one value reads more than reading all the listed ones
@@ -770,10 +857,62 @@ class DataListQuery {
 	}
 
 	/*
+	 What seekPageKeys() walks: [the parent's alias, its column, whether the order is by the lookup's
+	 caption of that column, the order's direction, the parent as lookupParents() gives it], or null
+	 where the page's order is not one that it walks.
+	*/
+	private function seekTarget() {
+		$key = trim((string) $this->options->PrimaryKey);
+		if($key === '' || !preg_match('/^order\\s+by\\s+(.*)$/is', trim((string) $this->order), $m)) return null;
+
+		// the order: a column (or a column of the list by its number), then the key the same way
+		$items = [];
+		foreach(explode(',', $m[1]) as $item) {
+			if(!preg_match('/^\s*([1-9][0-9]*|`\w+`\.`\w+`)(?:\s+(asc|desc))?\s*$/i', $item, $p)) return null;
+			$items[] = [$p[1], strtolower($p[2] ?? 'asc')];
+		}
+		if(count($items) != 2) return null;
+		list(list($sort, $direction), list($last, $lastDirection)) = $items;
+		if(strtolower(str_replace('`', '', $last)) !== strtolower(str_replace('`', '', $key)) || $lastDirection !== $direction) return null;
+		if(ctype_digit($sort)) {
+			$fields = array_keys($this->options->QueryFieldsTV);
+			if(intval($sort) > count($fields)) return null;
+			$sort = trim($fields[intval($sort) - 1]);
+		}
+
+		// the parent's column, as it stands or as a caption of that one column shows it
+		if(preg_match('/^`(\w+)`\.`(\w+)`$/', $sort, $c)) $shown = false;
+		elseif(preg_match('/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?$/i', $sort, $c)) {
+			$shown = true;
+			$c = [$c[0], $c[2], $c[3]];
+		} else return null;
+		list(, $alias, $name) = $c;
+		$parents = $this->lookupParents();
+		if(!isset($parents[$alias])) return null;
+		$parentTable = $parents[$alias][0];
+
+		// a column whose values the server compares as it sorts them: texts (a caption compares as
+		// text), or whole or exact numbers and times as they stand
+		$type = strtolower((string) (self::dbColumns($parentTable)['types'][strtolower($name)] ?? ''));
+		$texts = '/^(char|varchar|tinytext|text|mediumtext|longtext)\b/';
+		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
+		if(!preg_match($texts, $type) && ($shown || !preg_match($others, $type))) return null;
+
+		return [$alias, $name, $shown, $direction, $parents[$alias]];
+	}
+
+	/*
 	 About how many records of $table each record of $parentTable has, by the server's estimates of
 	 the tables' sizes (which it keeps without reading them); 0 where it has none.
 	*/
 	private static function recordsPerValue($table, $parentTable) {
+		static $answers = [];
+		$asked = strtolower("{$table}.{$parentTable}");
+		if(!isset($answers[$asked])) $answers[$asked] = self::estimatedRecordsPerValue($table, $parentTable);
+		return $answers[$asked];
+	}
+
+	private static function estimatedRecordsPerValue($table, $parentTable) {
 		$names = implode(', ', array_map(function($t) { return "'" . makeSafe((string) $t) . "'"; }, [$table, $parentTable]));
 		$rows = self::queryRows("SELECT LCASE(`TABLE_NAME`), `TABLE_ROWS` FROM `information_schema`.`TABLES` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_NAME` IN ({$names})");
 		$sizes = [];
