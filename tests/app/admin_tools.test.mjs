@@ -530,6 +530,40 @@ test('query logs are cleared by kind through the page\'s form, never by a link',
   assert.equal(count('`duration` > 0'), 0);
 });
 
+test('a query log table that the database user may not create is reported as such, not as an empty log; once it can be made, the log fills again', async () => {
+  const user = `qlog_${process.pid}`;
+  sql(`CREATE USER '${user}'@'%' IDENTIFIED BY 'pw-${user}'`);
+  sql(`GRANT SELECT, INSERT, UPDATE, DELETE ON \`${app.dbName}\`.* TO '${user}'@'%'`);
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const asUser = saved.replace(/\$dbUsername = .*;/, `$dbUsername = '${user}';`).replace(/\$dbPassword = .*;/, `$dbPassword = 'pw-${user}';`);
+  assert.notEqual(asUser, saved);
+  const tableThere = () => q("SHOW TABLES LIKE 'dravona\\_query\\_log'").length === 1;
+  q('DROP TABLE IF EXISTS `dravona_query_log`');
+  try {
+    fs.writeFileSync(config, asUser);
+    for (const address of ['/admin/pageQueryLogs.php', '/admin/pageQueryLogs.php?type=error']) {
+      const r = await admin.get(address);
+      assert.equal(r.status, 200, address);
+      assert.match(r.text, /There was an error while attempting to create dravona_query_log table\. Please make sure the database user has CREATE TABLE privilege\./, address);
+      assert.doesNotMatch(r.text, /id="queryLogs"/, `${address}: no log is shown`);
+    }
+    assert.equal(tableThere(), false);
+  } finally {
+    fs.writeFileSync(config, saved);
+    sql(`DROP USER '${user}'@'%'`);
+  }
+
+  const shown = await admin.get('/admin/pageQueryLogs.php?type=error');
+  assert.match(shown.text, /id="queryLogs"/);
+  assert.equal(tableThere(), true);
+  q("INSERT IGNORE INTO `timings` (`id`) VALUES (3)");
+  const token = await adminToken();
+  const calc = await admin.post('/ajax-update-calculated-fields.php', { table: 'timings', id: '3', csrf_token: token });
+  assert.equal(JSON.parse(calc.text).error, '');
+  assert.ok(Number(q("SELECT COUNT(1) FROM `dravona_query_log` WHERE `statement` LIKE '%no_such_column%'")[0][0]) > 0);
+});
+
 // ---- server status -------------------------------------------------------------------------------
 
 test('server status shows the generator, the uploads, the storage, the database\'s status and the times', async () => {
