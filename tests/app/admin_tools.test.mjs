@@ -530,6 +530,23 @@ test('query logs are cleared by kind through the page\'s form, never by a link',
   assert.equal(count('`duration` > 0'), 0);
 });
 
+test('the query log keeps no secret of the request\'s address: not the key of a password reset link, not a form\'s token', async () => {
+  // the reset link's statement fails while a column of the members is away
+  const key = 'a1'.repeat(12) + 'b2'.repeat(32);
+  q('ALTER TABLE `membership_users` CHANGE `pass_reset_expiry` `pass_reset_expiry_away` INT UNSIGNED');
+  try {
+    await new HttpClient(app.server.url).get(`/membership_passwordReset.php?key=${key}&csrf_token=c0ffee&lang=cs`);
+  } finally {
+    q('ALTER TABLE `membership_users` CHANGE `pass_reset_expiry_away` `pass_reset_expiry` INT UNSIGNED');
+  }
+  const logged = q("SELECT `uri` FROM `dravona_query_log` WHERE `statement` LIKE '%pass_reset_expiry%' AND `uri` LIKE '%membership_passwordReset.php%'");
+  assert.ok(logged.length > 0, 'the failing statement was logged');
+  for (const [uri] of logged) {
+    assert.doesNotMatch(uri, new RegExp(`${key}|c0ffee`), uri);
+    assert.match(uri, /membership_passwordReset\.php\?lang=cs$/, uri);
+  }
+});
+
 test('a query log table that the database user may not create is reported as such, not as an empty log; once it can be made, the log fills again', async () => {
   const user = `qlog_${process.pid}`;
   sql(`CREATE USER '${user}'@'%' IDENTIFIED BY 'pw-${user}'`);
