@@ -530,6 +530,57 @@ test('query logs are cleared by kind through the page\'s form, never by a link',
   assert.equal(count('`duration` > 0'), 0);
 });
 
+test('the query log keeps no secret of the request\'s address: not the key of a password reset link, not a form\'s token', async () => {
+  // the reset link's statement fails while a column of the members is away
+  const key = 'a1'.repeat(12) + 'b2'.repeat(32);
+  q('ALTER TABLE `membership_users` CHANGE `pass_reset_expiry` `pass_reset_expiry_away` INT UNSIGNED');
+  try {
+    await new HttpClient(app.server.url).get(`/membership_passwordReset.php?key=${key}&csrf_token=c0ffee&lang=cs`);
+  } finally {
+    q('ALTER TABLE `membership_users` CHANGE `pass_reset_expiry_away` `pass_reset_expiry` INT UNSIGNED');
+  }
+  const logged = q("SELECT `uri` FROM `dravona_query_log` WHERE `statement` LIKE '%pass_reset_expiry%' AND `uri` LIKE '%membership_passwordReset.php%'");
+  assert.ok(logged.length > 0, 'the failing statement was logged');
+  for (const [uri] of logged) {
+    assert.doesNotMatch(uri, new RegExp(`${key}|c0ffee`), uri);
+    assert.match(uri, /membership_passwordReset\.php\?lang=cs$/, uri);
+  }
+});
+
+test('a query log table that the database user may not create is reported as such, not as an empty log; once it can be made, the log fills again', async () => {
+  const user = `qlog_${process.pid}`;
+  sql(`CREATE USER '${user}'@'%' IDENTIFIED BY 'pw-${user}'`);
+  sql(`GRANT SELECT, INSERT, UPDATE, DELETE ON \`${app.dbName}\`.* TO '${user}'@'%'`);
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const asUser = saved.replace(/\$dbUsername = .*;/, `$dbUsername = '${user}';`).replace(/\$dbPassword = .*;/, `$dbPassword = 'pw-${user}';`);
+  assert.notEqual(asUser, saved);
+  const tableThere = () => q("SHOW TABLES LIKE 'dravona\\_query\\_log'").length === 1;
+  q('DROP TABLE IF EXISTS `dravona_query_log`');
+  try {
+    fs.writeFileSync(config, asUser);
+    for (const address of ['/admin/pageQueryLogs.php', '/admin/pageQueryLogs.php?type=error']) {
+      const r = await admin.get(address);
+      assert.equal(r.status, 200, address);
+      assert.match(r.text, /There was an error while attempting to create dravona_query_log table\. Please make sure the database user has CREATE TABLE privilege\./, address);
+      assert.doesNotMatch(r.text, /id="queryLogs"/, `${address}: no log is shown`);
+    }
+    assert.equal(tableThere(), false);
+  } finally {
+    fs.writeFileSync(config, saved);
+    sql(`DROP USER '${user}'@'%'`);
+  }
+
+  const shown = await admin.get('/admin/pageQueryLogs.php?type=error');
+  assert.match(shown.text, /id="queryLogs"/);
+  assert.equal(tableThere(), true);
+  q("INSERT IGNORE INTO `timings` (`id`) VALUES (3)");
+  const token = await adminToken();
+  const calc = await admin.post('/ajax-update-calculated-fields.php', { table: 'timings', id: '3', csrf_token: token });
+  assert.equal(JSON.parse(calc.text).error, '');
+  assert.ok(Number(q("SELECT COUNT(1) FROM `dravona_query_log` WHERE `statement` LIKE '%no_such_column%'")[0][0]) > 0);
+});
+
 // ---- server status -------------------------------------------------------------------------------
 
 test('server status shows the generator, the uploads, the storage, the database\'s status and the times', async () => {

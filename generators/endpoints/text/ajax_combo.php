@@ -58,7 +58,7 @@
 
 	// a translated message as plain text (translations are written as HTML)
 	$lookup_text = function($html) {
-		return html_entity_decode(strip_tags((string) $html), ENT_QUOTES | ENT_HTML5, datalist_db_encoding);
+		return Charset::decodeEntities(strip_tags((string) $html));
 	};
 
 	$flag = function($name) {

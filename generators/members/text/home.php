@@ -42,7 +42,7 @@
 
 	// a description is HTML, written with character references: the text it stands for
 	$projectText = function($html) {
-		return html_entity_decode((string) $html, ENT_QUOTES | ENT_HTML5, datalist_db_encoding);
+		return Charset::decodeEntities($html);
 	};
 
 	echo HtmlTemplate::page(<<<'HTML'

@@ -144,7 +144,8 @@ HTML;
 			'TABLE' => $row[3],
 			'ADDED' => $dateCell('dateAdded', $row[4]),
 			'UPDATED' => $dateCell('dateUpdated', $row[5]),
-			'SUMMARY' => mb_strcut(getCSVData($row[3], $row[6], false), 0, 80, datalist_db_encoding),
+			// the first 80 bytes (characters, in a character set that the multibyte functions lack)
+			'SUMMARY' => (Charset::isUtf8() ? mb_strcut(getCSVData($row[3], $row[6], false), 0, 80, 'UTF-8') : Charset::cut(getCSVData($row[3], $row[6], false), 80)),
 		]);
 	}
 

@@ -77,7 +77,7 @@
 	$mail->addReplyTo($senderEmail, $senderName);
 	$mail->addAddress($senderEmail, $senderName);
 	$mail->Subject = 'Test email from ' . APP_TITLE;
-	$mail->msgHTML('If you are seeing this, your email configuration is working!');
+	$mail->msgHTML('If you are seeing this, your email configuration is working!', '', 'mail_text_of_html');
 
 	ob_start();
 	// the transcript is kept here, never written out: the answer is JSON alone

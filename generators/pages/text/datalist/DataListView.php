@@ -541,7 +541,7 @@ HTML, []);
 
 			// the cell's markup; where a template puts the value in an attribute, the stored text
 			// (a rich text: its cleaned markup as text)
-			$slots["FIELD_{$n}"] = $slots["VALUE({$name})"] = SafeHtml::from($value, $this->isRichText($name) ? html_entity_decode($value, ENT_QUOTES | ENT_HTML5, datalist_db_encoding) : $raw);
+			$slots["FIELD_{$n}"] = $slots["VALUE({$name})"] = SafeHtml::from($value, $this->isRichText($name) ? Charset::decodeEntities($value) : $raw);
 			$slots["HTML_ATTR({$name})"] = $raw;
 			$slots["URLVALUE({$name})"] = urlencode($raw);
 			if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
@@ -1081,7 +1081,7 @@ HTML, []);
 	// attribute, the text it reads as.
 	private function text($name) {
 		$text = (string) ($this->options->translation[$name] ?? '');
-		return SafeHtml::from($text, html_entity_decode($text, ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
+		return SafeHtml::from($text, Charset::decodeEntities($text));
 	}
 
 	// Markup of the page's own with the application's texts in its TRANSLATION slots and the values

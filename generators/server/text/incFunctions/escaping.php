@@ -19,5 +19,5 @@
 		// the text that a piece of HTML shows (a message written as HTML, to be shown as text):
 		// tags dropped, a paragraph or preformatted block on a line of its own, references decoded once
 		$html = preg_replace('/<(p|pre|div|br)\b/i', "\n$0", (string) $html);
-		return trim(html_entity_decode(strip_tags($html), ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
+		return trim(Charset::decodeEntities(strip_tags($html)));
 	}

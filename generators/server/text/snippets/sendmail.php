@@ -41,6 +41,53 @@
 	}
 
 	/*
+	 * The mailer encodes names and subjects with the multibyte string functions, which know some
+	 * character sets only (not Windows-1250, for one) and stop the script on any other. A mail in
+	 * such a character set is handed over in UTF-8: its subject, body and every name converted,
+	 * so that it reads as written.
+	 */
+	function mail_text_of_html($html) {
+		// the plain text part of a mail written in HTML, in the application's character set (the
+		// mailer's own conversion decodes references in the character sets that PHP's HTML functions
+		// know only)
+		$html = preg_replace('/<(head|title|style|script)[^>]*>.*?<\/\1>/si', '', (string) $html);
+		return Charset::decodeEntities(trim(strip_tags($html)));
+	}
+
+	function mail_in_known_charset($pm) {
+		$charset = (string) $pm->CharSet;
+		try {
+			mb_strlen('', $charset);
+			return;
+		} catch(ValueError $e) {
+			// a character set that the multibyte functions lack
+		}
+
+		$utf8 = function($text) use ($charset) {
+			$text = (string) $text;
+			$converted = @iconv($charset, 'UTF-8', $text);
+			return $converted === false ? $text : $converted;
+		};
+		$pm->Subject = $utf8($pm->Subject);
+		$pm->FromName = $utf8($pm->FromName);
+		$pm->Body = $utf8($pm->Body);
+		$pm->AltBody = $utf8($pm->AltBody);
+
+		$lists = [
+			'addAddress' => $pm->getToAddresses(),
+			'addCC' => $pm->getCcAddresses(),
+			'addBCC' => $pm->getBccAddresses(),
+			'addReplyTo' => array_values($pm->getReplyToAddresses()),
+		];
+		$pm->clearAllRecipients();
+		$pm->clearReplyTos();
+		foreach($lists as $add => $list)
+			foreach($list as $entry) $pm->$add($entry[0], $utf8($entry[1] ?? ''));
+
+		$pm->CharSet = 'UTF-8';
+	}
+	#########################################################
+	/*
 	 * Sends the mailer's mail; through SMTP held to mail_time_limit(): each wait (the connection,
 	 * each answer) is shorter than that, and once the time is spent the conversation ends at its
 	 * next step, the connection closed without a further word. $debugLine($line), when given,
@@ -49,6 +96,7 @@
 	 */
 	function sendmail_in_time($pm, &$timedOut = false, $debugLine = null) {
 		$timedOut = false;
+		mail_in_known_charset($pm);
 		if($pm->Mailer !== 'smtp') return $pm->send();
 
 		$wait = mail_time_limit() - 3;
@@ -164,7 +212,7 @@
 			$body = isset($mail['message']) ? (string) $mail['message'] : '';
 			if($body == strip_tags($body)) $body = nl2br($body);
 
-			$pm->msgHTML($body, realpath(__DIR__ . '/..'));
+			$pm->msgHTML($body, realpath(__DIR__ . '/..'), 'mail_text_of_html');
 
 			/*
 			 * pass sendmail_handler hook the mail object

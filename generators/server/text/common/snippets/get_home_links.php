@@ -37,7 +37,7 @@ HTML, [
 				'COLUMN' => $link['grid_column_classes'],
 				'PANEL' => $link['panel_classes'],
 				'LINK_CLASS' => $link['link_classes'],
-				'TOOLTIP' => html_entity_decode(strip_tags($description), ENT_QUOTES | ENT_HTML5, datalist_db_encoding),
+				'TOOLTIP' => Charset::decodeEntities(strip_tags($description)),
 				// the owner's own addresses (hooks/links-home.php), whatever their scheme
 				'URL' => SafeHtml::from('', $link['url']),
 				'ICON' => (!empty($link['icon']) ? SafeHtml::from(HtmlTemplate::render('<img src="<%%SRC%%>">', ['SRC' => SafeHtml::from('', $link['icon'])])) : SafeHtml::none()),

@@ -1,0 +1,128 @@
+// An application whose character set is Windows-1250, which the multibyte string functions do not
+// know: its mails, received by a local SMTP sink that keeps their bytes, carry the Czech names,
+// subjects and texts as typed (the administrator's mail about a sign-up, the member's approval mail),
+// each decoded in the character set that the mail names; and its pages that decode character
+// references or cut a record's text show them as written.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, fixtures, sql, tempFolder } from './support/app.mjs';
+import { copyOwnerPages, installedApp, startSmtpSink } from './support/server-library.mjs';
+
+let app;
+let sink;
+let work;
+const q = (s) => sql(s, app.dbName);
+
+// A text as a page in Windows-1250 posts it: its bytes in that character set, percent-encoded.
+const cp1250 = (text) => [...execFileSync('iconv', ['-f', 'UTF-8', '-t', 'WINDOWS-1250'], { input: text })]
+  .map((b) => `%${b.toString(16).padStart(2, '0')}`).join('');
+async function postCp1250(client, pathname, form) {
+  const body = Object.entries(form).map(([k, v]) => `${encodeURIComponent(k)}=${cp1250(String(v))}`).join('&');
+  const response = await fetch(client.baseUrl + pathname, {
+    method: 'POST', body, redirect: 'manual',
+    headers: { 'content-type': 'application/x-www-form-urlencoded', cookie: client.cookieHeader() },
+  });
+  client.keepCookies(response);
+  return { status: response.status, location: response.headers.get('location'), text: await response.text() };
+}
+
+// Bytes of a quoted-printable text, and a received mail's header and HTML part decoded as the mail says.
+const fromQuotedPrintable = (text) => Buffer.from(text.replace(/=\r\n/g, '').replace(/=([0-9A-F]{2})/gi, (m, h) => String.fromCharCode(parseInt(h, 16))), 'latin1');
+const decode = (bytes, charset) => new TextDecoder(charset).decode(bytes);
+function headerOf(data, name) {
+  const header = new RegExp(`\r\n${name}: (.*(?:\r\n[ \t].*)*)`).exec(`\r\n${data.split('\r\n\r\n')[0]}`)[1].replace(/\r\n[ \t]/g, ' ');
+  return header.replace(/(\?=)\s+(?==\?)/g, '$1').replace(/=\?([^?]+)\?([QB])\?([^?]*)\?=/gi, (m, charset, kind, text) => decode(kind.toUpperCase() === 'B'
+    ? Buffer.from(text, 'base64') : fromQuotedPrintable(text.replace(/_/g, ' ')), charset));
+}
+function htmlOf(data, type = 'text/html') {
+  const part = data.split(/\r\n--/).find((p) => new RegExp(`Content-Type: ${type}`, 'i').test(p));
+  assert.ok(part, data);
+  const [head, ...rest] = part.split('\r\n\r\n');
+  const body = rest.join('\r\n\r\n');
+  const charset = /charset=([^;\s]+)/i.exec(head)[1];
+  const encoding = (/Content-Transfer-Encoding: (\S+)/i.exec(head)?.[1] ?? '8bit').toLowerCase();
+  const bytes = encoding === 'quoted-printable' ? fromQuotedPrintable(body)
+    : encoding === 'base64' ? Buffer.from(body.replace(/\s+/g, ''), 'base64') : Buffer.from(body, 'latin1');
+  return { charset, text: decode(bytes, charset) };
+}
+const mailsTo = (address) => sink.messages.filter((m) => m.to.includes(`<${address}>`));
+
+before(async () => {
+  sink = await startSmtpSink({ bytes: true });
+  work = tempFolder('dravona-mail-cp1250-');
+  const project = path.join(work.dir, 'members-cp1250.vnx');
+  fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, 'members-app.vnx'), 'utf8')
+    .replace(/<charEncoding>[^<]*<\/charEncoding>/, '<charEncoding>Windows-1250</charEncoding>')
+    .replace(/<charEncodingMySQLMB4>[^<]*<\/charEncodingMySQLMB4>/, '<charEncodingMySQLMB4>False</charEncodingMySQLMB4>'));
+  app = await installedApp('members-app', { projectFile: project, prepare: copyOwnerPages('member-settings.php') });
+  assert.equal((await app.http.get('/index.php')).status, 200);
+  // the settings as the administrator's pages in Windows-1250 post them
+  const saved = await postCp1250(app.http, '/member-settings.php', {
+    mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_encryption: '',
+    smtp_user: '', smtp_pass: '', senderEmail: 'owner@example.com', senderName: 'Jiří Čížek',
+    notifyAdminNewMembers: '2', custom1: 'Celé jméno', approvalSubject: 'Účet schválen: žluťoučký kůň',
+    approvalMessage: 'Dobrý den,\npřihlaste se. Žluťoučký kůň &ndash; Café &eacute;',
+  });
+  assert.equal(saved.status, 200, saved.text);
+  q("INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Klub', 1, 0), ('Vetted', 1, 1)");
+});
+
+after(async () => {
+  await app?.close();
+  await sink?.close();
+  work?.remove();
+});
+
+test('the administrator\'s mail about a sign-up and the member\'s approval mail carry the Czech texts as typed', async () => {
+  const [[open]] = q("SELECT groupID FROM membership_groups WHERE name = 'Klub'");
+  const [[vetted]] = q("SELECT groupID FROM membership_groups WHERE name = 'Vetted'");
+  for (const [name, group] of [['novak', open], ['dvorak', vetted]]) {
+    const visitor = new HttpClient(app.server.url);
+    const form = await visitor.get('/membership_signup.php');
+    const token = /name="csrf_token" value="([^"]+)"/.exec(form.text)?.[1];
+    assert.ok(token, form.text.slice(0, 2000));
+    const r = await postCp1250(visitor, '/membership_signup.php', {
+      newUsername: name, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: `${name}@example.com`,
+      groupID: group, custom1: 'Příliš žluťoučký kůň úpěl ďábelské ódy', signUp: 'signUp', csrf_token: token,
+    });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+  }
+  const told = mailsTo('owner@example.com');
+  assert.equal(told.length, 2);
+  for (const mail of told) {
+    const html = htmlOf(mail.data);
+    assert.match(html.text, /Příliš žluťoučký kůň úpěl ďábelské ódy/);
+    assert.equal(headerOf(mail.data, 'From'), 'Jiří Čížek <owner@example.com>');
+  }
+
+  // the administrator approves the member who waits; the member is told in the saved words
+  const page = await app.http.get('/admin/pageEditMember.php');
+  const token = /name="csrf_token" value="([0-9a-f]+)"/.exec(page.text)[1];
+  const approve = await app.http.post('/admin/pageChangeMemberStatus.php', { memberID: 'dvorak', approve: '1', csrf_token: token });
+  assert.equal(approve.status, 302, approve.text.slice(0, 2000));
+  const [mail] = mailsTo('dvorak@example.com');
+  assert.ok(mail, 'the member was mailed');
+  assert.equal(headerOf(mail.data, 'Subject'), 'Účet schválen: žluťoučký kůň');
+  assert.match(htmlOf(mail.data).text, /Dobrý den,<br \/>\s*přihlaste se\. Žluťoučký kůň &ndash; Café &eacute;/);
+  // its text part with the references decoded
+  assert.match(htmlOf(mail.data, 'text/plain').text, /Dobrý den,\s*přihlaste se\. Žluťoučký kůň – Café é/);
+});
+
+test('pages that decode character references or cut a record\'s text work in Windows-1250: the home page\'s table title, the records of members', async () => {
+  // the description "People who <b>order</b> &#169; things." as the title of its table's link
+  const home = await fetch(`${app.server.url}/index.php`, { headers: { cookie: app.http.cookieHeader() } });
+  assert.equal(home.status, 200);
+  const text = new TextDecoder('windows-1250').decode(Buffer.from(await home.arrayBuffer()));
+  assert.match(text, /title="People who order © things\."/);
+
+  // a record of a member: its text, cut for the list, shows as stored
+  q("INSERT INTO customers (id, name) VALUES (71, 'Žluťoučký kůň')");
+  q("INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) SELECT 'customers', '71', 'novak', UNIX_TIMESTAMP(), UNIX_TIMESTAMP(), groupID FROM membership_users WHERE memberID = 'novak'");
+  const records = await fetch(`${app.server.url}/admin/pageViewRecords.php`, { headers: { cookie: app.http.cookieHeader() } });
+  assert.equal(records.status, 200);
+  assert.match(new TextDecoder('windows-1250').decode(Buffer.from(await records.arrayBuffer())), /71, Žluťoučký kůň/);
+});
