@@ -615,8 +615,8 @@ test("a password in the application's address is never shown or logged: the addr
 
 // A newer version of the project (a field added to a table) generated and uploaded over the copy
 // that is installed and holds data and members: the rows and members stay, the added column comes
-// with its rows' values kept, the server's own configuration and a hook the owner edited in the
-// output folder are what the server then has, the set-up wizard does not open over the data, and the
+// with its rows' values kept, the server's own configuration, a hook the owner edited in the output
+// folder and one edited on the server are what the server then has, the set-up wizard does not open over the data, and the
 // administrator signs in as before.
 test('a newer version uploaded over the installed copy keeps its data, its members and its configuration, and adds the new column', async () => {
   assert.ok(dbName, 'the copy was installed by the test before');
@@ -640,10 +640,28 @@ test('a newer version uploaded over the installed copy keeps its data, its membe
   const generated = await dravona('--generate', newer, '--output', out);
   assert.equal(generated.status, 0, generated.stderr);
   assert.equal(fs.readFileSync(hook, 'utf8'), owned, 'the generation keeps the hook the owner edited');
+  // the owner's code written on the server since the last upload: kept there, and the upload says
+  // so and leaves the application in maintenance mode until the owner has chosen
+  const serverHook = path.join(site, 'hooks/customers.php');
+  const onServer = `${fs.readFileSync(serverHook, 'utf8')}\n\t// written on the server\n`;
+  fs.writeFileSync(serverHook, onServer);
+  const held = await dravonaMerged(work.dir, '--open', newer, '--upload', `${server.url}/`);
+  assert.equal(held.status, 3, held.text);
+  assert.match(held.text, /hooks\/customers\.php \(FAILED\)/);
+  assert.match(held.text, /Kept the server's copy: it was changed there since the last upload\./);
+  assert.match(held.text, /Maintenance mode stays on: 1 file was not sent\./);
+  assert.equal(fs.readFileSync(serverHook, 'utf8'), onServer);
+  assert.ok(fs.existsSync(path.join(site, 'admin/.maintenance')));
+  const meanwhile = await new HttpClient(server.url).get('/shippers_view.php');
+  assert.match(meanwhile.text, /currently down for maintenance/, 'the half-new application is not served');
+  assert.doesNotMatch(meanwhile.text, /Fl(ü|&uuml;)gel/);
+  // the owner keeps the server's copy by copying it into the output folder, as the run said
+  fs.copyFileSync(serverHook, path.join(out, 'hooks/customers.php'));
   const sent = await dravonaMerged(work.dir, '--open', newer, '--upload', `${server.url}/`);
   assert.equal(sent.status, 0, sent.text);
   assert.match(sent.text, /Maintenance mode: Off\n/);
   assert.ok(!fs.existsSync(path.join(site, 'admin/.maintenance')));
+  assert.equal(fs.readFileSync(serverHook, 'utf8'), onServer);
 
   assert.equal(fs.readFileSync(path.join(site, 'hooks/shippers.php'), 'utf8'), owned);
   assert.equal(fs.readFileSync(path.join(site, 'config.php'), 'utf8'), config, 'the server keeps its configuration');
