@@ -1,5 +1,5 @@
 // Reads mutations of a project file (an element added, removed, repeated, a value out of range, a
-// file cut short, another encoding) and checks that the reader either refuses with a message or
+// file cut short, another encoding, a table or field twice, tables in another order) and checks that the reader either refuses with a message or
 // reads the file faithfully: whatever it reads writes back, reads again to the same bytes, and keeps
 // every value of the file that the mutation did not touch and that the unmutated file keeps.
 //
@@ -158,9 +158,47 @@ int main(int argc, char** argv) {
         std::string owner = touched.substr(0, touched.rfind('/'));
         // A table or field renamed (or left without a name, which gives it one) is looked for in its owner.
         if (std::string(target.name()) == "name") owner = owner.substr(0, owner.rfind('/'));
+        // An option of the project stands for itself alone.
+        if (owner == "/database") owner = touched;
         std::string what;
         std::string bytes;
-        switch (rng() % 6) {
+        switch (rng() % 8) {
+            case 6: {  // a table or a field twice: two of one name cannot be told apart
+                pugi::xml_node whole = target;
+                while (whole && std::string(whole.name()) != "field" && std::string(whole.name()) != "table")
+                    whole = whole.parent();
+                if (!whole) continue;
+                what = "a second " + pathOf(whole);
+                whole.parent().insert_copy_after(whole, whole);
+                const Outcome o = readAndWrite(docText(doc));
+                if (o.read || !o.said) {
+                    std::cout << "TWICE: " << what << (o.read ? " is read" : " is refused without a message") << "\n";
+                    ++findings;
+                }
+                continue;
+            }
+            case 7: {  // the tables in another order: read and written in the file's order
+                pugi::xml_node table = target;
+                while (table && std::string(table.name()) != "table") table = table.parent();
+                if (!table || !table.next_sibling("table")) continue;
+                what = "the table " + pathOf(table) + " after the next one";
+                const pugi::xml_node next = table.next_sibling("table");
+                table.parent().insert_move_after(table, next);
+                bytes = docText(doc);
+                const Outcome o = readAndWrite(bytes);
+                auto order = [](const std::string& xml) {
+                    pugi::xml_document d;
+                    d.load_buffer(xml.data(), xml.size());
+                    std::vector<std::string> names;
+                    for (pugi::xml_node t : d.document_element().children("table")) names.push_back(t.child_value("name"));
+                    return names;
+                };
+                if (!o.read || order(o.written) != order(bytes)) {
+                    std::cout << "ORDER: " << what << (o.read ? " is written in another order" : " is refused") << "\n";
+                    ++findings;
+                }
+                continue;
+            }
             case 0: {  // an element that this version does not know
                 const std::string mark = "kept-" + std::to_string(round);
                 // Inside an element that holds elements, as a later version would add an option.
@@ -250,7 +288,7 @@ int main(int argc, char** argv) {
             if (baseChanged.count(p)) continue;
             // A value of the table or field that holds the touched one may follow it (a field that became
             // a lookup has no range); the values of other tables and fields stay as they were.
-            if (!owner.empty() && p.rfind(owner + "/", 0) == 0) continue;
+            if (!owner.empty() && (p == owner || p.rfind(owner + "/", 0) == 0 || p.rfind(owner + "#", 0) == 0)) continue;
             auto after = outLeaves.find(p);
             std::cout << "CHANGED: " << what << " changes " << p << " from '" << inLeaves.at(p) << "' to '"
                       << (after == outLeaves.end() ? std::string("(gone)") : after->second) << "'"
