@@ -125,6 +125,12 @@ std::string MyField::maxValueCaption() const {
     return formatDouble(maxValue > high ? high : maxValue);
 }
 
+std::optional<double> MyField::limitNumber(const std::string& text) {
+    const auto v = parseNumber(trimBlanks(text));
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
 void MyField::setMinValue(std::string minValueStr) {
     minValueGiven = false;
     if (!canHaveMinMaxValues()) {
@@ -132,7 +138,7 @@ void MyField::setMinValue(std::string minValueStr) {
         return;
     }
     double low = dataTypeMinValue(pDataType, columnUnsigned(), pLength);
-    auto v = parseNumber(trimBlanks(minValueStr));
+    auto v = limitNumber(minValueStr);
     minValue = (v && *v >= low) ? *v : low;
     minValueGiven = v.has_value();
 }
@@ -144,7 +150,7 @@ void MyField::setMaxValue(std::string maxValueStr) {
         return;
     }
     double high = dataTypeMaxValue(pDataType, columnUnsigned(), pLength);
-    auto v = parseNumber(trimBlanks(maxValueStr));
+    auto v = limitNumber(maxValueStr);
     maxValue = (v && *v <= high) ? *v : high;
     maxValueGiven = v.has_value();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,10 @@ public:
     std::string maxValueCaption() const;
     void setMinValue(std::string minValueStr);
     void setMaxValue(std::string maxValueStr);
+    // A limit as written (in a project file or a box of the field page): a number that a double
+    // holds, blanks around it allowed; nullopt for any other text, a number too large for a double
+    // included, which could be neither checked against nor written back as a number.
+    static std::optional<double> limitNumber(const std::string& text);
     void fixMinMaxValues();
     // The lowest and highest value that the column holds as defined: a decimal's by its digits and
     // decimals (±99999999.99 for DECIMAL(10,2)), other numbers by their type.

@@ -402,7 +402,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
             return result;
         };
         const std::string minText = trimBlanks(p.minValue), maxText = trimBlanks(p.maxValue);
-        const auto low = parseNumber(minText), high = parseNumber(maxText);
+        const auto low = MyField::limitNumber(minText), high = MyField::limitNumber(maxText);
         const bool minChanged = changed(&S::minValue), maxChanged = changed(&S::maxValue);
         if (minChanged && !minText.empty() && !low)
             return refuse(FieldCommitResult::MinValueBox, "Minimum value",
@@ -820,11 +820,11 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     const bool minChanged = changed(&S::minValue), maxChanged = changed(&S::maxValue);
     const bool setMin = minChanged || rangeChanged, setMax = maxChanged || rangeChanged;
     const auto heldByColumn = [&](const std::string& text) {
-        const auto v = parseNumber(trimBlanks(text));
+        const auto v = MyField::limitNumber(text);
         return f.canHaveMinMaxValues() && v && *v >= f.columnMinValue() && *v <= f.columnMaxValue();
     };
     const auto proposal = [](const std::string& text, double a, double b) {
-        const auto v = parseNumber(trimBlanks(text));
+        const auto v = MyField::limitNumber(text);
         return !v || *v == a || *v == b;
     };
     const auto limitText = [&](bool boxChanged, const std::string& text, bool kept, bool asShown, bool givenBefore,

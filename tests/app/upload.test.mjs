@@ -10,9 +10,9 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { HttpClient, fixtures, startPhpServer, sql, tempFolder } from './support/app.mjs';
+import { HttpClient, fixtures, postSignIn, startPhpServer, sql, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
-import { completeSetup, disableSetupCaptcha } from './support/server-library.mjs';
+import { admin, completeSetup, disableSetupCaptcha, editProject } from './support/server-library.mjs';
 import { readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -611,4 +611,85 @@ test("a password in the application's address is never shown or logged: the addr
     await php?.stop();
     home.remove();
   }
+});
+
+// A newer version of the project (a field added to a table) generated and uploaded over the copy
+// that is installed and holds data and members: the rows and members stay, the added column comes
+// with its rows' values kept, the server's own configuration, a hook the owner edited in the output
+// folder and one edited on the server are what the server then has, the set-up wizard does not open over the data, and the
+// administrator signs in as before.
+test('a newer version uploaded over the installed copy keeps its data, its members and its configuration, and adds the new column', async () => {
+  assert.ok(dbName, 'the copy was installed by the test before');
+  const q = (statement) => sql(statement, dbName);
+  q("INSERT INTO shippers (company, phone) VALUES ('Fl\u00fcgel & S\u00f6hne', '+49 30 1234')");
+  q("INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) " +
+    "SELECT 'm\u00fcller', passMD5, 'm@example.com', signupDate, groupID, 0, 1 FROM membership_users WHERE memberID = 'admin'");
+  const rowsOf = (table) => q(`SELECT * FROM \`${table}\` ORDER BY 1`);
+  const kept = ['shippers', 'membership_users', 'membership_groups', 'membership_grouppermissions'];
+  const before = Object.fromEntries(kept.map((t) => [t, rowsOf(t)]));
+  const config = fs.readFileSync(path.join(site, 'config.php'), 'utf8');
+  const bootstrap = fs.readFileSync(path.join(site, 'hooks/__bootstrap.php'), 'utf8');
+
+  // the owner's own code, in the hook file of the output folder
+  const hook = path.join(out, 'hooks/shippers.php');
+  const owned = `${fs.readFileSync(hook, 'utf8')}\n\t// the owner's note: keep me\n`;
+  fs.writeFileSync(hook, owned);
+
+  const newer = path.join(work.dir, 'orders-newer.vnx');
+  await editProject(project, newer, [{ newField: ['shippers', 'region'] }]);
+  const generated = await dravona('--generate', newer, '--output', out);
+  assert.equal(generated.status, 0, generated.stderr);
+  assert.equal(fs.readFileSync(hook, 'utf8'), owned, 'the generation keeps the hook the owner edited');
+  // the owner's code written on the server since the last upload: kept there, and the upload says
+  // so and leaves the application in maintenance mode until the owner has chosen
+  const serverHook = path.join(site, 'hooks/customers.php');
+  const onServer = `${fs.readFileSync(serverHook, 'utf8')}\n\t// written on the server\n`;
+  fs.writeFileSync(serverHook, onServer);
+  const held = await dravonaMerged(work.dir, '--open', newer, '--upload', `${server.url}/`);
+  assert.equal(held.status, 3, held.text);
+  assert.match(held.text, /hooks\/customers\.php \(FAILED\)/);
+  assert.match(held.text, /Kept the server's copy: it was changed there since the last upload\./);
+  assert.match(held.text, /Maintenance mode stays on: 1 file was not sent\./);
+  assert.equal(fs.readFileSync(serverHook, 'utf8'), onServer);
+  assert.ok(fs.existsSync(path.join(site, 'admin/.maintenance')));
+  const meanwhile = await new HttpClient(server.url).get('/shippers_view.php');
+  assert.match(meanwhile.text, /currently down for maintenance/, 'the half-new application is not served');
+  assert.doesNotMatch(meanwhile.text, /Fl(ü|&uuml;)gel/);
+  // the owner keeps the server's copy by copying it into the output folder, as the run said
+  fs.copyFileSync(serverHook, path.join(out, 'hooks/customers.php'));
+  const sent = await dravonaMerged(work.dir, '--open', newer, '--upload', `${server.url}/`);
+  assert.equal(sent.status, 0, sent.text);
+  assert.match(sent.text, /Maintenance mode: Off\n/);
+  assert.ok(!fs.existsSync(path.join(site, 'admin/.maintenance')));
+  assert.equal(fs.readFileSync(serverHook, 'utf8'), onServer);
+
+  assert.equal(fs.readFileSync(path.join(site, 'hooks/shippers.php'), 'utf8'), owned);
+  assert.equal(fs.readFileSync(path.join(site, 'config.php'), 'utf8'), config, 'the server keeps its configuration');
+  // the set-up wizard stays closed: the installed copy goes on to its home page
+  const visitor = new HttpClient(server.url);
+  for (const p of ['/setup.php', '/setup.php?show-form=1']) {
+    const again = await visitor.get(p);
+    assert.equal(again.status, 302, `${p}: ${again.text.slice(0, 500)}`);
+    assert.equal(again.location, 'index.php', p);
+  }
+
+  // the administrator's first page after the upload applies the schema change; nothing is lost
+  const adminClient = new HttpClient(server.url);
+  const signedIn = await postSignIn(adminClient, admin.username, admin.password);
+  assert.ok([200, 302].includes(signedIn.status), signedIn.text.slice(0, 500));
+  const page = await adminClient.get('/shippers_view.php');
+  assert.equal(page.status, 200, page.text.slice(0, 1500));
+  assert.match(page.text, /Fl(ü|&uuml;)gel &amp; S(ö|&ouml;)hne/);
+  assert.ok(q('SHOW COLUMNS FROM shippers').some((c) => c[0] === 'region'), 'the new column is there');
+  const after = Object.fromEntries(kept.map((t) => [t, rowsOf(t)]));
+  // the shippers' rows gain the new column, empty; their other values stay
+  const shipperColumns = q('SHOW COLUMNS FROM shippers').map((c) => c[0]);
+  const withoutRegion = after.shippers.map((r) => r.filter((_, i) => shipperColumns[i] !== 'region'));
+  assert.deepEqual(withoutRegion, before.shippers);
+  for (const t of kept.filter((t) => t !== 'shippers' && t !== 'membership_users')) assert.deepEqual(after[t], before[t], t);
+  // the members are the same; a sign-in may note its time on the member's row
+  const members = (rows) => rows.map((r) => r.slice(0, 3));
+  assert.deepEqual(members(after.membership_users), members(before.membership_users));
+  assert.equal(fs.readFileSync(path.join(site, 'hooks/__bootstrap.php'), 'utf8'), bootstrap);
+  assert.doesNotMatch(server.output(), /PHP (Fatal error|Parse error|Warning|Notice|Deprecated)/);
 });

@@ -703,6 +703,78 @@ TEST_F(DialogsTest, TableGroupsRenamedToTheirOwnNameLeaveTheProjectAlone) {
     }
 }
 
+// A user's session in the groups window with names beyond ASCII, a comma, "&" and "<": added,
+// tables checked in, moved, a group with tables deleted (after a No, then a Yes) and one renamed.
+// Saved and opened again, the project has the same groups in the same order and every table is in
+// the group it was put in.
+TEST_F(DialogsTest, TableGroupsEditedComeBackAfterSavingAndOpeningAgain) {
+    db->groups = "";
+    for (const char* t : {"customers", "orders", "people"}) table(t).groupID = 0;
+    const std::string sales = "Ventes \xC3\xA9t\xC3\xA9", store = "Lager, S\xC3\xBC" "d", lab = "R&D <alpha>";
+    const std::string research = "Forschung & Entwicklung \xC3\xBC";
+    std::string shown;
+    {
+        TableGroupsDialog d(testDesktop().open, &table("orders"), [&](const std::string& g) { shown = g; });
+        for (const std::string& name : {sales, store, lab}) {
+            d.addGroup();
+            d.newNameBox()->setText(QString::fromStdString(name));
+            d.addGroup();
+        }
+        d.groupsList()->setCurrentRow(2);
+        d.tablesList()->item(1)->setCheckState(Qt::Checked);  // orders into the store's group
+        d.groupsList()->setCurrentRow(3);
+        d.tablesList()->item(2)->setCheckState(Qt::Checked);  // people into the lab's
+        d.groupsList()->setCurrentRow(2);
+        d.moveSelectedGroup("up");  // None, store, sales, lab
+        d.groupsList()->setCurrentRow(2);
+        d.deleteSelectedGroup();  // sales has no tables: no question
+        QStringList asked;
+        bool yes = false;
+        setQuestionAnswerer([&](const QString& q) {
+            asked << q;
+            return yes ? QMessageBox::Yes : QMessageBox::No;
+        });
+        d.groupsList()->setCurrentRow(0);
+        d.deleteSelectedGroup();  // customers are in it: No keeps it
+        EXPECT_EQ(db->get_table_groups(true).size(), 3u);
+        yes = true;
+        d.groupsList()->setCurrentRow(0);
+        d.deleteSelectedGroup();
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_TRUE(asked[1].contains(QString::fromStdString("'" + store + "'"))) << asked[1].toStdString();
+        d.groupsList()->setCurrentRow(1);
+        d.renameGroup();
+        EXPECT_EQ(d.changedNameBox()->text().toStdString(), lab);
+        d.changedNameBox()->setText(QString::fromStdString(research));
+        d.renameGroup();
+        QStringList rows;
+        for (int i = 0; i < d.groupsList()->count(); ++i) rows << d.groupsList()->item(i)->text();
+        EXPECT_EQ(rows, (QStringList{QString::fromStdString(store), QString::fromStdString(research)}));
+        d.findChild<QPushButton*>("cmdFinish")->click();
+    }
+    EXPECT_EQ(shown, "Lager, S\xC3\xBC" "d");
+    EXPECT_FALSE(projectSaved);
+
+    const std::map<std::string, std::string> expected = {{"customers", store}, {"orders", store}, {"people", research}};
+    auto groupsOf = [](MyDB& project) {
+        std::map<std::string, std::string> found;
+        const std::vector<std::string> names = project.table_group_names();
+        for (const MyTable& t : project.Tables)
+            found[t.name] = t.groupID >= 0 && t.groupID < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(t.groupID)] : "(none)";
+        return found;
+    };
+    EXPECT_EQ(groupsOf(*db), expected);
+    const std::string file = (fs::path(scratch) / "groups-edited.vnx").string();
+    Capture capture;
+    ASSERT_TRUE(writeXML(file, *db, desktopMessages()));
+    MyDB again;
+    again.reset();
+    ASSERT_TRUE(readXML(testSettings(), file, again, desktopMessages()));
+    EXPECT_TRUE(capture.messages.empty());
+    EXPECT_EQ(again.table_group_names(), (std::vector<std::string>{store, research}));
+    EXPECT_EQ(groupsOf(again), expected);
+}
+
 TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     const fs::path install = fs::path(scratch) / "install-icons";
     const fs::path icons = install / "files/resources/table_icons";

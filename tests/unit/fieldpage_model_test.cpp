@@ -569,6 +569,9 @@ TEST_F(FieldPageModel, ImpossibleValuesAreRefusedAndNothingIsWritten) {
          "The minimum value 2000 is above the maximum value 1000"},
         {"credit", [](FieldPageState& p) { p.minValue = "abc"; }, FieldCommitResult::MinValueBox, "\"abc\" is not a number"},
         {"credit", [](FieldPageState& p) { p.maxValue = " x12 "; }, FieldCommitResult::MaxValueBox, "\"x12\" is not a number"},
+        // beyond what a double holds: no number the field could be checked against
+        {"credit", [](FieldPageState& p) { p.minValue = "1e400"; }, FieldCommitResult::MinValueBox, "\"1e400\" is not a number"},
+        {"credit", [](FieldPageState& p) { p.maxValue = "-1E999"; }, FieldCommitResult::MaxValueBox, "\"-1E999\" is not a number"},
         {"tier", [](FieldPageState& p) { p.csValueList = "Gold;;" + std::string(21, 'x'); }, FieldCommitResult::OptionsListBox,
          "has 21 characters, more than the field's length of 20"},
         // The length typed on the same page counts: options that fit the old length do not fit.

@@ -90,6 +90,41 @@ TEST(FieldElement, ReadingRules) {
     for (const char* text : {"<Field/>", "<table/>", "bla bla", ""}) EXPECT_EQ(xmlToField(text), nullptr) << text;
 }
 
+// A limit is written back as it reads: a number, within the bounds of its column's type; one that
+// no double holds, like any text that is no number, is no limit, and is not written back as "inf"
+// to read as nothing the next time.
+TEST(FieldElement, ALimitIsWrittenBackAsItReads) {
+    const struct {
+        const char* type;  // dataType: 1 TINYINT, 9 DOUBLE
+        const char* min;
+        const char* max;
+        const char* writtenMin;
+        const char* writtenMax;
+    } cases[] = {
+        {"1", "1", "10", "1", "10"},
+        {"1", "-500", "500", "-128", "127"},
+        {"1", "1e400", "-1e400", "", ""},
+        {"1", "-1e400", "1e400", "", ""},
+        {"9", "1e400", "", "", ""},
+        {"1", "abc", " 7 ", "", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + ": " + c.min + " to " + c.max);
+        auto f = field(std::string("<name>n</name><dataType>") + c.type + "</dataType><minValue>" + c.min +
+                       "</minValue><maxValue>" + c.max + "</maxValue>");
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(std::isfinite(f->minValue) && std::isfinite(f->maxValue));
+        const std::string written = fieldToXmlText(*f);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(written.c_str()));
+        EXPECT_STREQ(doc.child("field").child_value("minValue"), c.writtenMin);
+        EXPECT_STREQ(doc.child("field").child_value("maxValue"), c.writtenMax);
+        auto again = xmlToField(written);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(fieldToXmlText(*again), written);
+    }
+}
+
 // A default is stored as typed. Files of earlier versions may hold its letters beyond ASCII as
 // numeric references: they read as the letters they name (a character beyond the first 65536 also
 // as the two halves that were written for it); references of ASCII characters and entities stay as

@@ -498,3 +498,49 @@ TEST_F(ProjectFileKeeps, ATimeFormatOutsideItsChoices) {
             EXPECT_EQ(phpDateTimeFormat(*project, to, "dt"), phpDateTimeFormat(twelve, to, "dt")) << to;
     }
 }
+
+// A project file saved in another encoding than UTF-8 (a text editor's choice) opens as the same
+// project, texts beyond ASCII included, and is saved as UTF-8 without a word about it.
+TEST_F(ProjectFileKeeps, AFileInAnotherEncodingOpensAsTheSameProject) {
+    auto file = [](const std::string& declared) {
+        return "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>\n"
+               "<database><databaseName>lager</databaseName><groups>Verk\xC3\xA4ufe,Katalog</groups>"
+               "<table><name>artikel</name><caption>Gr\xC3\xB6\xC3\x9F" "en &amp; Ma\xC3\x9F" "e</caption>"
+               "<groupID>1</groupID><field><name>id</name><dataType>1</dataType><primaryKey>True</primaryKey>"
+               "<caption>Nummer \xC2\xB0</caption></field></table></database>\n";
+    };
+    // UTF-8 to ISO-8859-1 (every character of the file is below 256) and to UTF-16 with its mark.
+    auto latin1 = [](const std::string& utf8) {
+        std::string out;
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c < 0x80) out += static_cast<char>(c);
+            else out += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        }
+        return out;
+    };
+    auto utf16 = [&](const std::string& utf8, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : latin1(utf8)) {
+            const char low = c, high = 0;
+            out += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return out;
+    };
+    const std::string expected = saved(file("UTF-8"));
+    ASSERT_NE(expected.find("Gr\xC3\xB6\xC3\x9F" "en & Ma\xC3\x9F" "e"), std::string::npos) << expected;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"ISO-8859-1", latin1(file("ISO-8859-1"))},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + file("UTF-8")},
+        {"UTF-16, little end first", utf16(file("UTF-16"), false)},
+        {"UTF-16, big end first", utf16(file("UTF-16"), true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        EXPECT_EQ(saved(c.bytes), expected);
+    }
+}
