@@ -5,14 +5,13 @@
 // of a form opened before another save keeps what that one changed, accented texts included. One
 // generated application serves the file.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { execFileSync } from 'node:child_process';
 
-import { fixtures, sql, tempFolder } from './support/app.mjs';
-import { copyOwnerPages, installedApp, saveMemberSettings, startSmtpSink } from './support/server-library.mjs';
+import { sql, tempFolder } from './support/app.mjs';
+import { copyOwnerPages, installedApp, projectInCharset, saveMemberSettings, startSmtpSink } from './support/server-library.mjs';
 
 let app;
 let sink;
@@ -21,10 +20,7 @@ let work;
 before(async () => {
   sink = await startSmtpSink({ bytes: true });
   work = tempFolder('dravona-mail-charset-');
-  const project = path.join(work.dir, 'members-latin1.vnx');
-  fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, 'members-app.vnx'), 'utf8')
-    .replace(/<charEncoding>[^<]*<\/charEncoding>/, '<charEncoding>iso-8859-1</charEncoding>')
-    .replace(/<charEncodingMySQLMB4>[^<]*<\/charEncodingMySQLMB4>/, '<charEncodingMySQLMB4>False</charEncodingMySQLMB4>'));
+  const project = projectInCharset('members-app', 'iso-8859-1', work.dir);
   app = await installedApp('members-app', { projectFile: project, prepare: copyOwnerPages('member-settings.php') });
   // the administrator's first page runs the membership upkeep (groups, guest, permissions)
   assert.equal((await app.http.get('/index.php')).status, 200);

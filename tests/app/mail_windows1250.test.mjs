@@ -5,12 +5,10 @@
 // references or cut a record's text show them as written.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, fixtures, sql, tempFolder } from './support/app.mjs';
-import { copyOwnerPages, installedApp, startSmtpSink } from './support/server-library.mjs';
+import { HttpClient, sql, tempFolder } from './support/app.mjs';
+import { copyOwnerPages, installedApp, projectInCharset, startSmtpSink } from './support/server-library.mjs';
 
 let app;
 let sink;
@@ -54,10 +52,7 @@ const mailsTo = (address) => sink.messages.filter((m) => m.to.includes(`<${addre
 before(async () => {
   sink = await startSmtpSink({ bytes: true });
   work = tempFolder('dravona-mail-cp1250-');
-  const project = path.join(work.dir, 'members-cp1250.vnx');
-  fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, 'members-app.vnx'), 'utf8')
-    .replace(/<charEncoding>[^<]*<\/charEncoding>/, '<charEncoding>Windows-1250</charEncoding>')
-    .replace(/<charEncodingMySQLMB4>[^<]*<\/charEncodingMySQLMB4>/, '<charEncodingMySQLMB4>False</charEncodingMySQLMB4>'));
+  const project = projectInCharset('members-app', 'Windows-1250', work.dir);
   app = await installedApp('members-app', { projectFile: project, prepare: copyOwnerPages('member-settings.php') });
   assert.equal((await app.http.get('/index.php')).status, 200);
   // the settings as the administrator's pages in Windows-1250 post them

@@ -136,6 +136,16 @@ export async function installedApp(fixtureName, { projectFile = path.join(fixtur
   }
 }
 
+// The fixture project tests/fixtures/app/<name>.vnx written into `dir` as an application in the
+// single-byte character set `charset` (MariaDB's 3-byte UTF-8 left off); returns the new file's path.
+export function projectInCharset(name, charset, dir) {
+  const project = path.join(dir, `${name}-${charset}.vnx`);
+  fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, `${name}.vnx`), 'utf8')
+    .replace(/<charEncoding>[^<]*<\/charEncoding>/, `<charEncoding>${charset}</charEncoding>`)
+    .replace(/<charEncodingMySQLMB4>[^<]*<\/charEncodingMySQLMB4>/, '<charEncodingMySQLMB4>False</charEncodingMySQLMB4>'));
+  return project;
+}
+
 // A `prepare` for installedApp: copies the owner-style pages tests/fixtures/app/pages/<name> into
 // the generated folder.
 export function copyOwnerPages(...names) {
