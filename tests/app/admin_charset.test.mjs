@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 import { execFileSync } from 'node:child_process';
 
 import { sql, tempFolder } from './support/app.mjs';
-import { copyOwnerPages, installedApp, projectInCharset, saveMemberSettings, startSmtpSink } from './support/server-library.mjs';
+import { copyOwnerPages, installedApp, mailHeader, mailPartText, projectInCharset, saveMemberSettings, startSmtpSink } from './support/server-library.mjs';
 
 let app;
 let sink;
@@ -52,31 +52,6 @@ async function postLatin1(pathname, form) {
   return { status: response.status, location: response.headers.get('location'), bytes: Buffer.from(await response.arrayBuffer()) };
 }
 
-// Bytes (one character each) of a quoted-printable or base64 body or header word.
-const fromQuotedPrintable = (text) => Buffer.from(text.replace(/=\r\n/g, '').replace(/=([0-9A-F]{2})/gi, (m, h) => String.fromCharCode(parseInt(h, 16))), 'latin1');
-const decode = (bytes, charset) => new TextDecoder(charset).decode(bytes);
-
-// A header of a received mail, its encoded words decoded in their character sets.
-function headerOf(data, name) {
-  const header = new RegExp(`\r\n${name}: (.*(?:\r\n[ \t].*)*)`).exec(`\r\n${data.split('\r\n\r\n')[0]}`)[1].replace(/\r\n[ \t]/g, ' ');
-  // the blanks between two encoded words are no part of the text
-  return header.replace(/(\?=)\s+(?==\?)/g, '$1').replace(/=\?([^?]+)\?([QB])\?([^?]*)\?=/gi, (m, charset, kind, text) => decode(kind.toUpperCase() === 'B'
-    ? Buffer.from(text, 'base64') : fromQuotedPrintable(text.replace(/_/g, ' ')), charset));
-}
-
-// The text of a received mail's part of the given type, decoded as its headers say.
-function partText(data, type) {
-  const part = data.split(/\r\n--/).find((p) => new RegExp(`Content-Type: ${type}`, 'i').test(p));
-  assert.ok(part, data);
-  const [head, ...rest] = part.split('\r\n\r\n');
-  const body = rest.join('\r\n\r\n');
-  const charset = /charset=([^;\s]+)/i.exec(head)[1];
-  const encoding = (/Content-Transfer-Encoding: (\S+)/i.exec(head)?.[1] ?? '8bit').toLowerCase();
-  const bytes = encoding === 'quoted-printable' ? fromQuotedPrintable(body)
-    : encoding === 'base64' ? Buffer.from(body.replace(/\s+/g, ''), 'base64') : Buffer.from(body, 'latin1');
-  return decode(bytes, charset);
-}
-
 test('a mail typed with accents in the ISO-8859-1 admin pages reaches every member as typed', async () => {
   const subject = 'Grüße à Zoë, ¿Qué tal?';
   const message = 'Liebe Mitglieder,\nça va? Tschüß, año ½ °C\n«Fin» <b>ß</b> & $x';
@@ -106,9 +81,9 @@ test('a mail typed with accents in the ISO-8859-1 admin pages reaches every memb
   const mails = sink.messages.slice(before);
   assert.deepEqual(mails.map((m) => m.to[0]).sort(), ['<club1@example.com>', '<club2@example.com>', '<club3@example.com>']);
   for (const mail of mails) {
-    assert.equal(headerOf(mail.data, 'Subject'), subject);
-    assert.equal(partText(mail.data, 'text/plain').replace(/\r\n/g, '\n').trim(), message);
-    assert.match(partText(mail.data, 'text/html'), /ça va\? Tschüß, año ½ °C<br \/>\s*«Fin» &lt;b&gt;ß&lt;\/b&gt; &amp; \$x/);
+    assert.equal(mailHeader(mail.data, 'Subject'), subject);
+    assert.equal(mailPartText(mail.data, 'text/plain').replace(/\r\n/g, '\n').trim(), message);
+    assert.match(mailPartText(mail.data, 'text/html'), /ça va\? Tschüß, año ½ °C<br \/>\s*«Fin» &lt;b&gt;ß&lt;\/b&gt; &amp; \$x/);
   }
 });
 
@@ -125,7 +100,7 @@ test('the settings page\'s test mail, posted by its script in UTF-8, names the s
   assert.equal(JSON.parse(r.text).status, 'ok', r.text);
   const [mail] = sink.messages.slice(before);
   assert.ok(mail, 'the test mail arrived');
-  assert.equal(headerOf(mail.data, 'From'), 'Café Müller ½ <owner@example.com>');
+  assert.equal(mailHeader(mail.data, 'From'), 'Café Müller ½ <owner@example.com>');
 });
 
 // A page of the application as the text of its ISO-8859-1 bytes.

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, sql, tempFolder } from './support/app.mjs';
-import { copyOwnerPages, installedApp, projectInCharset, startSmtpSink } from './support/server-library.mjs';
+import { copyOwnerPages, installedApp, mailHeader, mailPartText, projectInCharset, startSmtpSink } from './support/server-library.mjs';
 
 let app;
 let sink;
@@ -28,25 +28,6 @@ async function postCp1250(client, pathname, form) {
   return { status: response.status, location: response.headers.get('location'), text: await response.text() };
 }
 
-// Bytes of a quoted-printable text, and a received mail's header and HTML part decoded as the mail says.
-const fromQuotedPrintable = (text) => Buffer.from(text.replace(/=\r\n/g, '').replace(/=([0-9A-F]{2})/gi, (m, h) => String.fromCharCode(parseInt(h, 16))), 'latin1');
-const decode = (bytes, charset) => new TextDecoder(charset).decode(bytes);
-function headerOf(data, name) {
-  const header = new RegExp(`\r\n${name}: (.*(?:\r\n[ \t].*)*)`).exec(`\r\n${data.split('\r\n\r\n')[0]}`)[1].replace(/\r\n[ \t]/g, ' ');
-  return header.replace(/(\?=)\s+(?==\?)/g, '$1').replace(/=\?([^?]+)\?([QB])\?([^?]*)\?=/gi, (m, charset, kind, text) => decode(kind.toUpperCase() === 'B'
-    ? Buffer.from(text, 'base64') : fromQuotedPrintable(text.replace(/_/g, ' ')), charset));
-}
-function htmlOf(data, type = 'text/html') {
-  const part = data.split(/\r\n--/).find((p) => new RegExp(`Content-Type: ${type}`, 'i').test(p));
-  assert.ok(part, data);
-  const [head, ...rest] = part.split('\r\n\r\n');
-  const body = rest.join('\r\n\r\n');
-  const charset = /charset=([^;\s]+)/i.exec(head)[1];
-  const encoding = (/Content-Transfer-Encoding: (\S+)/i.exec(head)?.[1] ?? '8bit').toLowerCase();
-  const bytes = encoding === 'quoted-printable' ? fromQuotedPrintable(body)
-    : encoding === 'base64' ? Buffer.from(body.replace(/\s+/g, ''), 'base64') : Buffer.from(body, 'latin1');
-  return { charset, text: decode(bytes, charset) };
-}
 const mailsTo = (address) => sink.messages.filter((m) => m.to.includes(`<${address}>`));
 
 before(async () => {
@@ -89,9 +70,8 @@ test('the administrator\'s mail about a sign-up and the member\'s approval mail 
   const told = mailsTo('owner@example.com');
   assert.equal(told.length, 2);
   for (const mail of told) {
-    const html = htmlOf(mail.data);
-    assert.match(html.text, /Příliš žluťoučký kůň úpěl ďábelské ódy/);
-    assert.equal(headerOf(mail.data, 'From'), 'Jiří Čížek <owner@example.com>');
+    assert.match(mailPartText(mail.data, 'text/html'), /Příliš žluťoučký kůň úpěl ďábelské ódy/);
+    assert.equal(mailHeader(mail.data, 'From'), 'Jiří Čížek <owner@example.com>');
   }
 
   // the administrator approves the member who waits; the member is told in the saved words
@@ -101,10 +81,10 @@ test('the administrator\'s mail about a sign-up and the member\'s approval mail 
   assert.equal(approve.status, 302, approve.text.slice(0, 2000));
   const [mail] = mailsTo('dvorak@example.com');
   assert.ok(mail, 'the member was mailed');
-  assert.equal(headerOf(mail.data, 'Subject'), 'Účet schválen: žluťoučký kůň');
-  assert.match(htmlOf(mail.data).text, /Dobrý den,<br \/>\s*přihlaste se\. Žluťoučký kůň &ndash; Café &eacute;/);
+  assert.equal(mailHeader(mail.data, 'Subject'), 'Účet schválen: žluťoučký kůň');
+  assert.match(mailPartText(mail.data, 'text/html'), /Dobrý den,<br \/>\s*přihlaste se\. Žluťoučký kůň &ndash; Café &eacute;/);
   // its text part with the references decoded
-  assert.match(htmlOf(mail.data, 'text/plain').text, /Dobrý den,\s*přihlaste se\. Žluťoučký kůň – Café é/);
+  assert.match(mailPartText(mail.data, 'text/plain'), /Dobrý den,\s*přihlaste se\. Žluťoučký kůň – Café é/);
 });
 
 test('pages that decode character references or cut a record\'s text work in Windows-1250: the home page\'s table title, the records of members', async () => {

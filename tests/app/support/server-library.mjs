@@ -227,6 +227,33 @@ export async function startFakeSmtp(answer, greeting = '220 fake.example ESMTP')
   };
 }
 
+// Bytes (one character each) of a quoted-printable body or header word.
+const fromQuotedPrintable = (text) => Buffer.from(text.replace(/=\r\n/g, '').replace(/=([0-9A-F]{2})/gi, (m, h) => String.fromCharCode(parseInt(h, 16))), 'latin1');
+const decodeIn = (bytes, charset) => new TextDecoder(charset).decode(bytes);
+
+// A header of a mail the sink received with `{ bytes: true }`, its encoded words decoded in their
+// character sets.
+export function mailHeader(data, name) {
+  const header = new RegExp(`\r\n${name}: (.*(?:\r\n[ \t].*)*)`).exec(`\r\n${data.split('\r\n\r\n')[0]}`)[1].replace(/\r\n[ \t]/g, ' ');
+  // the blanks between two encoded words are no part of the text
+  return header.replace(/(\?=)\s+(?==\?)/g, '$1').replace(/=\?([^?]+)\?([QB])\?([^?]*)\?=/gi, (m, charset, kind, text) => decodeIn(kind.toUpperCase() === 'B'
+    ? Buffer.from(text, 'base64') : fromQuotedPrintable(text.replace(/_/g, ' ')), charset));
+}
+
+// The text of the part of the given type of a mail the sink received with `{ bytes: true }`,
+// decoded as the part's headers say.
+export function mailPartText(data, type) {
+  const part = data.split(/\r\n--/).find((p) => new RegExp(`Content-Type: ${type}`, 'i').test(p));
+  assert.ok(part, data);
+  const [head, ...rest] = part.split('\r\n\r\n');
+  const body = rest.join('\r\n\r\n');
+  const charset = /charset=([^;\s]+)/i.exec(head)[1];
+  const encoding = (/Content-Transfer-Encoding: (\S+)/i.exec(head)?.[1] ?? '8bit').toLowerCase();
+  const bytes = encoding === 'quoted-printable' ? fromQuotedPrintable(body)
+    : encoding === 'base64' ? Buffer.from(body.replace(/\s+/g, ''), 'base64') : Buffer.from(body, 'latin1');
+  return decodeIn(bytes, charset);
+}
+
 // A local SMTP server that accepts every message: { port, messages, close }. Each message is
 // { from, to: [..], data } with the DATA text as received (dot-stuffing undone), read as UTF-8, or
 // with `{ bytes: true }` one character per byte (latin1), for mails in another character set.
