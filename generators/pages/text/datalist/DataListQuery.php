@@ -9,6 +9,11 @@
 class DataListQuery {
 	// the most of a member's own records that the count's statement sorts for the page (countWithPage())
 	const SORTED_WITH_COUNT = 20000;
+	// column types (as dbColumns() gives them): whole numbers; texts; values that the server compares
+	// as they stand (whole or exact numbers, times)
+	const WHOLE_NUMBER = '/^(tinyint|smallint|mediumint|int|integer|bigint)\b/i';
+	const TEXT = '/^(char|varchar|tinytext|text|mediumtext|longtext)\b/i';
+	const COMPARED_AS_STORED = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/i';
 
 	// the page's options that the statements read (DataListQueryOptions) and the request's state
 	private $options, $state;
@@ -145,11 +150,15 @@ class DataListQuery {
 	 whole numbers; null otherwise.
 	*/
 	private function listedKeysColumn() {
-		if($this->searchClause === '' || !self::isMariaDB()) return null;
+		if($this->searchClause === '' || !self::mariaDBSince('10.1.2')) return null;
+		return $this->wholeNumberKey();
+	}
+
+	// The table's key where it is one column of whole numbers; null otherwise.
+	private function wholeNumberKey() {
 		$key = trim((string) $this->options->PrimaryKey);
 		if(!preg_match('/^`(\w+)`\.`(\w+)`$/', $key, $m) || strcasecmp($m[1], $this->options->TableName)) return null;
-		$type = (string) (self::dbColumns($this->options->TableName)['types'][strtolower($m[2])] ?? '');
-		return (preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint)\b/i', $type) ? $key : null);
+		return (preg_match(self::WHOLE_NUMBER, self::columnType($this->options->TableName, $m[2])) ? $key : null);
 	}
 
 	// The keys of the $count listed records from their values joined with commas, or null where
@@ -162,9 +171,27 @@ class DataListQuery {
 		return $keys;
 	}
 
-	private static function isMariaDB() {
+	// Whether the server is MariaDB of $version or later.
+	private static function mariaDBSince($version) {
 		$link = db_link();
-		return ($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false);
+		$server = ($link ? (string) @mysqli_get_server_info($link) : '');
+		return (stripos($server, 'mariadb') !== false && preg_match('/^(?:5\.5\.5-)?(\d+)\.(\d+)\.(\d+)/', $server, $v)
+			&& version_compare("{$v[1]}.{$v[2]}.{$v[3]}", $version, '>='));
+	}
+
+	// The type of the column $column of $table as dbColumns() gives it, in small letters; '' where it has none.
+	private static function columnType($table, $column) {
+		return strtolower((string) (self::dbColumns($table)['types'][strtolower($column)] ?? ''));
+	}
+
+	/*
+	 A lookup's caption of one column of its parent, as the statement writes it (the column's text,
+	 or empty where it has none; a comment may follow): [the column, the parent's alias, the
+	 column's name]; null for any other expression.
+	*/
+	private static function captionColumn($expression) {
+		$caption = '/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?\s*$/i';
+		return (preg_match($caption, trim((string) $expression), $c) ? [$c[1], $c[2], $c[3]] : null);
 	}
 
 	// The statement of the export: the listed records' export columns, or what the table's csv hook gives.
@@ -444,7 +471,7 @@ class DataListQuery {
 			if(count($keys) <= 1000) {
 				// the keys as the parent's column holds them: numbers as numbers, so that a foreign key
 				// held as text compares with them as the join compares it
-				$number = preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric)\b/i', (string) (self::dbColumns($table)['types'][strtolower($key)] ?? ''));
+				$number = preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric)\b/', self::columnType($table, $key));
 				$literal = function($k) use ($number) { return ($number && preg_match('/^-?[0-9]+(\.[0-9]+)?$/', (string) $k) ? (string) $k : "'" . makeSafe((string) $k) . "'"); };
 				$conditions[$own[0]] = "`{$this->options->TableName}`.`{$foreign}` IN (" . implode(', ', array_map($literal, $keys)) . ')';
 				continue;
@@ -466,11 +493,9 @@ class DataListQuery {
 	*/
 	private static function onParentColumn($expression, $condition, $table) {
 		if(strpos($condition, $expression) !== 0) return $condition;
-		$caption = '/^IF\(\s*CHAR_LENGTH\((`\w+`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?\s*$/i';
-		if(!preg_match($caption, $expression, $c)) return $condition;
-		$type = (string) (self::dbColumns($table)['types'][strtolower($c[2])] ?? '');
-		if(!preg_match('/^(char|varchar|tinytext|text|mediumtext|longtext)\b/i', $type)) return $condition;
-		return $c[1] . substr($condition, strlen($expression));
+		$c = self::captionColumn($expression);
+		if($c === null || !preg_match(self::TEXT, self::columnType($table, $c[2]))) return $condition;
+		return $c[0] . substr($condition, strlen($expression));
 	}
 
 	/*
@@ -589,13 +614,8 @@ class DataListQuery {
 		$perPage = intval($this->state->recordsPerPage);
 		if($perPage < 1) return null;
 
-		$key = trim((string) $this->options->PrimaryKey);
-		if(!preg_match('/^`' . preg_quote($this->options->TableName, '/') . '`\.`(\w+)`$/', $key, $k)) return null;
-		$whole = '/^(tinyint|smallint|mediumint|int|integer|bigint)\b/';
-		if(!preg_match($whole, strtolower((string) (self::dbColumns($this->options->TableName)['types'][strtolower($k[1])] ?? '')))) return null;
-		$link = db_link();
-		$server = ($link ? (string) @mysqli_get_server_info($link) : '');
-		if(stripos($server, 'mariadb') === false || !preg_match('/^(?:5\.5\.5-)?(\d+)\.(\d+)\.(\d+)/', $server, $v) || version_compare("{$v[1]}.{$v[2]}.{$v[3]}", '10.3.3', '<')) return null;
+		$key = $this->wholeNumberKey();
+		if($key === null || !self::mariaDBSince('10.3.3')) return null;
 
 		// the walk would serve where a parent's value holds few records on average and the member's are many
 		$walked = 20 * ($first - 1 + $perPage);
@@ -631,25 +651,22 @@ class DataListQuery {
 	private function concatOrder($items) {
 		$parents = $this->lookupParents();
 		$texts = '/^(char|varchar)\((\d+)\)/';
-		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
 		$order = [];
 		foreach($items as $item) {
 			if(!preg_match('/^(.*?)(?:\s+(asc|desc))?$/is', trim($item), $i)) return null;
 			$expression = trim($i[1]);
 			$desc = (strtolower($i[2] ?? '') === 'desc');
 			if(preg_match('/^`(\w+)`\.`(\w+)`$/', $expression, $c)) $caption = false;
-			elseif(preg_match('/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?$/i', $expression, $c)) {
-				$caption = true;
-				$c = [$c[0], $c[2], $c[3]];
-			} else return null;
+			elseif(($c = self::captionColumn($expression)) !== null) $caption = true;
+			else return null;
 
 			if($c[1] === $this->options->TableName) $table = $c[1];
 			elseif(isset($parents[$c[1]])) $table = $parents[$c[1]][0];
 			else return null;
-			$type = strtolower((string) (self::dbColumns($table)['types'][strtolower($c[2])] ?? ''));
+			$type = self::columnType($table, $c[2]);
 			if(preg_match($texts, $type, $t)) {
 				if(intval($t[2]) > 255) return null;
-			} elseif($caption || !preg_match($others, $type)) return null;
+			} elseif($caption || !preg_match(self::COMPARED_AS_STORED, $type)) return null;
 
 			$order[] = "({$expression}) IS NULL " . ($desc ? 'ASC' : 'DESC') . ", {$expression} " . ($desc ? 'DESC' : 'ASC');
 		}
@@ -882,10 +899,8 @@ class DataListQuery {
 
 		// the parent's column, as it stands or as a caption of that one column shows it
 		if(preg_match('/^`(\w+)`\.`(\w+)`$/', $sort, $c)) $shown = false;
-		elseif(preg_match('/^IF\(\s*CHAR_LENGTH\((`(\w+)`\.`(\w+)`)\)\s*,\s*CONCAT_WS\(\s*\'\'\s*,\s*\1\s*\)\s*,\s*\'\'\s*\)\s*(\/\*[^*]*\*\/)?$/i', $sort, $c)) {
-			$shown = true;
-			$c = [$c[0], $c[2], $c[3]];
-		} else return null;
+		elseif(($c = self::captionColumn($sort)) !== null) $shown = true;
+		else return null;
 		list(, $alias, $name) = $c;
 		$parents = $this->lookupParents();
 		if(!isset($parents[$alias])) return null;
@@ -893,10 +908,8 @@ class DataListQuery {
 
 		// a column whose values the server compares as it sorts them: texts (a caption compares as
 		// text), or whole or exact numbers and times as they stand
-		$type = strtolower((string) (self::dbColumns($parentTable)['types'][strtolower($name)] ?? ''));
-		$texts = '/^(char|varchar|tinytext|text|mediumtext|longtext)\b/';
-		$others = '/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric|date|datetime|timestamp|time|year)\b/';
-		if(!preg_match($texts, $type) && ($shown || !preg_match($others, $type))) return null;
+		$type = self::columnType($parentTable, $name);
+		if(!preg_match(self::TEXT, $type) && ($shown || !preg_match(self::COMPARED_AS_STORED, $type))) return null;
 
 		return [$alias, $name, $shown, $direction, $parents[$alias]];
 	}
@@ -949,7 +962,7 @@ class DataListQuery {
 	 or warned of anything else, or where the statement failed.
 	*/
 	private function boundedRows($query, $budget) {
-		$bounded = self::isMariaDB();
+		$bounded = self::mariaDBSince('5.5.21');
 		if($bounded) $query .= ' ROWS EXAMINED ' . max(1, intval($budget));
 		$rows = self::queryRows($query);
 		if($rows === null || ($bounded && @mysqli_warning_count(db_link()))) return null;
@@ -997,10 +1010,8 @@ class DataListQuery {
 			if($gone === null || count($gone) > 1000) return null;
 			foreach($gone as $row) $names[] = $row[0];
 		} else {
-			$whole = '/^(tinyint|smallint|mediumint|int|integer|bigint)\b/';
-			$types = self::dbColumns($parentTable)['types'];
-			if(!preg_match($whole, strtolower((string) ($types[strtolower($parentKey)] ?? '')))
-				|| !preg_match($whole, strtolower((string) (self::dbColumns($table)['types'][strtolower($foreign)] ?? '')))) return null;
+			if(!preg_match(self::WHOLE_NUMBER, self::columnType($parentTable, $parentKey))
+				|| !preg_match(self::WHOLE_NUMBER, self::columnType($table, $foreign))) return null;
 			$keys = self::queryRows("SELECT COUNT(1), MIN(`{$parentKey}`), MAX(`{$parentKey}`) FROM `{$parentTable}`");
 			if($keys === null) return null;
 			list($number, $lowest, $highest) = $keys[0];
