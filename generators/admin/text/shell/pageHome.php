@@ -52,8 +52,7 @@
 		$quoted = function($t) { return "'" . makeSafe($t, false) . "'"; };
 
 		$from = null;
-		$link = db_link();
-		if($link && stripos((string) @mysqli_get_server_info($link), 'mariadb') !== false) {
+		if(db_is_mariadb()) {
 			$res = sql("SELECT `TABLE_NAME`, UNIX_TIMESTAMP(`UPDATE_TIME`), UNIX_TIMESTAMP(), UNIX_TIMESTAMP() - (SELECT `VARIABLE_VALUE` FROM `information_schema`.`GLOBAL_STATUS` WHERE `VARIABLE_NAME`='UPTIME')"
 				. " FROM `information_schema`.`TABLES` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_NAME` IN (" . implode(', ', array_map($quoted, array_merge($tables, ['membership_userrecords']))) . ") ORDER BY 1", $eo);
 			$changes = [];

@@ -150,7 +150,7 @@ class DataListQuery {
 	 whole numbers; null otherwise.
 	*/
 	private function listedKeysColumn() {
-		if($this->searchClause === '' || !self::mariaDBSince('10.1.2')) return null;
+		if($this->searchClause === '' || !db_is_mariadb('10.1.2')) return null;
 		return $this->wholeNumberKey();
 	}
 
@@ -169,14 +169,6 @@ class DataListQuery {
 		if(count($keys) != $count) return null;
 		foreach($keys as $key) if(!preg_match('/^-?[0-9]{1,20}$/', $key)) return null;
 		return $keys;
-	}
-
-	// Whether the server is MariaDB of $version or later.
-	private static function mariaDBSince($version) {
-		$link = db_link();
-		$server = ($link ? (string) @mysqli_get_server_info($link) : '');
-		return (stripos($server, 'mariadb') !== false && preg_match('/^(?:5\.5\.5-)?(\d+)\.(\d+)\.(\d+)/', $server, $v)
-			&& version_compare("{$v[1]}.{$v[2]}.{$v[3]}", $version, '>='));
 	}
 
 	// The type of the column $column of $table as dbColumns() gives it, in small letters; '' where it has none.
@@ -615,7 +607,7 @@ class DataListQuery {
 		if($perPage < 1) return null;
 
 		$key = $this->wholeNumberKey();
-		if($key === null || !self::mariaDBSince('10.3.3')) return null;
+		if($key === null || !db_is_mariadb('10.3.3')) return null;
 
 		// the walk would serve where a parent's value holds few records on average and the member's are many
 		$walked = 20 * ($first - 1 + $perPage);
@@ -962,7 +954,7 @@ class DataListQuery {
 	 or warned of anything else, or where the statement failed.
 	*/
 	private function boundedRows($query, $budget) {
-		$bounded = self::mariaDBSince('5.5.21');
+		$bounded = db_is_mariadb('5.5.21');
 		if($bounded) $query .= ' ROWS EXAMINED ' . max(1, intval($budget));
 		$rows = self::queryRows($query);
 		if($rows === null || ($bounded && @mysqli_warning_count(db_link()))) return null;

@@ -290,3 +290,14 @@
 
 		return mysqli_error($link);
 	}
+
+	/*
+	 Whether the connected server is MariaDB, of version $since or later where it is given (a MariaDB
+	 server may name itself "5.5.5-10.11.6-MariaDB" to older clients).
+	*/
+	function db_is_mariadb($since = '0', $link = NULL) {
+		if(!$link) $link = db_link();
+		$server = ($link ? (string) @mysqli_get_server_info($link) : '');
+		if(stripos($server, 'mariadb') === false) return false;
+		return (preg_match('/^(?:5\.5\.5-)?(\d+)\.(\d+)\.(\d+)/', $server, $v) && version_compare("{$v[1]}.{$v[2]}.{$v[3]}", $since, '>='));
+	}
