@@ -12,8 +12,9 @@
 			it runs as a maintenance job, refused (409) while a backup, restore or another job runs
 
 	Answer (JSON): { "data": [ [ { table, id, field, value }, ... ], ... ], "error": "" }, and when the
-	query of a calculated field failed, "failed": [ { table, id, field, reason }, ... ] (those values
-	were kept as they were)
+	query of a calculated field failed, or gave a value that the field's rules refuse (a text longer
+	than the field holds, a number beyond its limits), "failed": [ { table, id, field, reason }, ... ]
+	(those values were kept as they were)
 */
 
 	define('PREPEND_PATH', '');

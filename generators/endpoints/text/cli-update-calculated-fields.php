@@ -23,8 +23,9 @@
 		'  -u: username to use in queries that have %USERNAME% placeholder, default is admin user',
 		'  -h: displays this help message',
 		'',
-		'Exit status: 0 when every value was stored; 3 when a calculated field\'s query failed (each such',
-		'field is named on the error output with the database\'s reason, and its records are counted as',
+		'Exit status: 0 when every value was stored; 3 when a calculated field\'s query failed, or gave a',
+		'value that the field does not take (a text too long, a number beyond its limits: it is not stored;',
+		'each such field is named on the error output with the reason, and its records are counted as',
 		'failed); 4 when a backup, restore or other maintenance job is running (nothing is updated); 5 when',
 		'the application can\'t start (it is not set up, its config.php can\'t be read, or its database can\'t',
 		'be reached; nothing is updated).',
@@ -161,7 +162,7 @@
 
 	maintenance_job_unlock($lock);
 
-	// each field whose query failed, once, with the database's reason
+	// each field whose calculation failed or whose value was refused, once, with the reason
 	if($failedFields) {
 		foreach($failedFields as $table => $fields)
 			foreach($fields as $field => $failure)

@@ -66,7 +66,7 @@
 		let countsArrived = false, running = false;
 
 		for(const tn of tableNames) {
-			// failed: records whose calculation failed; failures: field => the database's reason
+			// failed: records whose calculation failed or gave a value refused; failures: field => the reason
 			updateState[tn] = { total: 0, done: 0, failed: 0, failures: {}, status: 'pending' };
 
 			const label = $j('<span class="label label-default"></span>')
@@ -100,7 +100,7 @@
 					.removeClass('label-default label-info label-success label-danger')
 					.addClass({ pending: 'label-default', started: 'label-info', success: 'label-success', error: 'label-danger' }[state.status]);
 
-				// what failed, by field, with the database's reason
+				// what failed, by field, with the reason
 				const failures = el.find('.table-failures').empty().toggleClass('hidden', !state.failed && !state.error);
 				if(state.failed) failures.append($j('<div class="failed-count"></div>').text(
 					<%%FAILED_RECORDS%%>.replace('<N>', state.failed)));

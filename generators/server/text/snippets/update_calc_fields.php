@@ -3,9 +3,12 @@
 	/*
 	 * Recomputes the calculated fields $formulas (field => query) of the record $id of $table and
 	 * stores their values: a query that finds no row gives the field no value (NULL), as one that
-	 * gives NULL does. Answers the calculations made; a field whose query fails, or whose new value
-	 * the record's rules refuse (RecordRules: child records name the record by it), keeps its stored
-	 * value and is put in $failures (field => the reason), so that a caller can say so.
+	 * gives NULL does. A value is stored as its column keeps it (column_stored_form(): a number
+	 * rounded to the column's decimals). Answers the calculations made; a field whose query fails,
+	 * or whose new value the field's rules refuse (field_range_errors(), as the record page asks
+	 * them: a text too long, a number beyond its limits) or the record's rules refuse (RecordRules:
+	 * child records name the record by it), keeps its stored value and is put in $failures
+	 * (field => the reason), so that a caller can say so.
 	 */
 	function update_calc_fields($table, $id, $formulas, $mi = false, &$failures = null) {
 		if(!is_array($failures)) $failures = [];
@@ -38,10 +41,19 @@
 				$failures[$field] = calc_failure_reason($qo['error'] ?? '');
 				continue;
 			}
-			// no row found: the field holds no value
-			$calc_value = $row ? $row[0] : null;
+			// no row found: the field holds no value; a value in the form its column stores it
+			// (an average rounded to the column's decimals), the one that is judged, written and answered
+			$calc_value = $row ? column_stored_form($table, $field, $row[0]) : null;
 			if($calc_value !== null && (timestamp_readings($table)[$field] ?? null) === true)
 				$calc_value = Request::utcTimestamp($calc_value) ?? $calc_value;
+
+			// the field's value rules, as the record page asks them of a typed value: a value that
+			// they refuse (a text longer than the column holds, a number beyond its range) is not
+			// written, where a database without strict mode would cut it short or clip it
+			if($calc_value !== null && ($refusals = field_range_errors($table, [$field => $calc_value]))) {
+				$failures[$field] = reset($refusals);
+				continue;
+			}
 
 			// a value that records of a child table name this record by changes only as every writer
 			// may change it (the record's rules): never while they would point nowhere

@@ -53,6 +53,63 @@
 	}
 
 	/**
+	 * $value, a value that the application computed for field $field of $table (a calculated
+	 * field), as the column stores it under any sql_mode: a number rounded half away from zero to
+	 * the column's decimals (a whole number to none), a date and time or a time without the
+	 * fraction of its second. A computed value is judged by field_range_errors() and written in
+	 * this form, so that an average with more decimals than its column keeps is stored rounded
+	 * rather than refused. Any other value, and one that reads as no number or time, as it is.
+	 */
+	function column_stored_form($table, $field, $value) {
+		$rule = field_value_rules()[$table][$field] ?? null;
+		if(!is_array($rule) || !is_scalar($value) || is_bool($value)) return $value;
+		$text = trim((string) $value);
+		switch($rule['kind']) {
+			case 'whole':
+				return rounded_number_text($text, 0) ?? $value;
+			case 'number':
+				return $rule['decimals'] >= 0 ? (rounded_number_text($text, $rule['decimals']) ?? $value) : $value;
+			case 'timestamp':
+			case 'datetime':
+			case 'time':
+				return preg_match('/^(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}|\d{2}:\d{2}:\d{2})\.\d*$/', $text, $m) ? $m[1] : $value;
+		}
+		return $value;
+	}
+
+	/**
+	 * The number written in $text (digits with an optional sign, point and exponent: -1.25, 2e3)
+	 * rounded half away from zero to $decimals places and written with exactly that many, as the
+	 * database rounds it: 2.6667 to two places is 2.67, -2.5 to none -3; worked on its digits, so
+	 * that a number of any size keeps them all. null for a text that is no such number.
+	 */
+	function rounded_number_text($text, $decimals) {
+		if(!preg_match('/^([-+]?)(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d{1,4}))?$/', (string) $text, $m) || ($m[2] . ($m[3] ?? '')) === '') return null;
+		$decimals = max(0, intval($decimals));
+
+		// the digits around the point that the exponent puts them at
+		$digits = $m[2] . ($m[3] ?? '');
+		$point = strlen($m[2]) + intval($m[4] ?? 0);
+		if($point < 0) {
+			$digits = str_repeat('0', -$point) . $digits;
+			$point = 0;
+		}
+		$digits = str_pad($digits, $point + $decimals + 1, '0');
+
+		// the digits kept, plus one in the last of them where the first one dropped is 5 or more
+		$kept = substr($digits, 0, $point + $decimals);
+		if($digits[$point + $decimals] >= '5') {
+			$i = strlen($kept) - 1;
+			while($i >= 0 && $kept[$i] === '9') $kept[$i--] = '0';
+			$kept = ($i < 0 ? '1' . $kept : substr_replace($kept, chr(ord($kept[$i]) + 1), $i, 1));
+		}
+
+		$whole = ltrim(substr($kept, 0, strlen($kept) - $decimals), '0');
+		$number = ($whole === '' ? '0' : $whole) . ($decimals ? '.' . substr($kept, -$decimals) : '');
+		return ($m[1] === '-' && trim($kept, '0') !== '' ? '-' : '') . $number;
+	}
+
+	/**
 	 * $data (field => value to store) with the numbers of the number fields of $table read as the
 	 * form and the CSV import read them (NumberValue::typed(): 1,234.50 is 1234.50); a value that
 	 * does not read as a number stays as sent, for field_range_errors() to refuse.
