@@ -600,8 +600,10 @@ HTML
 		 * What a restore of the backup $backup, which made the tables $tables, did not restore into the
 		 * application: tables of the backup that the application's design no longer has (a table
 		 * renamed or removed since the backup was made), and tables of the application that the
-		 * backup does not hold. Noted for the admin area's home page, which names them until they are
-		 * dealt with; '' when there are none.
+		 * backup does not hold, and restored tables whose columns differ from the design (a backup
+		 * made by another version of the application, whose changes of fields the schema update could
+		 * not make). Noted for the admin area's home page, which names them until they are dealt with;
+		 * '' when there are none.
 		 */
 		protected function tables_left_out($backup, $tables) {
 			// the application's tables whoever is signed in now (the restored accounts may have ended this sign-in)
@@ -612,13 +614,16 @@ HTML
 			$missing = in_array('data', $this->backup_groups_of_name($backup), true)
 				? array_values(array_diff(array_keys(getTableList(true)), $tables)) : [];
 
+			$columns = design_column_deviations($tables);
+
 			$note = restore_left_out_file();
-			if(!count($foreign) && !count($missing)) {
+			if(!count($foreign) && !count($missing) && !count($columns)) {
 				@unlink($note);
 				return '';
 			}
-			@file_put_contents($note, json_encode(['backup' => $backup, 'restored' => time(), 'foreign' => $foreign, 'missing' => $missing]));
-			return restore_left_out_text(['backup' => $backup, 'foreign' => $foreign, 'missing' => $missing]);
+			$left_out = ['backup' => $backup, 'foreign' => $foreign, 'missing' => $missing, 'columns' => $columns];
+			@file_put_contents($note, json_encode($left_out + ['restored' => time()]));
+			return restore_left_out_text($left_out);
 		}
 
 		/* the groups that the header of the backup $name names */
