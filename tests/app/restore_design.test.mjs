@@ -162,3 +162,25 @@ test('a backup made by a later version, restored into an earlier one, names the 
   assert.ok(page.text.includes('555-0101'));
   assert.doesNotMatch(page.text, /Unknown column/);
 });
+
+test('a backup that leaves the data out, made before the last generation, leaves the data tables\' record of schema changes as it was: no change is made twice', async () => {
+  const owner = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+  const made = await backupAction(owner, [['action', 'create_backup'], ['backup_groups', 'membership']]);
+  assert.equal(made.status, 200, made.text);
+  const [backup] = JSON.parse((await backupAction(owner, [['action', 'get_backup_files']])).text);
+  assert.deepEqual(backup.groups, ['membership']);
+
+  // a field removed and made anew under the same name, generated; the next page makes both changes
+  const recreated = path.join(app.work, 'recreated.vnx');
+  await editProject(path.join(app.work, 'designed.vnx'), recreated, [{ deleteField: ['clients', 'notes'] }, { newField: ['clients', 'notes'] }]);
+  await generateProject(recreated, app.dir);
+  assert.equal((await owner.get('/lang.js.php')).status, 200);
+  q("UPDATE clients SET notes = 'Žádné změny – keep' WHERE id = 1");
+  const before = columns('clients');
+
+  const restored = await backupAction(owner, [['action', 'restore'], ['md5_hash', backup.md5_hash]]);
+  assert.equal(restored.status, 200, restored.text);
+  assert.deepEqual(columns('clients'), before);
+  assert.deepEqual(q('SELECT notes FROM clients WHERE id = 1'), [['Žádné změny – keep']], 'the field made anew keeps its values');
+  assert.deepEqual(q('SELECT statement, error FROM dravona_schema_refusals'), [], 'no change was made again, nor refused');
+});

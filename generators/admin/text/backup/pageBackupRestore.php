@@ -556,6 +556,7 @@ HTML
 
 			$state['stage'] = 'restore';
 			@file_put_contents(restore_state_file(), json_encode($state));
+			$record = $this->schema_changes_record();
 			$output = [];
 			try {
 				$status = $this->run_tool($words, $config, $arguments, $input, null, $output);
@@ -564,6 +565,7 @@ HTML
 			}
 			if($status === 0) {
 				@unlink(restore_state_file());
+				if($record !== null) $this->keep_schema_changes_record($record, $tables);
 				$this->update_restored_schema();
 			}
 			maintenance_mode($was_on);
@@ -580,6 +582,42 @@ HTML
 			@unlink("{$this->curr_dir}/backups/{$safety['name']}" . self::BACKUP_EXTENSION);
 			$this->backup_log = trim($this->signed_out_notice($was_on) . "\n" . $this->tables_left_out($restoring, $tables));
 			return true;
+		}
+
+		/*
+		 * The record of the schema changes that ran on each table, as updateDB.php keeps it: table
+		 * name => the row's statements; null when it can't be read.
+		 */
+		protected function schema_changes_record() {
+			$eo = ['silentErrors' => true];
+			$res = sql('SELECT `tableName`, `statements` FROM `dravona_schema_changes`', $eo);
+			if(!$res) return null;
+			$record = [];
+			while($row = db_fetch_row($res)) $record[(string) $row[0]] = (string) $row[1];
+			return $record;
+		}
+
+		/*
+		 * Every backup holds the whole record of schema changes (its table belongs to no group), but
+		 * a row of it speaks for its own table only. A backup that does not hold a table (its group
+		 * left out, or the table added since) brings back that table's row as it was when the
+		 * backup was made, and the schema update after the restore would make the table's changes
+		 * again on a table that has them: a field dropped and made anew would lose its values. The
+		 * rows of the tables that the dump did not make are put back as they were before the restore
+		 * ($before, from schema_changes_record()); $restored names the tables it made.
+		 */
+		protected function keep_schema_changes_record($before, $restored) {
+			$after = $this->schema_changes_record();
+			if($after === null) return;
+			$eo = ['silentErrors' => true];
+			foreach(array_unique(array_merge(array_keys($before), array_keys($after))) as $table) {
+				if(in_array($table, $restored, true) || ($after[$table] ?? null) === ($before[$table] ?? null)) continue;
+				$key = makeSafe($table);
+				if(!isset($before[$table]))
+					sql("DELETE FROM `dravona_schema_changes` WHERE `tableName`='{$key}'", $eo);
+				else
+					sql("REPLACE INTO `dravona_schema_changes` SET `tableName`='{$key}', `statements`='" . makeSafe($before[$table]) . "'", $eo);
+			}
 		}
 
 		/* the names of the tables that a dump makes (its CREATE TABLE statements), in its order */
