@@ -563,6 +563,10 @@ HTML
 			} finally {
 				@unlink($input);
 			}
+			// a client told to go on past failing statements (--force) ends with status 0 all the
+			// same: its messages tell whether a statement failed, and then the restore did not succeed
+			$failed = $status === 0 ? preg_match_all('/^ERROR \d+/m', implode("\n", $output)) : 0;
+			if($failed) $status = 1;
 			if($status === 0) {
 				@unlink(restore_state_file());
 				if($record !== null) $this->keep_schema_changes_record($record, $tables);
@@ -572,7 +576,10 @@ HTML
 			maintenance_job_unlock($lock);
 
 			if($status !== 0) {
-				echo "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n" .
+				echo ($failed
+						? "The restore went on past {$failed} failing " . ($failed == 1 ? 'statement' : 'statements') . ' (its command goes on after errors), ' .
+							"so the tables hold only part of the backup's data.\n"
+						: "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n") .
 					'What the database held before is kept in the safety backup made just now, ' . backup_list_name($safety['name']) .
 					' (listed at the top): restore that backup to get it back.' . "\n\n" .
 					$shown . "\n" . implode("\n", $output);
