@@ -370,6 +370,47 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   for (const n of [failing, safety, name]) fs.rmSync(backupFile(n));
 });
 
+test('a restore command that goes on past failing statements is not taken for a success: it says how many failed and keeps the safety backup', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const token = await adminToken();
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('one'), ('two')");
+  const { r, name } = await createBackup();
+  assert.equal(r.status, 200, r.text);
+  const body = unsealed(fs.readFileSync(backupFile(name), 'utf8').slice(guard.length));
+  rows("INSERT INTO contacts (name) VALUES ('three')");
+  // a whole, sealed file with a failing statement before the contacts' rows and another after them
+  const failing = 'f'.repeat(17);
+  writeBackup(failing, sealed(body.replace(/(INSERT INTO `contacts` VALUES[^;]*;\n)/,
+    'INSERT INTO `contacts` (`no_such_column`) VALUES (1);\n$1INSERT INTO `no_such_table` VALUES (1);\n')));
+  try {
+    for (const restoreCommand of ['mariadb --force', 'mysql --force --show-warnings']) {
+      setConfig({}, { dbRestoreCommand: restoreCommand });
+      const listed = new Set(backupNames());
+      const restored = await action([['action', 'restore'], ['md5_hash', failing], ['csrf_token', token]], app.http, 'POST');
+      assert.equal(restored.status, 500, `${restoreCommand}: ${restored.text}`);
+      const [safety] = backupNames().filter((n) => !listed.has(n));
+      assert.match(safety ?? '', /^[0-9a-f]{17}$/, `${restoreCommand}: the safety backup is kept`);
+      assert.ok(restored.text.startsWith('The restore went on past 2 failing statements (its command goes on after errors), so the tables hold only ' +
+        'part of the backup\'s data.\nWhat the database held before is kept in the safety backup made just now, ' +
+        `${await listName(safety)} (listed at the top): restore that backup to get it back.\n\n`), restored.text);
+      assert.match(restored.text, /Unknown column 'no_such_column'[^]*no_such_table/);
+      assert.equal(maintenanceOn(), false);
+      assert.match((await app.http.get('/admin/pageHome.php')).text, /id="unfinished-restore" data-stage="restore"/, 'the admin home says the restore did not finish');
+
+      setConfig({}, { dbRestoreCommand: '' });
+      const back = await action([['action', 'restore'], ['md5_hash', safety], ['csrf_token', token]], app.http, 'POST');
+      assert.equal(back.status, 200, back.text);
+      assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id'), [['one'], ['two'], ['three']]);
+      fs.rmSync(backupFile(safety));
+    }
+  } finally {
+    fs.writeFileSync(config, saved);
+    for (const n of [failing, name]) fs.rmSync(backupFile(n), { force: true });
+  }
+});
+
 test('the chosen groups decide the tables and the header, in the groups\' order', async () => {
   for (const [groups, included, excluded, has, lacks] of [
     ['temp,data', 'data,temp', 'membership,records_ownership,query_logs', ['contacts', 'membership_cache'], ['membership_users', 'dravona_query_log']],

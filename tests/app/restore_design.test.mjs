@@ -118,3 +118,69 @@ test('a backup restored after a table was renamed says which tables it did not r
   q('DROP TABLE orders');
   assert.doesNotMatch((await owner.get('/admin/pageHome.php')).text, /id="restore-left-out"/);
 });
+
+test('a backup made by a later version, restored into an earlier one, names the columns that the earlier design does not find, until they match it', async () => {
+  const owner = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+  // made in the design of now: `clients` with `telephone` (once `phone`) and `email`, `orders` renamed `purchases`
+  const made = await backupAction(owner, [['action', 'create_backup']]);
+  assert.equal(made.status, 200, made.text);
+  const [backup] = JSON.parse((await backupAction(owner, [['action', 'get_backup_files']])).text);
+
+  // the earlier design generated again over the application, which then restores the later backup
+  await generateProject(path.join(app.work, 'designed.vnx'), app.dir);
+  assert.equal((await owner.get('/lang.js.php')).status, 200);
+  const restored = await backupAction(owner, [['action', 'restore'], ['md5_hash', backup.md5_hash]]);
+  assert.equal(restored.status, 200, restored.text);
+  assert.deepEqual(q('SELECT id, telephone, email FROM clients ORDER BY id'), [['1', '555-0101', 'NULL'], ['2', '555-0102', 'NULL']],
+    'the backup\'s rows are loaded as they were');
+
+  const clientsSaid = (parts) => 'The restored table `clients` does not have the columns of the application\'s design ' +
+    `(as a backup made by another version of the application has them): ${parts}.`;
+  const noPhone = 'it has no column for the field `phone`, so its pages can\'t read the table and no record of it can be saved';
+  const bothSaid = clientsSaid(`${noPhone}; its columns \`telephone\`, \`email\` are no field of the design, so no page shows the values restored into them`);
+  assert.ok(restored.text.includes(bothSaid), restored.text);
+  assert.ok(restored.text.includes('the backup\'s table `purchases` is not in the application\'s design'), restored.text);
+
+  // the admin home keeps naming what still differs from the design, and stops once nothing does
+  const notice = async () => /<div class="alert alert-warning" id="restore-left-out">([^]*?)<\/div>/.exec((await owner.get('/admin/pageHome.php')).text)?.[1] ?? '';
+  const shown = (text) => text.replace(/'/g, '&#039;');
+  assert.ok((await notice()).includes(shown(bothSaid)), await notice());
+
+  q('ALTER TABLE clients RENAME COLUMN telephone TO phone');
+  const emailOnly = clientsSaid('its column `email` is no field of the design, so no page shows the values restored into it');
+  assert.ok((await notice()).includes(shown(emailOnly)), await notice());
+
+  q('ALTER TABLE clients DROP COLUMN email');
+  assert.doesNotMatch(await notice(), /The restored table `clients`/);
+  assert.match(await notice(), /`purchases`/, 'the backup\'s table that stands beside the application\'s is still named');
+  q('DROP TABLE purchases');
+  assert.equal(await notice(), '');
+
+  // and the earlier design's pages read the restored rows
+  const page = await owner.get('/clients_view.php?SelectedID=1');
+  assert.equal(page.status, 200);
+  assert.ok(page.text.includes('555-0101'));
+  assert.doesNotMatch(page.text, /Unknown column/);
+});
+
+test('a backup that leaves the data out, made before the last generation, leaves the data tables\' record of schema changes as it was: no change is made twice', async () => {
+  const owner = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+  const made = await backupAction(owner, [['action', 'create_backup'], ['backup_groups', 'membership']]);
+  assert.equal(made.status, 200, made.text);
+  const [backup] = JSON.parse((await backupAction(owner, [['action', 'get_backup_files']])).text);
+  assert.deepEqual(backup.groups, ['membership']);
+
+  // a field removed and made anew under the same name, generated; the next page makes both changes
+  const recreated = path.join(app.work, 'recreated.vnx');
+  await editProject(path.join(app.work, 'designed.vnx'), recreated, [{ deleteField: ['clients', 'notes'] }, { newField: ['clients', 'notes'] }]);
+  await generateProject(recreated, app.dir);
+  assert.equal((await owner.get('/lang.js.php')).status, 200);
+  q("UPDATE clients SET notes = 'Žádné změny – keep' WHERE id = 1");
+  const before = columns('clients');
+
+  const restored = await backupAction(owner, [['action', 'restore'], ['md5_hash', backup.md5_hash]]);
+  assert.equal(restored.status, 200, restored.text);
+  assert.deepEqual(columns('clients'), before);
+  assert.deepEqual(q('SELECT notes FROM clients WHERE id = 1'), [['Žádné změny – keep']], 'the field made anew keeps its values');
+  assert.deepEqual(q('SELECT statement, error FROM dravona_schema_refusals'), [], 'no change was made again, nor refused');
+});

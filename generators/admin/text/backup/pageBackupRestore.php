@@ -556,21 +556,30 @@ HTML
 
 			$state['stage'] = 'restore';
 			@file_put_contents(restore_state_file(), json_encode($state));
+			$record = $this->schema_changes_record();
 			$output = [];
 			try {
 				$status = $this->run_tool($words, $config, $arguments, $input, null, $output);
 			} finally {
 				@unlink($input);
 			}
+			// a client told to go on past failing statements (--force) ends with status 0 all the
+			// same: its messages tell whether a statement failed, and then the restore did not succeed
+			$failed = $status === 0 ? preg_match_all('/^ERROR \d+/m', implode("\n", $output)) : 0;
+			if($failed) $status = 1;
 			if($status === 0) {
 				@unlink(restore_state_file());
+				if($record !== null) $this->keep_schema_changes_record($record, $tables);
 				$this->update_restored_schema();
 			}
 			maintenance_mode($was_on);
 			maintenance_job_unlock($lock);
 
 			if($status !== 0) {
-				echo "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n" .
+				echo ($failed
+						? "The restore went on past {$failed} failing " . ($failed == 1 ? 'statement' : 'statements') . ' (its command goes on after errors), ' .
+							"so the tables hold only part of the backup's data.\n"
+						: "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n") .
 					'What the database held before is kept in the safety backup made just now, ' . backup_list_name($safety['name']) .
 					' (listed at the top): restore that backup to get it back.' . "\n\n" .
 					$shown . "\n" . implode("\n", $output);
@@ -580,6 +589,42 @@ HTML
 			@unlink("{$this->curr_dir}/backups/{$safety['name']}" . self::BACKUP_EXTENSION);
 			$this->backup_log = trim($this->signed_out_notice($was_on) . "\n" . $this->tables_left_out($restoring, $tables));
 			return true;
+		}
+
+		/*
+		 * The record of the schema changes that ran on each table, as updateDB.php keeps it: table
+		 * name => the row's statements; null when it can't be read.
+		 */
+		protected function schema_changes_record() {
+			$eo = ['silentErrors' => true];
+			$res = sql('SELECT `tableName`, `statements` FROM `dravona_schema_changes`', $eo);
+			if(!$res) return null;
+			$record = [];
+			while($row = db_fetch_row($res)) $record[(string) $row[0]] = (string) $row[1];
+			return $record;
+		}
+
+		/*
+		 * Every backup holds the whole record of schema changes (its table belongs to no group), but
+		 * a row of it speaks for its own table only. A backup that does not hold a table (its group
+		 * left out, or the table added since) brings back that table's row as it was when the
+		 * backup was made, and the schema update after the restore would make the table's changes
+		 * again on a table that has them: a field dropped and made anew would lose its values. The
+		 * rows of the tables that the dump did not make are put back as they were before the restore
+		 * ($before, from schema_changes_record()); $restored names the tables it made.
+		 */
+		protected function keep_schema_changes_record($before, $restored) {
+			$after = $this->schema_changes_record();
+			if($after === null) return;
+			$eo = ['silentErrors' => true];
+			foreach(array_unique(array_merge(array_keys($before), array_keys($after))) as $table) {
+				if(in_array($table, $restored, true) || ($after[$table] ?? null) === ($before[$table] ?? null)) continue;
+				$key = makeSafe($table);
+				if(!isset($before[$table]))
+					sql("DELETE FROM `dravona_schema_changes` WHERE `tableName`='{$key}'", $eo);
+				else
+					sql("REPLACE INTO `dravona_schema_changes` SET `tableName`='{$key}', `statements`='" . makeSafe($before[$table]) . "'", $eo);
+			}
 		}
 
 		/* the names of the tables that a dump makes (its CREATE TABLE statements), in its order */
@@ -600,8 +645,10 @@ HTML
 		 * What a restore of the backup $backup, which made the tables $tables, did not restore into the
 		 * application: tables of the backup that the application's design no longer has (a table
 		 * renamed or removed since the backup was made), and tables of the application that the
-		 * backup does not hold. Noted for the admin area's home page, which names them until they are
-		 * dealt with; '' when there are none.
+		 * backup does not hold, and restored tables whose columns differ from the design (a backup
+		 * made by another version of the application, whose changes of fields the schema update could
+		 * not make). Noted for the admin area's home page, which names them until they are dealt with;
+		 * '' when there are none.
 		 */
 		protected function tables_left_out($backup, $tables) {
 			// the application's tables whoever is signed in now (the restored accounts may have ended this sign-in)
@@ -612,13 +659,16 @@ HTML
 			$missing = in_array('data', $this->backup_groups_of_name($backup), true)
 				? array_values(array_diff(array_keys(getTableList(true)), $tables)) : [];
 
+			$columns = design_column_deviations($tables);
+
 			$note = restore_left_out_file();
-			if(!count($foreign) && !count($missing)) {
+			if(!count($foreign) && !count($missing) && !count($columns)) {
 				@unlink($note);
 				return '';
 			}
-			@file_put_contents($note, json_encode(['backup' => $backup, 'restored' => time(), 'foreign' => $foreign, 'missing' => $missing]));
-			return restore_left_out_text(['backup' => $backup, 'foreign' => $foreign, 'missing' => $missing]);
+			$left_out = ['backup' => $backup, 'foreign' => $foreign, 'missing' => $missing, 'columns' => $columns];
+			@file_put_contents($note, json_encode($left_out + ['restored' => time()]));
+			return restore_left_out_text($left_out);
 		}
 
 		/* the groups that the header of the backup $name names */

@@ -191,7 +191,7 @@ HTML
 	if($leftOut = restore_left_out()) {
 		$notices .= HtmlTemplate::page(<<<'HTML'
 		<div class="alert alert-warning" id="restore-left-out">
-			<b>A restore left tables out.</b> The restore of <%%BACKUP%%> on <%%RESTORED%%>: <%%TEXT%%>
+			<b>A restore left data out of the application.</b> The restore of <%%BACKUP%%> on <%%RESTORED%%>: <%%TEXT%%>
 			<form method="post" action="pageBackupRestore.php" class="vspacer-md">
 				<input type="hidden" name="action" value="forget_restore_note">
 				<input type="hidden" name="note" value="left_out">

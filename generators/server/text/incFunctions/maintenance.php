@@ -143,8 +143,10 @@
 	 * backup that the application's design no longer has ('foreign': renamed or removed since the
 	 * backup was made; the restore loaded their rows into tables of those names, which no page
 	 * serves) and tables of the application that the backup does not hold ('missing': they keep the
-	 * rows they held). The admin area's home page names them while a table of the backup stands
-	 * beside the application's.
+	 * rows they held), and the columns of the application's tables that do not match the design
+	 * after the restore ('columns': a backup made by another version of the application). The
+	 * admin area's home page names them while a table of the backup stands beside the
+	 * application's, or a restored table's columns still differ from the design.
 	 */
 	function restore_left_out_file() {
 		return __DIR__ . '/backups/restore-left-out.json';
@@ -163,8 +165,10 @@
 			if(!is_string($table) || in_array($table, $application, true)) continue;
 			if(sql("SELECT 1 FROM `" . str_replace('`', '``', $table) . "` LIMIT 0", $eo)) $standing[] = $table;
 		}
-		// dealt with: the backup's tables are gone (dropped, or renamed into the application's)
-		if(!count($standing)) {
+		$columns = design_column_deviations(array_keys((array) ($note['columns'] ?? [])));
+		// dealt with: the backup's tables are gone (dropped, or renamed into the application's), and
+		// the restored tables have the design's columns
+		if(!count($standing) && !count($columns)) {
 			$lock = maintenance_job_lock();
 			if($lock) {
 				@unlink($file);
@@ -177,9 +181,36 @@
 			'restored' => (int) ($note['restored'] ?? 0),
 			'foreign' => $standing,
 			'missing' => array_values(array_filter((array) ($note['missing'] ?? []), 'is_string')),
+			'columns' => $columns,
 		];
 	}
-	/* what a restore left out of the application, as sentences */
+	/*
+	 * The application's tables among $tables whose columns differ from the design, each as
+	 * ['missing' => the design's fields that the table has no column for (its pages can't read the
+	 * table), 'extra' => the table's columns that no field of the design names (no page shows their
+	 * values)]. Tables that are not the application's, or don't exist, are left out. Column names
+	 * compare as the database compares them, in any letter case.
+	 */
+	function design_column_deviations($tables) {
+		$application = getTableList(true);
+		$deviations = [];
+		$eo = ['silentErrors' => true];
+		foreach($tables as $table) {
+			if(!is_string($table) || !isset($application[$table])) continue;
+			$design = array_map('strval', array_keys(get_table_fields($table)));
+			if(!count($design)) continue;
+			$res = sql('SHOW COLUMNS FROM `' . str_replace('`', '``', $table) . '`', $eo);
+			if(!$res) continue;
+			$live = [];
+			while($row = db_fetch_row($res)) $live[] = (string) $row[0];
+
+			$missing = array_values(array_udiff($design, $live, 'strcasecmp'));
+			$extra = array_values(array_udiff($live, $design, 'strcasecmp'));
+			if(count($missing) || count($extra)) $deviations[$table] = ['missing' => $missing, 'extra' => $extra];
+		}
+		return $deviations;
+	}
+	/* what a restore left out of the application, as sentences; each part of the note may be empty */
 	function restore_left_out_text($note) {
 		$names = function($tables) { return implode(', ', array_map(function($t) { return "`{$t}`"; }, $tables)); };
 		$text = 'Not restored into the application: ';
@@ -191,7 +222,25 @@
 			$text .= (count($note['foreign']) ? ' ' : '') . 'The application\'s ' . (count($note['missing']) == 1 ? 'table ' : 'tables ') .
 				$names($note['missing']) . ' ' . (count($note['missing']) == 1 ? 'is' : 'are') . ' not in the backup and kept the rows ' .
 				(count($note['missing']) == 1 ? 'it' : 'they') . ' held before the restore.';
-		return $text . ' Move the rows you need into the application\'s tables (or rename the tables), then drop the backup\'s tables.';
+		$text = count($note['foreign']) || count($note['missing'])
+			? $text . ' Move the rows you need into the application\'s tables (or rename the tables), then drop the backup\'s tables.'
+			: '';
+		$fields = function($fields) use ($names) { return (count($fields) == 1 ? 'field ' : 'fields ') . $names($fields); };
+		foreach((array) ($note['columns'] ?? []) as $table => $differ) {
+			$text .= ($text === '' ? '' : ' ') . "The restored table `{$table}` does not have the columns of the application's design " .
+				'(as a backup made by another version of the application has them):';
+			if(count($differ['missing']))
+				$text .= ' it has no column for the ' . $fields($differ['missing']) . ', so its pages can\'t read the table' .
+					' and no record of it can be saved;';
+			if(count($differ['extra']))
+				$text .= ' its ' . (count($differ['extra']) == 1 ? 'column ' : 'columns ') . $names($differ['extra']) .
+					' ' . (count($differ['extra']) == 1 ? 'is' : 'are') . ' no field of the design, so no page shows the values restored into ' .
+					(count($differ['extra']) == 1 ? 'it' : 'them') . ';';
+			$text = rtrim($text, ';') . '.';
+		}
+		if(count((array) ($note['columns'] ?? [])))
+			$text .= ' Rename or add the columns to match the design (carrying the values you need over), or restore a backup made by this version.';
+		return $text;
 	}
 	/* the refusal of a job asked for while another one holds the lock, or while the lock can't be had at all */
 	function maintenance_job_busy_message() {
