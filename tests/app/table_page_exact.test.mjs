@@ -257,12 +257,16 @@ test('the quick search finds %, _ and \\ as typed: list, count, page menu and su
 
 test('a quick search lists, counts and sums as SQL does whether it finds a thousand records or fewer, or more', async () => {
   // 1200 more orders: "west" in 1000 addresses, "mark" in 1001, "Lane" in all (and in one of the 60); customers that repeat
-  // or are gone, some without a shipper
+  // or are gone, some without a shipper; "Łódź" in every hundredth
   app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `freight`, `ship_address`) SELECT `seq`, IF((`seq` - 5000) % 50 = 0, 99, 1 + `seq` % 4), '2024-02-01', IF(`seq` % 7, 1 + `seq` % 3, NULL), (`seq` % 9) * 1.25, "
-    + "CONCAT('Lane ', `seq` - 5000, IF(`seq` - 5000 <= 1000, ' west', ' east'), IF(`seq` - 5000 <= 1001, ' mark', '')) FROM `seq_5001_to_6200`");
+    + `CONCAT('Lane ', \`seq\` - 5000, IF(\`seq\` - 5000 <= 1000, ' west', ' east'), IF(\`seq\` - 5000 <= 1001, ' mark', ''), IF(\`seq\` % 100 = 0, ${q(' Łódź')}, '')) FROM \`seq_5001_to_6200\``);
   const from = 'FROM `orders` LEFT JOIN `customers` AS c ON c.`id` = `orders`.`customer` LEFT JOIN `shippers` AS s ON s.`id` = `orders`.`ship_via`';
-  // the texts below have letters: they meet the texts of the page's columns alone, none of its numbers or dates
-  const where = (text) => `WHERE ${['`orders`.`ship_address`', 'c.`company`', 'c.`city`', 'c.`country`', 's.`company`'].map((e) => `LOCATE(${q(text)}, ${e}) > 0`).join(' OR ')}`;
+  // the text of every column the page searches: its texts and captions, its numbers and its dates as the page shows them
+  const searched = ['`orders`.`ship_address`', 'c.`company`', 'c.`city`', 'c.`country`', 's.`company`', '`orders`.`id`', '`orders`.`freight`',
+    "DATE_FORMAT(`orders`.`order_date`, '%Y-%m-%d')", "DATE_FORMAT(`orders`.`required_date`, '%Y-%m-%d')", "DATE_FORMAT(`orders`.`shipped_date`, '%Y-%m-%d %H:%i:%s')"];
+  // (as the column's collation compares the text: an accent may be no difference)
+  const contains = (text) => `LIKE ${q(`%${text.replace(/[!%_]/g, '!$&')}%`)} ESCAPE '!'`;
+  const where = (text) => `WHERE ${searched.map((e) => `${e} ${contains(text)}`).join(' OR ')}`;
   const caption = (column) => `IF(CHAR_LENGTH(${column}), CONCAT_WS('', ${column}), '')`;
   try {
     const first = await page({});
@@ -271,9 +275,13 @@ test('a quick search lists, counts and sums as SQL does whether it finds a thous
       ['default sort: the city as shown, descending', {}, caption('c.`city`'), 'desc'],
       ['customer ascending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'asc' }, 'c.`company`', 'asc'],
       ['ship via descending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'desc' }, 's.`company`', 'desc'],
+      ['freight descending', { SortField: String(sortNumber(first, 'freight')), SortDirection: 'desc' }, '`orders`.`freight`', 'desc'],
     ];
-    // [search, how many records it finds]
-    for (const [text, found] of [['west', 1000], ['mark', 1001], ['Lane', 1201], ['Lane 11', 111], ['Lane 1200', 1], ['bravo', 315], ['lane 9 nowhere', 0]]) {
+    // [search, how many records it finds]: texts with letters, which no number or date holds, and texts
+    // that numbers and dates hold (keys, freights, a date's fragment), % and _, and texts beyond ASCII
+    for (const [text, found] of [['west', 1000], ['mark', 1001], ['Lane', 1201], ['Lane 11', 111], ['Lane 1200', 1], ['bravo', 315], ['lane 9 nowhere', 0],
+      ['5', 1209], ['2024-02', 1200], ['2024-01-0', 60], ['1.25', 133], ['.5', 297], ['60', 122], ['%', 2], ['%_', 1], ['_', 2],
+      ['Łódź', 12], ['ó', 1248], ['ó 5', 0]]) {
       const [[count, sum]] = app.rows(`SELECT COUNT(*), SUM(\`orders\`.\`freight\`) ${from} ${where(text)}`);
       assert.equal(Number(count), found, `${text}: the fixture finds as many`);
       for (const [name, sort, order, direction] of sorts)

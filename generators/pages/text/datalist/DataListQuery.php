@@ -422,7 +422,7 @@ class DataListQuery {
 	*/
 	private function countSearchConditions($conditions) {
 		$expressions = array_keys($this->searchableFields);
-		if(preg_match('/[A-Za-z]/', $this->searchText))
+		if($this->searchHasLetter())
 			foreach($expressions as $i => $expression)
 				if($this->textHasNoLetters($expression)) unset($conditions[$i]);
 
@@ -507,6 +507,18 @@ class DataListQuery {
 	}
 
 	/*
+	 Whether the search text holds an ASCII letter, read as the application's character set has it:
+	 no collation equals a letter with a figure or with - . : or a space, which is all the text of a
+	 number, a date or a time holds. In Shift_JIS, Big5 or GBK the second byte of a character may be
+	 that of a letter, so the bytes alone don't tell. False where the text is none of that character set.
+	*/
+	private function searchHasLetter() {
+		$text = (string) $this->searchText;
+		if(!Charset::isUtf8()) $text = @iconv(Charset::converterName(), 'UTF-8', $text);
+		return ($text !== false && preg_match('/[A-Za-z]/', $text) === 1);
+	}
+
+	/*
 	 Whether the text of a searchable expression can hold no letter: a column of this table that
 	 holds a whole or decimal number, a date or a time as it stands, or a date written with a
 	 format of figures alone (as the table page shows dates). Any other expression may hold one.
@@ -526,7 +538,9 @@ class DataListQuery {
 		// the column's type as the database holds it, which may differ from the project's
 		$definition = (string) (self::dbColumns($this->options->TableName)['types'][strtolower($field)] ?? '');
 		$dated = preg_match('/^\s*(DATE|DATETIME|TIMESTAMP|TIME|YEAR)\b/i', $definition);
-		if($format !== '') return $dated && preg_match('/^([^A-Za-z%]|%[YymcdeHkIhlisSTfj%])*$/', $format);
+		// a format of figures and ASCII signs alone: a character beyond ASCII (a superscript, a full-width
+		// letter) may equal a letter in the collation that compares it
+		if($format !== '') return $dated && preg_match('/^([\x20-\x24\x26-\x40\x5B-\x60\x7B-\x7E]|%[YymcdeHkIhlisSTfj%])*$/', $format);
 
 		return $dated || preg_match('/^\s*(TINYINT|SMALLINT|MEDIUMINT|INT|INTEGER|BIGINT|DECIMAL|DEC|NUMERIC|FIXED)\b/i', $definition);
 	}
@@ -689,7 +703,12 @@ class DataListQuery {
 
 	function getTVRecords($first) {
 		$records = [];
+		// a quick search's records as the count finds them: the same records, without the conditions
+		// that no record meets and with those on lookups' parents tested on the parents
+		$where = $this->where;
+		$this->where = $this->listedWhere();
 		$query = $this->getTVQuery($first);
+		$this->where = $where;
 
 		// the listed records known by their keys: the page among them, in the page's order
 		if($this->listedKeys !== null) {
