@@ -325,6 +325,12 @@ describe('saving the settings', () => {
         ['Visitors', 'From the first', 'Phone', 'one\ntwo', !before.hide_twitter_feed, '17'],
       );
       assert.deepEqual(q(`SELECT name FROM membership_groups WHERE name IN ('Visitors', '${before.anonymousGroup}')`), [['Visitors']]);
+
+      // a name of as many characters as the column holds, each of two bytes
+      const longest = 'Ž'.repeat(100);
+      assert.match(await saveSettings({ anonymousGroup: longest }), SAVED);
+      assert.equal(readConfig(app.dir).adminConfig.anonymousGroup, longest);
+      assert.deepEqual(q(`SELECT name FROM membership_groups WHERE name IN ('Visitors', '${longest}')`), [[longest]]);
     } finally {
       assert.match(await saveSettings({
         anonymousGroup: before.anonymousGroup, senderName: before.senderName, custom2: before.custom2,
@@ -386,6 +392,10 @@ describe('saving the settings', () => {
       },
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
+      // the guests' group is renamed to the name: one its column holds, counted in characters
+      ...['', '   ', 'Ž'.repeat(101)].map((anonymousGroup) => ({
+        changes: { anonymousGroup }, errors: [/The name of the anonymous group must have 1 to 100 characters/],
+      })),
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
       // the members' password rule: 4 characters or more (characters, not bytes), no blank at either end
       ...['x', 'abc', 'éé€', ' N3w pass!word', 'N3w pass!word\t'].map((password) => ({

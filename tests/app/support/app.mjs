@@ -238,10 +238,10 @@ async function endGroup(child) {
 
 // PHP's complaints in a server's log: warnings, notices and deprecations (every level is reported and
 // logged, none shown in a page). The application must raise none, whatever a request holds. PHP's
-// own word on a post over post_max_size, logged before any script runs, is no complaint about the
-// application (which answers such a post with 413).
+// own word on a post over post_max_size or of more fields than max_input_vars, logged before any
+// script runs, is no complaint about the application (which answers such a post with 413).
 const phpComplaint = /^.*\bPHP (?:Warning|Notice|Deprecated|Strict Standards):.*$/gm;
-const notTheApplications = /PHP Warning: +PHP Request Startup: POST Content-Length of \d+ bytes exceeds the limit/;
+const notTheApplications = /PHP Warning: +PHP Request Startup: (?:POST Content-Length of \d+ bytes exceeds the limit|Input variables exceeded \d+\.)/;
 export const phpComplaints = (log) => (log.match(phpComplaint) ?? []).filter((line) => !notTheApplications.test(line));
 
 // Servers whose logs are checked for PHP's complaints when this process exits: any complaint fails

@@ -62,6 +62,9 @@
 		$anonymousGroup = makeSafe($newGroup);
 		if($groupChanged && intval(sqlValue("select count(1) from membership_groups where name='$anonymousGroup'")))
 			$errors[] = $Translation['unique anonymous group name error'];
+		// the group is renamed to it, so it must be a name that the groups' column holds
+		if($groupChanged && (trim($newGroup) === '' || Charset::length($newGroup) > 100))
+			$errors[] = $Translation['anonymous group name length error'] ?? 'The name of the anonymous group must have 1 to 100 characters.';
 
 		$adminPassword = Authentication::postedPassword($posted('adminPassword'));
 		if(strlen($adminPassword)) {
@@ -179,6 +182,17 @@ HTML
 		// other parts of the application) are kept after the ones above
 		$otherSettings = array_diff_key(is_array($adminConfig) ? $adminConfig : [], $newSettings);
 
+		// the anonymous group is renamed first: the settings name the group that the guest is in, so
+		// they are written only once the group bears the new name, and a rename that fails saves nothing
+		$silent = ['silentErrors' => true];
+		$renameGroup = function($from, $to) use (&$silent) {
+			return (bool) sql("UPDATE `membership_groups` SET `name`='" . makeSafe($to) . "' WHERE `name`='" . makeSafe($from) . "'", $silent);
+		};
+		if($groupChanged && !$renameGroup((string) $adminConfig['anonymousGroup'], $newGroup)) {
+			echo HtmlTemplate::render('<div class="alert alert-danger"><h3>' . str_replace('<ERROR>', '<%%ERROR%%>', $Translation['admin settings not saved']) . '</h3></div>', ['ERROR' => (string) ($silent['error'] ?? '')]);
+			include(__DIR__ . '/incFooter.php');
+		}
+
 		$result = save_config([
 			'dbServer' => config('dbServer'),
 			'dbUsername' => config('dbUsername'),
@@ -224,9 +238,6 @@ HTML
 			// his records and saved filters go with him (the guest's too, below)
 			move_member_belongings(Authentication::safeMemberID($adminConfig['adminUsername']), $safeNewAdmin);
 
-			if($groupChanged)
-				sql("UPDATE `membership_groups` SET `name`='{$anonymousGroup}' WHERE `name`='" . makeSafe($adminConfig['anonymousGroup']) . "'", $eo);
-
 			$safeOldGuest = Authentication::safeMemberID($adminConfig['anonymousMember']);
 			$safeNewGuest = Authentication::safeMemberID($posted('anonymousMember'));
 			if($safeOldGuest != $safeNewGuest) {
@@ -236,6 +247,7 @@ HTML
 
 			echo HtmlTemplate::page('<div class="alert alert-success"><h3><%%TRANSLATION(admin settings saved)%%></h3></div>');
 		} else {
+			if($groupChanged) $renameGroup($newGroup, (string) $adminConfig['anonymousGroup']);
 			$reason = is_array($result) && isset($result['error']) ? $result['error'] : '';
 			echo HtmlTemplate::render('<div class="alert alert-danger"><h3>' . str_replace('<ERROR>', '<%%ERROR%%>', $Translation['admin settings not saved']) . '</h3></div>', ['ERROR' => $reason]);
 		}

@@ -26,17 +26,16 @@
 	loadLanguage();
 
 
-	// a post larger than the server accepts reaches PHP without a field: it is refused with 413, never
-	// taken for a form sent empty
+	// a post larger than the server accepts reaches PHP without a field, one of more fields than it
+	// accepts without its last ones: it is refused with 413, never taken for the form as it was sent
 	if(requestTooLarge()) {
 		if(is_ajax()) rejectTooLargeRequest();
 		while(ob_get_level()) ob_end_clean();
 		http_response_code(413);
-		$kb = intval(toBytes(ini_get('post_max_size')) / 1024);
-		$tooLarge = $Translation['request too large'] ?? 'The data sent is larger than the server accepts (at most <MaxSize> KB): nothing was saved. Send less at a time, for instance smaller files.';
+		$tooLarge = tooLargeRequestText();
 		include(__DIR__ . '/incHeader.php');
 		echo HtmlTemplate::render('<div class="alert alert-danger" id="request-too-large"><%%MESSAGE%%></div>', [
-			'MESSAGE' => SafeHtml::from(str_replace(['<MaxSize>', '{MaxSize}'], $kb, $tooLarge)),
+			'MESSAGE' => SafeHtml::from($tooLarge),
 		]);
 		include(__DIR__ . '/incFooter.php');
 	}

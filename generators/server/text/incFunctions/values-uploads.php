@@ -79,22 +79,61 @@
 	}
 	########################################################################
 	/**
-	 * True for a posted request that PHP dropped whole, because it is larger than post_max_size: the
-	 * script then sees no field and no file at all, and must not act as if nothing was sent.
+	 * True for a posted request that reached the script incomplete: PHP dropped it whole, because it is
+	 * larger than post_max_size (the script sees no field and no file at all), or kept only its first
+	 * max_input_vars fields (requestFieldsCut()). Acted on, it would be taken for a form sent empty, or a
+	 * form's later fields (a permission, a value) would be stored as cleared.
 	 */
 	function requestTooLarge() {
+		return requestDroppedWhole() || requestFieldsCut();
+	}
+	########################################################################
+	function requestDroppedWhole() {
 		if(!is_post_request() || !empty($_POST) || !empty($_FILES)) return false;
 		$limit = toBytes(ini_get('post_max_size'));
 		return $limit > 0 && (int) ($_SERVER['CONTENT_LENGTH'] ?? 0) > $limit;
 	}
 	########################################################################
-	/* Answers a request that requestTooLarge() found with status 413 and says why: a page with the way back, or the text alone to a script. */
-	function rejectTooLargeRequest() {
+	/*
+	 * True for a posted form of more fields than max_input_vars: PHP keeps the first ones and drops the
+	 * rest. A form-encoded body is kept with one field over the limit, so a count over it tells; a form
+	 * that repeats a name keeps fewer, so there the fields of the body itself are counted (where it
+	 * has more separators than the limit). Of a multipart body PHP keeps exactly the limit and the body
+	 * cannot be read again: a form of exactly as many fields as the limit is taken for one cut short.
+	 */
+	function requestFieldsCut() {
+		if(!is_post_request() || empty($_POST)) return false;
+		$limit = intval(ini_get('max_input_vars'));
+		if($limit <= 0) return false;
+
+		$kept = 0;
+		array_walk_recursive($_POST, function() use (&$kept) { $kept++; });
+		if($kept > $limit) return true;
+
+		$type = strtolower((string) ($_SERVER['CONTENT_TYPE'] ?? ''));
+		if(strpos($type, 'multipart/form-data') === 0) return $kept >= $limit;
+		if(strpos($type, 'application/x-www-form-urlencoded') !== 0) return false;
+		$body = (string) file_get_contents('php://input');
+		return substr_count($body, '&') >= $limit && preg_match_all('/[^&]+/', $body) > $limit;
+	}
+	########################################################################
+	/* Why a request that requestTooLarge() found is refused, as HTML. */
+	function tooLargeRequestText() {
 		global $Translation;
+
+		if(requestFieldsCut()) {
+			$text = $Translation['request too many fields'] ?? 'The form sent more fields than the server accepts (at most <MaxFields>): nothing was saved. The server\'s PHP setting max_input_vars must allow more.';
+			return str_replace(['<MaxFields>', '{MaxFields}'], intval(ini_get('max_input_vars')), $text);
+		}
 
 		$kb = intval(toBytes(ini_get('post_max_size')) / 1024);
 		$text = $Translation['request too large'] ?? 'The data sent is larger than the server accepts (at most <MaxSize> KB): nothing was saved. Send less at a time, for instance smaller files.';
-		$text = str_replace(['<MaxSize>', '{MaxSize}'], $kb, $text);
+		return str_replace(['<MaxSize>', '{MaxSize}'], $kb, $text);
+	}
+	########################################################################
+	/* Answers a request that requestTooLarge() found with status 413 and says why: a page with the way back, or the text alone to a script. */
+	function rejectTooLargeRequest() {
+		$text = tooLargeRequestText();
 
 		if(!headers_sent()) http_response_code(413);
 		if(is_ajax() || !function_exists('error_message')) {
