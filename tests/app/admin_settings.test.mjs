@@ -386,6 +386,7 @@ describe('saving the settings', () => {
       },
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
+      { changes: { senderEmail: `${'o'.repeat(89)}@example.com` }, errors: [/Sender email: This field can hold up to 100 characters\./] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
       // the members' password rule: 4 characters or more (characters, not bytes), no blank at either end
       ...['x', 'abc', 'éé€', ' N3w pass!word', 'N3w pass!word\t'].map((password) => ({

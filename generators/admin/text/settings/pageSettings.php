@@ -79,6 +79,9 @@
 
 		if(!isEmail($posted('senderEmail')))
 			$errors[] = $Translation['invalid sender email'];
+		// the sender's address is the super administrator's as a member too: one that his row would not hold is refused
+		elseif($tooLong = member_value_errors(['email' => $posted('senderEmail')], ['email' => $Translation['sender email']]))
+			$errors[] = Charset::html(reset($tooLong));
 
 		// the upload folder is a folder of its own inside the application's: its rules keep anything
 		// in it from running, which the application's own folders can't have
