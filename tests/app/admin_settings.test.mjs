@@ -396,6 +396,13 @@ describe('saving the settings', () => {
       ...['', '   ', 'Ž'.repeat(101)].map((anonymousGroup) => ({
         changes: { anonymousGroup }, errors: [/The name of the anonymous group must have 1 to 100 characters/],
       })),
+      // the names follow the rule of every member name (which holds neither letters beyond ASCII nor
+      // a dash), and the administrator and the guest never get one name, however it is written
+      ...[{ adminUsername: 'Žofie' }, { anonymousMember: 'zoë_99' }, { adminUsername: 'chief-admin' }].map((changes) => ({ changes, errors: [/Invalid username/] })),
+      ...[{ adminUsername: 'boss', anonymousMember: ' Boss ' }, { adminUsername: 'visitor', anonymousMember: 'VISITOR' }]
+        .map((changes) => ({ changes, errors: [/new anonymous username is already taken/] })),
+      // the administrator's own name, written with a capital and a blank, is no new name
+      { changes: { senderEmail: `${'o'.repeat(89)}@example.com`, adminUsername: 'Admin ' }, errors: [/Sender email: This field can hold up to 100 characters\./] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
       // the members' password rule: 4 characters or more (characters, not bytes), no blank at either end
       ...['x', 'abc', 'éé€', ' N3w pass!word', 'N3w pass!word\t'].map((password) => ({

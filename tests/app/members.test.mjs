@@ -1124,15 +1124,16 @@ test('a profile change the database cannot store is answered as a failure, and n
   const stored = () => q("SELECT email, custom1, custom2 FROM membership_users WHERE memberID='remy'");
   const before = stored();
   // a well-formed address longer than its column, and a custom value longer than its column
+  // (refused by the field's name before the database sees it)
   const cases = [
-    ['a long address', { email: `${'r'.repeat(120)}@example.com`, custom1: 'new custom' }],
-    ['a long custom value', { email: members.remy.email, custom1: 'new custom', custom2: 'x'.repeat(70000) }],
+    ['a long address', { email: `${'r'.repeat(120)}@example.com`, custom1: 'new custom' }, /^Error: Email Address: This field can hold up to 100 characters\.$/],
+    ['a long custom value', { email: members.remy.email, custom1: 'new custom', custom2: 'x'.repeat(70000) }, /^Error: Address: This field can hold up to 65535 bytes /],
   ];
-  for (const [what, fields] of cases) {
+  for (const [what, fields, message] of cases) {
     const r = await remy.post('/membership_profile.php', { action: 'saveProfile', csrf_token: csrf, ...fields });
-    assert.equal(r.status, 500, what);
+    assert.equal(r.status, 400, what);
     // the form keeps a reply with the error marker on screen instead of saying the profile was saved
-    assert.equal(r.text, "Error: Couldn't save changes to the record", what);
+    assert.match(r.text, message, what);
     assert.deepEqual(stored(), before, what);
   }
 });

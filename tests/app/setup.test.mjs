@@ -244,6 +244,12 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
     assert.match(refused.text, /<li>The password is too weak: use at least 8 characters/, weak);
     assert.ok(!fs.existsSync(path.join(dir, 'config.php')), weak);
   }
+  // an address longer than the administrator's member row holds is refused, not cut short or lost with the row
+  const longAddress = await http.post('/setup.php', {
+    ...goodDb(), db_name: dbName, username: 'admin', email: `${'a'.repeat(89)}@example.com`, password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit', csrf_token,
+  });
+  assert.match(longAddress.text, /<li>Email Address: This field can hold up to 100 characters\.<\/li>/);
+  assert.ok(!fs.existsSync(path.join(dir, 'config.php')), 'a form with a long address writes no configuration');
   const wrongDb = await http.post('/setup.php', {
     ...goodDb(), db_password: 'wrong', db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit', csrf_token,
   });

@@ -73,10 +73,21 @@
 		$emailKept = !is_string($typedEmail) || $untouched('email', $typedEmail, $mi['email']);
 		$email = ($emailKept ? true : isEmail(trim($typedEmail)));
 		$customSQL = '';
+		$written = ($emailKept ? [] : ['email' => trim($typedEmail)]);
 		for($i = 1; $i <= 4; $i++) {
 			$value = $fromScript("custom{$i}");
 			if(!is_string($value) || $untouched("custom{$i}", $value, $mi['custom'][$i - 1])) continue;
 			$customSQL .= "custom{$i}='" . makeSafe($value) . "', ";
+			$written["custom{$i}"] = $value;
+		}
+
+		// a value longer than its column holds is refused by its caption, never cut short
+		$lengthErrors = member_value_errors($written, ['email' => $Translation['email'], 'custom1' => $adminConfig['custom1'] ?? '',
+			'custom2' => $adminConfig['custom2'] ?? '', 'custom3' => $adminConfig['custom3'] ?? '', 'custom4' => $adminConfig['custom4'] ?? '']);
+		if($lengthErrors) {
+			@header('HTTP/1.0 400 Bad Request');
+			echo "{$Translation['error:']} " . Charset::html(reset($lengthErrors));
+			exit;
 		}
 
 		if($email === false)

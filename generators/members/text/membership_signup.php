@@ -65,10 +65,17 @@
 			return (string) ($adminConfig["custom{$i}"] ?? '');
 		}, [1, 2, 3, 4])));
 		$lackedErrors = Request::inputErrors(['custom1' => $custom[1], 'custom2' => $custom[2], 'custom3' => $custom[3], 'custom4' => $custom[4]]);
+		// a value longer than its column holds is refused by its caption, never cut short
+		$lengthErrors = member_value_errors(
+			['email' => (is_string($typedEmail) ? trim($typedEmail) : ''), 'custom1' => $custom[1], 'custom2' => $custom[2], 'custom3' => $custom[3], 'custom4' => $custom[4]],
+			['email' => $Translation['email'], 'custom1' => $adminConfig['custom1'] ?? '', 'custom2' => $adminConfig['custom2'] ?? '', 'custom3' => $adminConfig['custom3'] ?? '', 'custom4' => $adminConfig['custom4'] ?? '']
+		);
 
 		// validate, in this order; a refusal shows the form again, with what was typed
 		if($lackedErrors)
 			$refusalText = Charset::html(reset($lackedErrors));
+		elseif($lengthErrors)
+			$refusalText = Charset::html(reset($lengthErrors));
 		elseif(!$memberID)
 			$refusal = ($usernameRefusal !== '' ? $usernameRefusal : 'username rules');
 		elseif(($passwordRefusal = Authentication::newPasswordRefusal($password)) !== null)

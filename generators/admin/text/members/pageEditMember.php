@@ -61,8 +61,16 @@
 			'custom3' => (string) $adminConfig['custom3'], 'custom4' => (string) $adminConfig['custom4'],
 			'comments' => (string) $Translation['comments'],
 		]);
-		$lackedRefusal = function() use (&$writtenTexts, $notice, $Translation) {
+		// ... and a value longer than its column holds is refused by its name too, never cut short (the
+		// address only where this save writes the one typed)
+		$emailWritten = $email;
+		$lackedRefusal = function() use (&$writtenTexts, &$emailWritten, &$superadmin, $notice, $Translation, $adminConfig) {
 			$errors = Request::inputErrors($writtenTexts);
+			if(!$errors) $errors = member_value_errors(
+				$writtenTexts + (is_string($emailWritten) && !$superadmin ? ['email' => $emailWritten] : []),
+				['email' => $Translation['email'], 'custom1' => (string) $adminConfig['custom1'], 'custom2' => (string) $adminConfig['custom2'],
+					'custom3' => (string) $adminConfig['custom3'], 'custom4' => (string) $adminConfig['custom4'], 'comments' => (string) $Translation['comments']]
+			);
 			if(!$errors) return;
 			echo $notice("{$Translation['error:']} " . Charset::html(reset($errors)), 'danger', 5000);
 			include(__DIR__ . '/incFooter.php');
@@ -123,6 +131,7 @@
 				$email = (string) $storedMember['email'];
 				$safeEmail = makeSafe($email);
 				$emailRefused = false;
+				$emailWritten = false;
 			}
 			if($untouched('groupID', $groupID)) $groupID = intval($storedMember['groupID']);
 			if($untouched('isApproved', $isApproved)) $isApproved = intval($storedMember['isApproved']);

@@ -45,17 +45,20 @@
 		/* validation: every check runs, and all the messages are listed together */
 		$errors = [];
 
-		$newAdmin = strtolower((string) $posted('adminUsername'));
-		$adminChanged = ($newAdmin !== (string) $adminConfig['adminUsername']);
-		$adminUsername = makeSafe($newAdmin);
-		if($adminChanged && intval(sqlValue("select count(1) from membership_users where lcase(memberID)='$adminUsername'")))
-			$errors[] = $Translation['unique admin username error'];
-
-		$newGuest = strtolower((string) $posted('anonymousMember'));
-		$guestChanged = ($newGuest !== strtolower((string) $adminConfig['anonymousMember']));
-		$anonymousMember = makeSafe($newGuest);
-		if($guestChanged && intval(sqlValue("select count(1) from membership_users where lcase(memberID)='$anonymousMember'")))
-			$errors[] = $Translation['unique anonymous username error'];
+		// the administrator's and the guest's new names are member names: they follow the rule of every
+		// member name, another member's name is not free (in any letter case), nor is the other one's
+		// present name, and the two never become one name (the guest would then have the
+		// administrator's row and group, and the administrator could not sign in any more)
+		$nameOf = function($name) { return strtolower(trim((string) $name)); };
+		$newAdmin = $nameOf($posted('adminUsername'));
+		$adminChanged = ($newAdmin !== $nameOf($adminConfig['adminUsername']));
+		$newGuest = $nameOf($posted('anonymousMember'));
+		$guestChanged = ($newGuest !== $nameOf($adminConfig['anonymousMember']));
+		$adminRefusal = ($adminChanged ? username_refusal($newAdmin) : '');
+		$guestRefusal = ($guestChanged ? username_refusal($newGuest) : '');
+		if($guestRefusal === '' && $newGuest === $newAdmin && ($adminChanged || $guestChanged)) $guestRefusal = 'username taken';
+		if($adminRefusal === 'username taken') $errors[] = $Translation['unique admin username error'];
+		if($guestRefusal === 'username taken') $errors[] = $Translation['unique anonymous username error'];
 
 		$newGroup = (string) $posted('anonymousGroup');
 		$groupChanged = ($newGroup !== (string) $adminConfig['anonymousGroup']);
@@ -82,6 +85,9 @@
 
 		if(!isEmail($posted('senderEmail')))
 			$errors[] = $Translation['invalid sender email'];
+		// the sender's address is the super administrator's as a member too: one that his row would not hold is refused
+		elseif($tooLong = member_value_errors(['email' => $posted('senderEmail')], ['email' => $Translation['sender email']]))
+			$errors[] = Charset::html(reset($tooLong));
 
 		// the upload folder is a folder of its own inside the application's: its rules keep anything
 		// in it from running, which the application's own folders can't have
@@ -106,7 +112,7 @@
 		}
 
 		// a new administrator or guest name must be one that members can sign in with
-		if(($adminChanged && !Authentication::validUsername($newAdmin)) || ($guestChanged && !Authentication::validUsername($newGuest)))
+		if($adminRefusal === 'username rules' || $guestRefusal === 'username rules')
 			$errors[] = $Translation['invalid username'];
 
 		// a character that the application's character set lacks comes as a numeric reference

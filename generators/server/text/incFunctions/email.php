@@ -21,6 +21,40 @@
 		return sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE LCASE(TRIM(`email`))='{$email}'{$others}") > 0;
 	}
 	########################################################################
+	/*
+	 * The messages of the member's values in $values (field => text as it will be stored: `email`,
+	 * `custom1` to `custom4`, `comments`) that their columns of membership_users would not hold, by
+	 * field, each after the field's caption in $captions (its name where that has none); empty when
+	 * every value fits. Lengths count as the columns count them, in the application's character set:
+	 * an address of at most 100 characters, a text of at most 65535 bytes. Every page that stores a
+	 * member's values asks this first, so that none is cut short or refused by the database.
+	 */
+	function member_value_errors($values, $captions = []) {
+		$limits = ['email' => [100, 0], 'custom1' => [0, 65535], 'custom2' => [0, 65535], 'custom3' => [0, 65535], 'custom4' => [0, 65535], 'comments' => [0, 65535]];
+		$errors = [];
+		foreach($limits as $field => list($chars, $bytes)) {
+			if(!isset($values[$field]) || !is_string($values[$field])) continue;
+			$message = text_length_error($values[$field], $chars, $bytes);
+			if($message === '') continue;
+			$caption = (string) ($captions[$field] ?? '');
+			$errors[$field] = ($caption === '' ? $field : $caption) . ': ' . $message;
+		}
+		return $errors;
+	}
+	########################################################################
+	/*
+	 * The message of a text longer than a column of at most $chars characters and $bytes bytes holds
+	 * (0: no such limit), counted in the application's character set; '' for one that fits.
+	 */
+	function text_length_error($value, $chars, $bytes) {
+		global $Translation;
+		$value = (string) $value;
+		if($chars == 1 && Charset::length($value) > 1) return $Translation['field must be text of one character'];
+		if($chars > 0 && Charset::length($value) > $chars) return str_replace('[x]', (string) $chars, $Translation['field must be text of at most x characters']);
+		if($bytes > 0 && strlen($value) > $bytes) return str_replace('[x]', (string) $bytes, $Translation['field must be text of at most x bytes']);
+		return '';
+	}
+	########################################################################
 	function notifyMemberApproval($memberID) {
 		// $memberID is expected to be escaped for SQL by the caller
 		$adminConfig = config('adminConfig');

@@ -122,6 +122,8 @@
 			elseif(Authentication::passwordStrength($password, (string) $username) === 'weak') $errors[] = Authentication::PASSWORD_TOO_WEAK;
 			if($password !== $confirmPassword) $errors[] = SafeHtml::from($Translation['password no match']);
 			if($email === false) $errors[] = SafeHtml::from($Translation['email invalid']);
+			// the address is the administrator's as a member too: one that his row would not hold is refused
+			elseif($tooLong = member_value_errors(['email' => $email], ['email' => $Translation['email']])) $errors[] = SafeHtml::from(Charset::html(reset($tooLong)));
 		}
 
 		// why the connection failed, as text: what the person can set right

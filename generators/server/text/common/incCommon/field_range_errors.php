@@ -170,12 +170,8 @@
 			case 'text':
 				// as sent, line breaks as CR LF
 				// characters as the column's character set counts them
-				if($rule['chars'] == 1 && Charset::length($value) > 1)
-					return $Translation['field must be text of one character'];
-				if($rule['chars'] > 0 && Charset::length($value) > $rule['chars'])
-					return $say('field must be text of at most x characters', $rule['chars']);
-				if($rule['bytes'] > 0 && strlen($value) > $rule['bytes'])
-					return $say('field must be text of at most x bytes', $rule['bytes']);
+				$tooLong = text_length_error($value, $rule['chars'], $rule['bytes']);
+				if($tooLong !== '') return $tooLong;
 				// an address as a browser takes it in an e-mail field (the form checks the same)
 				if(!empty($rule['email']) && !preg_match('/' . field_email_pattern() . '/', trim($value)))
 					return $Translation['invalid email'];
