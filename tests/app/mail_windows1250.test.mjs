@@ -2,9 +2,11 @@
 // know: its mails, received by a local SMTP sink that keeps their bytes, carry the Czech names,
 // subjects and texts as typed (the administrator's mail about a sign-up, the member's approval mail),
 // each decoded in the character set that the mail names; and its pages that decode character
-// references or cut a record's text show them as written.
+// references or cut a record's text show them as written; the administrator's SQL page runs a
+// statement that its script sends in UTF-8 in the application's character set.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, sql, tempFolder } from './support/app.mjs';
@@ -34,6 +36,8 @@ before(async () => {
   sink = await startSmtpSink({ bytes: true });
   work = tempFolder('dravona-mail-cp1250-');
   const project = projectInCharset('members-app', 'Windows-1250', work.dir);
+  // with the administrator's SQL page
+  fs.writeFileSync(project, fs.readFileSync(project, 'utf8').replace('<charEncoding>', '<adminInteractiveSQL>True</adminInteractiveSQL>\n  <charEncoding>'));
   app = await installedApp('members-app', { projectFile: project, prepare: copyOwnerPages('member-settings.php') });
   assert.equal((await app.http.get('/index.php')).status, 200);
   // the settings as the administrator's pages in Windows-1250 post them
@@ -100,4 +104,41 @@ test('pages that decode character references or cut a record\'s text work in Win
   const records = await fetch(`${app.server.url}/admin/pageViewRecords.php`, { headers: { cookie: app.http.cookieHeader() } });
   assert.equal(records.status, 200);
   assert.match(new TextDecoder('windows-1250').decode(Buffer.from(await records.arrayBuffer())), /71, Žluťoučký kůň/);
+});
+
+test('the SQL page runs a statement with Czech text as the script sends it, in UTF-8, and refuses one with a character that Windows-1250 lacks', async () => {
+  q("INSERT INTO customers (id, name) VALUES (72, 'Příliš žluťoučký kůň'), (73, 'Prilis zlutoucky kun')");
+  const page = await app.http.get('/admin/pageSQL.php');
+  assert.equal(page.status, 200, page.text.slice(0, 1000));
+  const csrf = /name="csrf_token" value="([0-9a-f]+)"/.exec(page.text)?.[1];
+  assert.ok(csrf, page.text.slice(0, 3000));
+  // the page's script sends its fields in UTF-8, percent-encoded, whatever the page's character set
+  const run = async (statement) => {
+    const r = await app.http.post('/admin/ajax-sql.php', { sql: statement, csrf_token: csrf });
+    assert.equal(r.status, 200, r.text);
+    return JSON.parse(r.text);
+  };
+  const cases = [
+    ["SELECT `id`, `name` FROM `customers` WHERE `name` = 'Příliš žluťoučký kůň'", { titles: ['id', 'name'], data: [['72', 'Příliš žluťoučký kůň']], error: '' }],
+    ["SELECT `id` FROM `customers` WHERE BINARY `name` = 'Příliš žluťoučký kůň' ORDER BY `id`", { titles: ['id'], data: [['72']], error: '' }],
+    ["SELECT 'Čížek' AS `příjmení` FROM `customers` WHERE `id` = 73", { titles: ['příjmení'], data: [['Čížek']], error: '' }],
+  ];
+  for (const [statement, answer] of cases) assert.deepEqual(await run(statement), answer, statement);
+
+  // a character that the set lacks would reach the server as another one: the statement is not run
+  const lacking = await run("SELECT `id` FROM `customers` WHERE `name` = 'Kůň 漢'");
+  assert.deepEqual([lacking.titles, lacking.data], [[], []]);
+  // (as HTML, which the page shows)
+  assert.match(lacking.error, /U\+6F22 cannot be stored in this application&#039;s character set \(windows-1250\)/i);
+
+  // bytes that are no UTF-8 (a Windows-1250 "é" alone) are not run either, and say so
+  const raw = await fetch(`${app.server.url}/admin/ajax-sql.php`, {
+    method: 'POST', body: `sql=SELECT+%60id%60+FROM+%60customers%60+WHERE+%60name%60+%3D+%27Caf%E9%27&csrf_token=${csrf}`,
+    headers: { 'content-type': 'application/x-www-form-urlencoded', cookie: app.http.cookieHeader() },
+  });
+  assert.equal(raw.status, 200);
+  const notUtf8 = await raw.json();
+  assert.deepEqual([notUtf8.titles, notUtf8.data], [[], []]);
+  assert.match(notUtf8.error, /not sent as UTF-8 text/);
+  q('DELETE FROM customers WHERE id IN (72, 73)');
 });

@@ -130,8 +130,17 @@
 	};
 
 	// only statements that read: SELECT ... (with or without FROM: SELECT NOW() reads too), or SHOW ...
-	$sql = Request::val('sql');
-	$sql = is_string($sql) ? trim($sql) : '';
+	// the page's script sends the statement in UTF-8, whatever the application's character set: it runs
+	// in that character set, so that a text beyond ASCII in it meets the same text as stored. A
+	// character that the set lacks would reach the server as another one: such a statement is not run
+	$sql = Request::scriptText('sql', '');
+	if($sql === null) {
+		$why = implode(' ', Request::inputErrors());
+		header('Content-type: application/json');
+		echo json_utf8(['titles' => [], 'data' => [], 'error' => html_value($why !== '' ? $why : 'The statement was not sent as UTF-8 text: it is not run.')], JSON_PARTIAL_OUTPUT_ON_ERROR);
+		exit;
+	}
+	$sql = trim($sql);
 	if(!preg_match('/^\s*(SELECT\s+\S|SHOW\s+)/is', $sql)) {
 		while(ob_get_level()) ob_end_clean();
 		header('HTTP/1.0 404 Not Found');
