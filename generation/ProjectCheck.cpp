@@ -119,6 +119,28 @@ struct FieldScope {
     }
 };
 
+// The first character of `text` that the application can't keep as it stands, with the encoding that
+// lacks it; both empty when every character fits. The application writes the project's texts into its
+// files in its own encoding, where a character the encoding lacks becomes a character reference, and
+// a database of three-byte UTF-8 holds no character beyond the first 65536.
+struct OutsideEncoding {
+    std::string character, encoding;
+};
+OutsideEncoding characterOutsideEncoding(const MyDB& project, const std::string& text) {
+    OutsideEncoding out;
+    out.encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
+    out.character = firstCharacterOutside(text, out.encoding);
+    if (out.character.empty() && project.MySQLCharEncoding() == "utf8")
+        for (size_t at = 0; at < text.size() && out.character.empty();) {
+            const size_t start = at;
+            if (decodeUtf8At(text, at) > 0xFFFF) {
+                out.character = text.substr(start, at - start);
+                out.encoding = "UTF-8 of three bytes a character";
+            }
+        }
+    return out;
+}
+
 using ProjectCheckFn = void (*)(const ProjectScope&, Checker&);
 using TableCheckFn = void (*)(const MyTable&, Checker&);
 using FieldCheckFn = void (*)(const FieldScope&, Checker&);
@@ -382,21 +404,28 @@ const FieldCheckFn fieldChecks[] = {
     [](const FieldScope& s, Checker& c) {
         const MyField& f = s.f;
         if (f.pDefault.empty()) return;
-        std::string encoding = s.project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(s.project);
-        std::string outside = firstCharacterOutside(f.pDefault, encoding);
-        // a database of three-byte UTF-8 holds no character beyond the first 65536
-        if (outside.empty() && s.project.MySQLCharEncoding() == "utf8")
-            for (size_t at = 0; at < f.pDefault.size() && outside.empty();) {
-                const size_t start = at;
-                if (decodeUtf8At(f.pDefault, at) > 0xFFFF) {
-                    outside = f.pDefault.substr(start, at - start);
-                    encoding = "UTF-8 of three bytes a character";
-                }
-            }
-        if (!outside.empty())
-            c.error({"The default value '" + f.pDefault + "' of the field '" + s.TF + "' holds the character '" + outside +
-                         "', which the application's encoding (" + encoding + ") can't hold.",
+        if (const OutsideEncoding o = characterOutsideEncoding(s.project, f.pDefault); !o.character.empty())
+            c.error({"The default value '" + f.pDefault + "' of the field '" + s.TF + "' holds the character '" + o.character +
+                         "', which the application's encoding (" + o.encoding + ") can't hold.",
                      "Please change the default value, or choose an encoding that holds it."});
+    },
+    // The queries and the caption separator go into the application's SQL as typed: a character the
+    // encoding lacks would reach the server as a character reference, and the query would compute or
+    // show something else than what was written.
+    [](const FieldScope& s, Checker& c) {
+        const MyField& f = s.f;
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"calculated-field query", f.calculatedField ? &f.calculatedFieldSQL : nullptr},
+            {"custom lookup query", f.ParentTable.empty() ? nullptr : &f.customDVSQL},
+            {"lookup caption separator", f.ParentTable.empty() ? nullptr : &f.ParentCaptionSeparator},
+        };
+        for (const auto& [what, text] : texts) {
+            if (!text || text->empty()) continue;
+            if (const OutsideEncoding o = characterOutsideEncoding(s.project, *text); !o.character.empty())
+                c.error({"The " + std::string(what) + " of the field '" + s.TF + "' holds the character '" + o.character +
+                             "', which the application's encoding (" + o.encoding + ") can't hold.",
+                         "Please change the text, or choose an encoding that holds it."});
+        }
     },
     // Calculated fields.
     [](const FieldScope& s, Checker& c) {

@@ -308,6 +308,11 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
     return "SELECT `" + PT + "`.`" + ParentIDField + "`, " + X + " FROM " + from + "ORDER BY 2";
 }
 
+void MyField::forgetCustomLookupQuery() {
+    useDefaultDVSQL = true;
+    customDVSQL.clear();
+}
+
 // ---- table-view column lists ------------------------------------------------------------------
 
 namespace {

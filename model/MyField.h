@@ -143,6 +143,10 @@ public:
     bool is_required(bool CheckEditablePK = false) const;
     // Lookup drop-down query (or its caption expression alone).
     std::string getDVSQL(bool theDefaultSQL = false, bool onlySecondColumn = false) const;
+    // A lookup query of the field's own names the parent it was written for: a field that stops
+    // looking that parent up (another parent, none, or the parent's key gone) starts again from the
+    // default query.
+    void forgetCustomLookupQuery();
     // Comma-separated names of the lookup fields of the table that this lookup filters.
     std::string getFilterables() const;
     bool isLookupToLookup() const;

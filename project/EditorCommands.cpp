@@ -364,6 +364,7 @@ DeletedField deleteField(MyDB& project, MyTable& table, MyField& field, bool dro
                 f.ParentCaptionField.clear();
                 f.ParentCaptionField2.clear();
                 f.ParentIDField.clear();
+                f.forgetCustomLookupQuery();
             } else {
                 MyField* pk = table.getPK();
                 const std::string pkName = pk ? pk->name : std::string();
@@ -465,10 +466,7 @@ void dropLookup(MyField& f) {
     copyElements(fieldElements(), f, [&](CopyWhen when) { return when == CopyWhen::Lookup ? &blank : nullptr; });
     f.parentDVLink = 1;
     // Its own lookup query named the parent that is gone.
-    if (!f.customDVSQL.empty()) {
-        f.useDefaultDVSQL = true;
-        f.customDVSQL.clear();
-    }
+    if (!f.customDVSQL.empty()) f.forgetCustomLookupQuery();
     // A lookup has no limits of its own: the plain field it becomes has its type's whole range, as
     // the file will give it back.
     f.fixMinMaxValues();

@@ -800,10 +800,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     }
     // A lookup query of its own was written for the parent it had: another parent, or none, starts
     // again from the default query.
-    if (f.ParentTable != parentBefore && !parentBefore.empty() && !f.customDVSQL.empty()) {
-        f.useDefaultDVSQL = true;
-        f.customDVSQL.clear();
-    }
+    if (f.ParentTable != parentBefore && !f.customDVSQL.empty()) f.forgetCustomLookupQuery();
 
     // A field that may not be calculated keeps its mark, unused, until the box is ticked again.
     if (changed(&S::calculated)) f.calculatedField = p.calculated && f.canBeCalulatedField();

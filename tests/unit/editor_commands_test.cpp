@@ -173,9 +173,15 @@ TEST(EditorCommands, DeletingAFieldRepairsLookupsSortAndIndexesAndMayDropTheColu
     deleteField(*db, *c, *c->fieldByName("city"), false);
     EXPECT_EQ(c->defaultSortField, 0);
     EXPECT_EQ(c->defaultSortDirection, "asc");
+    // The lookup's own query named the key that is gone: a parent chosen later starts from its
+    // default query, not from a query of the former parent.
+    customer->useDefaultDVSQL = false;
+    customer->customDVSQL = "SELECT `id`, `id` FROM `customers` WHERE `id` > 10 ORDER BY 2";
     deleteField(*db, *c, *c->fieldByName("id"), false);
     EXPECT_EQ(customer->ParentTable, "");
     EXPECT_EQ(customer->ParentIDField, "");
+    EXPECT_TRUE(customer->useDefaultDVSQL);
+    EXPECT_EQ(customer->customDVSQL, "");
 }
 
 // A deleted field's column takes its pending changes with it: a rename still queued renamed the

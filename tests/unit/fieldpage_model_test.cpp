@@ -554,6 +554,15 @@ TEST_F(FieldPageModel, AnotherParentTableDropsTheLookupsOwnQuery) {
         EXPECT_EQ(field("email").customDVSQL, "");
         EXPECT_TRUE(field("email").useDefaultDVSQL);
     }
+    // A plain field may still hold the query of a parent it once had (a project file keeps it): a
+    // parent chosen now starts from its default query too.
+    commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 0; });
+    field("email").useDefaultDVSQL = false;
+    field("email").customDVSQL = "SELECT `id`, `name` FROM `regions` WHERE `id` > 2 ORDER BY 2";
+    commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 2; });
+    EXPECT_EQ(field("email").ParentTable, "countries");
+    EXPECT_EQ(field("email").customDVSQL, "");
+    EXPECT_TRUE(field("email").useDefaultDVSQL);
 }
 
 // Values the field can never take are refused whole: nothing of the page is written.

@@ -217,6 +217,50 @@ std::vector<CheckCase> cases() {
           "every new record would start with it, and its save would say \"This field can hold up to 255 bytes of text (a "
           "letter with an accent takes 2, an emoji 4).\"",
           "Please change the default value, or clear it."}},
+        // Queries and the caption separator are written into the application in its encoding: a
+        // character it lacks would change what the query computes or shows.
+        {"queries and separator in the application's encoding",
+         [] {
+             db->CharEncoding = "Windows-1250";
+             MyTable& t = addGoodTable("t");
+             MyField& kept = addField(t, "kept", dtVarChar, false, 40);
+             kept.pReadOnly = true;
+             kept.calculatedField = true;
+             kept.calculatedFieldSQL = "SELECT CONCAT('\xC5\xBDlu\xC5\xA5 \"k\xC5\xAF\xC5\x88\"', `title`) FROM `t` WHERE `id`=%ID%";
+             MyField& lost = addField(t, "lost", dtVarChar, false, 40);
+             lost.pReadOnly = true;
+             lost.calculatedField = true;
+             lost.calculatedFieldSQL = "SELECT 'Stra\xC3\x9F\xC3\xA9 \xE6\x97\xA5' FROM `t`";  // Straßé 日
+             // a query left behind on a field that no longer calculates reaches no file
+             MyField& off = addField(t, "off", dtVarChar, false, 40);
+             off.pReadOnly = true;
+             off.calculatedFieldSQL = "SELECT '\xE6\x97\xA5'";
+             MyField& parent = addLookupTo(t, "parent", "t", "id", "title", "id");
+             parent.ParentCaptionSeparator = " \xE2\x86\x92 ";  // →
+             parent.customDVSQL = "SELECT `id`, `title` FROM `t` WHERE `title` <> '\xD0\x96' ORDER BY 2";  // Ж
+         },
+         {"The calculated-field query of the field 't.lost' holds the character '\xE6\x97\xA5', which the application's "
+          "encoding (Windows-1250) can't hold.",
+          "Please change the text, or choose an encoding that holds it.",
+          "The custom lookup query of the field 't.parent' holds the character '\xD0\x96', which the application's "
+          "encoding (Windows-1250) can't hold.",
+          "Please change the text, or choose an encoding that holds it.",
+          "The lookup caption separator of the field 't.parent' holds the character '\xE2\x86\x92', which the "
+          "application's encoding (Windows-1250) can't hold.",
+          "Please change the text, or choose an encoding that holds it."}},
+        {"queries in a database of three-byte UTF-8",
+         [] {
+             db->CharEncoding = "UTF-8";
+             db->CharEncodingMySQLMB4 = false;
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "mood", dtVarChar, false, 40);
+             f.pReadOnly = true;
+             f.calculatedField = true;
+             f.calculatedFieldSQL = "SELECT IF(`id` > 1, '\xE6\x97\xA5', '\xF0\x9F\x98\x80') FROM `t`";  // 日, 😀
+         },
+         {"The calculated-field query of the field 't.mood' holds the character '\xF0\x9F\x98\x80', which the "
+          "application's encoding (UTF-8 of three bytes a character) can't hold.",
+          "Please change the text, or choose an encoding that holds it."}},
         {"calculated field with an empty query",
          [] {
              MyTable& t = addGoodTable("t");
