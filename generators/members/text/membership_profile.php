@@ -45,8 +45,7 @@
 		// the page's script sends UTF-8: a value is read as every script's is, in the application's
 		// character set, and one holding a character that the set lacks is refused by the field's
 		// caption, not stored as other bytes. Null: not sent (the stored value stays).
-		Request::useCaptions(['email' => $Translation['email'], 'custom1' => $adminConfig['custom1'] ?? '',
-			'custom2' => $adminConfig['custom2'] ?? '', 'custom3' => $adminConfig['custom3'] ?? '', 'custom4' => $adminConfig['custom4'] ?? '']);
+		Request::useCaptions(member_value_captions());
 		$fromScript = function($name) use ($Translation) {
 			$own = Request::scriptText($name, null);
 			if($own !== null || !is_string(Request::val($name, null))) return $own;
@@ -82,8 +81,7 @@
 		}
 
 		// a value longer than its column holds is refused by its caption, never cut short
-		$lengthErrors = member_value_errors($written, ['email' => $Translation['email'], 'custom1' => $adminConfig['custom1'] ?? '',
-			'custom2' => $adminConfig['custom2'] ?? '', 'custom3' => $adminConfig['custom3'] ?? '', 'custom4' => $adminConfig['custom4'] ?? '']);
+		$lengthErrors = member_value_errors($written);
 		if($lengthErrors) {
 			@header('HTTP/1.0 400 Bad Request');
 			echo "{$Translation['error:']} " . Charset::html(reset($lengthErrors));

@@ -61,15 +61,11 @@
 
 		// a character that the application's character set lacks comes as a numeric reference
 		// (&#128512;): refused by the field's name, as the record page refuses it, not stored so
-		Request::useCaptions(array_combine(['custom1', 'custom2', 'custom3', 'custom4'], array_map(function($i) use ($adminConfig) {
-			return (string) ($adminConfig["custom{$i}"] ?? '');
-		}, [1, 2, 3, 4])));
+		Request::useCaptions(member_value_captions());
 		$lackedErrors = Request::inputErrors(['custom1' => $custom[1], 'custom2' => $custom[2], 'custom3' => $custom[3], 'custom4' => $custom[4]]);
 		// a value longer than its column holds is refused by its caption, never cut short
-		$lengthErrors = member_value_errors(
-			['email' => (is_string($typedEmail) ? trim($typedEmail) : ''), 'custom1' => $custom[1], 'custom2' => $custom[2], 'custom3' => $custom[3], 'custom4' => $custom[4]],
-			['email' => $Translation['email'], 'custom1' => $adminConfig['custom1'] ?? '', 'custom2' => $adminConfig['custom2'] ?? '', 'custom3' => $adminConfig['custom3'] ?? '', 'custom4' => $adminConfig['custom4'] ?? '']
-		);
+		$lengthErrors = member_value_errors(['email' => (is_string($typedEmail) ? trim($typedEmail) : ''), 'custom1' => $custom[1],
+			'custom2' => $custom[2], 'custom3' => $custom[3], 'custom4' => $custom[4]]);
 
 		// validate, in this order; a refusal shows the form again, with what was typed
 		if($lackedErrors)

@@ -56,21 +56,13 @@
 		$writtenTexts = [];
 		foreach(['custom1', 'custom2', 'custom3', 'custom4', 'comments'] as $field)
 			if(is_string($value = Request::val($field, null))) $writtenTexts[$field] = $value;
-		Request::useCaptions([
-			'custom1' => (string) $adminConfig['custom1'], 'custom2' => (string) $adminConfig['custom2'],
-			'custom3' => (string) $adminConfig['custom3'], 'custom4' => (string) $adminConfig['custom4'],
-			'comments' => (string) $Translation['comments'],
-		]);
+		Request::useCaptions(member_value_captions());
 		// ... and a value longer than its column holds is refused by its name too, never cut short (the
 		// address only where this save writes the one typed)
 		$emailWritten = $email;
-		$lackedRefusal = function() use (&$writtenTexts, &$emailWritten, &$superadmin, $notice, $Translation, $adminConfig) {
+		$lackedRefusal = function() use (&$writtenTexts, &$emailWritten, &$superadmin, $notice, $Translation) {
 			$errors = Request::inputErrors($writtenTexts);
-			if(!$errors) $errors = member_value_errors(
-				$writtenTexts + (is_string($emailWritten) && !$superadmin ? ['email' => $emailWritten] : []),
-				['email' => $Translation['email'], 'custom1' => (string) $adminConfig['custom1'], 'custom2' => (string) $adminConfig['custom2'],
-					'custom3' => (string) $adminConfig['custom3'], 'custom4' => (string) $adminConfig['custom4'], 'comments' => (string) $Translation['comments']]
-			);
+			if(!$errors) $errors = member_value_errors($writtenTexts + (is_string($emailWritten) && !$superadmin ? ['email' => $emailWritten] : []));
 			if(!$errors) return;
 			echo $notice("{$Translation['error:']} " . Charset::html(reset($errors)), 'danger', 5000);
 			include(__DIR__ . '/incFooter.php');

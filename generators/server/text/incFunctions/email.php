@@ -24,10 +24,11 @@
 	/*
 	 * The messages of the member's values in $values (field => text as it will be stored: `email`,
 	 * `custom1` to `custom4`, `comments`) that their columns of membership_users would not hold, by
-	 * field, each after the field's caption in $captions (its name where that has none); empty when
-	 * every value fits. Lengths count as the columns count them, in the application's character set:
-	 * an address of at most 100 characters, a text of at most 65535 bytes. Every page that stores a
-	 * member's values asks this first, so that none is cut short or refused by the database.
+	 * field, each after the field's caption: the one in $captions, else member_value_captions()'s
+	 * (its name where it has none); empty when every value fits. Lengths count as the columns count
+	 * them, in the application's character set: an address of at most 100 characters, a text of at
+	 * most 65535 bytes. Every page that stores a member's values asks this first, so that none is cut
+	 * short or refused by the database.
 	 */
 	function member_value_errors($values, $captions = []) {
 		$limits = ['email' => [100, 0], 'custom1' => [0, 65535], 'custom2' => [0, 65535], 'custom3' => [0, 65535], 'custom4' => [0, 65535], 'comments' => [0, 65535]];
@@ -36,10 +37,19 @@
 			if(!isset($values[$field]) || !is_string($values[$field])) continue;
 			$message = text_length_error($values[$field], $chars, $bytes);
 			if($message === '') continue;
-			$caption = (string) ($captions[$field] ?? '');
+			$caption = (string) ($captions[$field] ?? member_value_captions()[$field]);
 			$errors[$field] = ($caption === '' ? $field : $caption) . ': ' . $message;
 		}
 		return $errors;
+	}
+	########################################################################
+	/* The captions of a member's values, by field, as the pages that take them name them. */
+	function member_value_captions() {
+		global $Translation;
+		$adminConfig = config('adminConfig');
+		$captions = ['email' => (string) ($Translation['email'] ?? '')];
+		for($i = 1; $i <= 4; $i++) $captions["custom{$i}"] = (string) ($adminConfig["custom{$i}"] ?? '');
+		return $captions + ['comments' => (string) ($Translation['comments'] ?? '')];
 	}
 	########################################################################
 	/*

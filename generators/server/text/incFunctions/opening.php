@@ -26,6 +26,7 @@
 		htmlSQLSelect($name, $sql, $selectedValue, $class="", $selectedClass="")
 		isEmail($email) -- returns $email if valid or false otherwise.
 		member_value_errors($values, $captions = []) -- the messages of a member's address, custom fields and comments that their columns would not hold, by field
+		member_value_captions() -- the captions of a member's values, by field, as the pages name them
 		text_length_error($value, $chars, $bytes) -- the message of a text longer than a column holds, in the application's character set, or ''
 		notifyMemberApproval($memberID) -- send an email to member acknowledging his approval by admin, returns false if no mail is sent
 		setupMembership() -- check if membership tables exist or not. If not, create them.
