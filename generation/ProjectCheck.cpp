@@ -126,10 +126,15 @@ struct FieldScope {
 struct OutsideEncoding {
     std::string character, encoding;
 };
-OutsideEncoding characterOutsideEncoding(const MyDB& project, const std::string& text) {
+// The same for a text that only the pages show, which the database never stores.
+OutsideEncoding characterOutsidePages(const MyDB& project, const std::string& text) {
     OutsideEncoding out;
     out.encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
     out.character = firstCharacterOutside(text, out.encoding);
+    return out;
+}
+OutsideEncoding characterOutsideEncoding(const MyDB& project, const std::string& text) {
+    OutsideEncoding out = characterOutsidePages(project, text);
     if (out.character.empty() && project.MySQLCharEncoding() == "utf8")
         for (size_t at = 0; at < text.size() && out.character.empty();) {
             const size_t start = at;
@@ -141,8 +146,29 @@ OutsideEncoding characterOutsideEncoding(const MyDB& project, const std::string&
     return out;
 }
 
+// A caption, a title or a group's name is shown as typed: the page escapes it where it draws it, so a
+// character reference that stands for a character the encoding lacks is shown as it stands, "&#28450;"
+// in the place of the character. An option is also a value that a record stores, which the
+// application refuses when the database's character set lacks one of its characters.
+void checkShownText(const MyDB& project, const std::string& what, const std::string& text, Checker& c) {
+    const OutsideEncoding o = characterOutsidePages(project, text);
+    if (o.character.empty()) return;
+    size_t at = 0;
+    c.error({"The " + what + " holds the character '" + o.character + "', which the application's encoding (" +
+                 o.encoding + ") can't hold: its pages would show '&#" +
+                 std::to_string(static_cast<unsigned long>(decodeUtf8At(o.character, at))) + ";' in its place.",
+             "Please change the text, or choose an encoding that holds it."});
+}
+void checkOptionsText(const MyDB& project, const std::string& what, const std::string& text, Checker& c) {
+    const OutsideEncoding o = characterOutsideEncoding(project, text);
+    if (o.character.empty()) return;
+    c.error({"The " + what + " holds the character '" + o.character + "', which the application's encoding (" +
+                 o.encoding + ") can't hold: a record given that option could not be saved.",
+             "Please change the text, or choose an encoding that holds it."});
+}
+
 using ProjectCheckFn = void (*)(const ProjectScope&, Checker&);
-using TableCheckFn = void (*)(const MyTable&, Checker&);
+using TableCheckFn = void (*)(const MyDB&, const MyTable&, Checker&);
 using FieldCheckFn = void (*)(const FieldScope&, Checker&);
 
 const ProjectCheckFn projectChecks[] = {
@@ -167,6 +193,10 @@ const ProjectCheckFn projectChecks[] = {
         }
     },
     [](const ProjectScope& s, Checker& c) {
+        for (const std::string& group : s.project.table_group_names())
+            checkShownText(s.project, "name of the table group '" + group + "'", group, c);
+    },
+    [](const ProjectScope& s, Checker& c) {
         if (!folderExists(s.installationFolder + "/files"))
             c.error("Couldn't find the folder '" + s.installationFolder + "/files'." + CRLF + "Please re-install Dravona.");
     },
@@ -174,10 +204,10 @@ const ProjectCheckFn projectChecks[] = {
 
 // Before the table's fields.
 const TableCheckFn tableChecks[] = {
-    [](const MyTable& t, Checker& c) {
+    [](const MyDB&, const MyTable& t, Checker& c) {
         if (t.Fields.Count() == 0) c.error("Table '" + t.name + "' has no fields.");
     },
-    [](const MyTable& t, Checker& c) {
+    [](const MyDB&, const MyTable& t, Checker& c) {
         std::map<std::string, std::string> seen;
         for (const MyField& f : t.Fields) {
             auto [first, added] = seen.emplace(sameNameKey(f.name), f.name);
@@ -187,11 +217,15 @@ const TableCheckFn tableChecks[] = {
         }
     },
     // The table page sorts by the field at this position.
-    [](const MyTable& t, Checker& c) {
+    [](const MyDB&, const MyTable& t, Checker& c) {
         if (t.defaultSortField < 0 || t.defaultSortField > t.Fields.Count())
             c.error("Table '" + t.name + "' is sorted by default by field number " + std::to_string(t.defaultSortField) +
                     ", but it has " + std::to_string(t.Fields.Count()) +
                     (t.Fields.Count() == 1 ? " field" : " fields") + ". Please choose one of its fields to sort by, or none.");
+    },
+    [](const MyDB& project, const MyTable& t, Checker& c) {
+        checkShownText(project, "caption of the table '" + t.name + "'", t.Caption, c);
+        checkShownText(project, "detail-view title of the table '" + t.name + "'", t.DetailViewLabel, c);
     },
 };
 
@@ -409,6 +443,10 @@ const FieldCheckFn fieldChecks[] = {
                          "', which the application's encoding (" + o.encoding + ") can't hold.",
                      "Please change the default value, or choose an encoding that holds it."});
     },
+    [](const FieldScope& s, Checker& c) {
+        checkShownText(s.project, "caption of the field '" + s.TF + "'", s.f.Caption, c);
+        if (!s.f.CSValueList.empty()) checkOptionsText(s.project, "options list of the field '" + s.TF + "'", s.f.CSValueList, c);
+    },
     // The queries and the caption separator go into the application's SQL as typed: a character the
     // encoding lacks would reach the server as a character reference, and the query would compute or
     // show something else than what was written.
@@ -470,7 +508,7 @@ int countFields(const MyTable& t, bool (*which)(const MyField&)) {
 
 // After the table's fields.
 const TableCheckFn tableTotalChecks[] = {
-    [](const MyTable& t, Checker& c) {
+    [](const MyDB&, const MyTable& t, Checker& c) {
         const int primaryKeys = countFields(t, [](const MyField& f) { return f.pPrimaryKey; });
         if (primaryKeys == 0)
             c.error("Table '" + t.name + "' has no primary keys. Please mark one of its fields as primary or create a new primary key.");
@@ -480,11 +518,11 @@ const TableCheckFn tableTotalChecks[] = {
                      "You can later use phpMyAdmin or a similar tool to create a composite (multi-column) unique index "
                      "to achieve the same effect of multiple primary keys."});
     },
-    [](const MyTable& t, Checker& c) {
+    [](const MyDB&, const MyTable& t, Checker& c) {
         if (countFields(t, [](const MyField& f) { return f.pAutoIncrement; }) > 1)
             c.error("Table '" + t.name + "' has 2 or more auto increment fields. Only one auto increment field is allowed per table.");
     },
-    [](const MyTable& t, Checker& c) {
+    [](const MyDB&, const MyTable& t, Checker& c) {
         if (countFields(t, [](const MyField& f) { return !f.pHidden; }) == 0)
             c.error("All the fields in the table '" + t.name + "' are hidden fields. At least one field must not be hidden.");
     },
@@ -499,14 +537,14 @@ bool checkProject(const MyDB& project, GenerationLog& log, const std::string& in
     const std::vector<std::string> refused = refusedUploadTypes(installationFolder);
     for (ProjectCheckFn check : projectChecks) check(scope, c);
     for (const MyTable& table : project.Tables) {
-        for (TableCheckFn check : tableChecks) check(table, c);
+        for (TableCheckFn check : tableChecks) check(project, table, c);
         for (const MyField& f : table.Fields) {
             const MyTable* parent = f.ParentTable.empty() ? nullptr : getTableByName(project, f.ParentTable);
             const FieldScope field{project, formats, table, f, table.name, table.name + "." + f.name,
                                    parent, parent ? parent->name : std::string(), refused};
             for (FieldCheckFn check : fieldChecks) check(field, c);
         }
-        for (TableCheckFn check : tableTotalChecks) check(table, c);
+        for (TableCheckFn check : tableTotalChecks) check(project, table, c);
     }
     if (c.hasErrors) return false;
     log.add(checkFinished, logSuccessColor);

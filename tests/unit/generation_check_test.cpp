@@ -248,6 +248,54 @@ std::vector<CheckCase> cases() {
           "The lookup caption separator of the field 't.parent' holds the character '\xE2\x86\x92', which the "
           "application's encoding (Windows-1250) can't hold.",
           "Please change the text, or choose an encoding that holds it."}},
+        // Captions, titles, group names and options are shown as typed, in the application's
+        // encoding: a character it lacks would show as its reference ("&#28450;"), and a record
+        // given such an option is refused. Descriptions are HTML and show any character.
+        {"shown texts and options in the application's encoding",
+         [] {
+             db->CharEncoding = "Windows-1250";
+             db->groups = "";
+             db->add_table_group("Zarz\xC4\x85" "d");                      // Zarząd
+             db->add_table_group("Sekcja \xC5\x81\xC3\xB3" "d\xC5\xBA, \xE6\xBC\xA2\xE5\xAD\x97");  // Sekcja Łódź, 漢字
+             MyTable& t = addGoodTable("t");
+             t.Caption = "Cz\xC5\x82onkowie \xE2\x80\x9E\xC5\x81\xC3\xB3" "d\xC5\xBA\xE2\x80\x9D & <co> \"q\"";  // Członkowie „Łódź” ...
+             t.DetailViewLabel = "Cz\xC5\x82onek \xF0\x9F\x8E\x89";  // Członek 🎉
+             t.Description = "\xE6\xBC\xA2\xE5\xAD\x97";  // 漢字
+             MyField& sex = addField(t, "sex", dtVarChar, false, 40);
+             sex.Caption = "P\xC5\x82" "e\xC4\x87";  // Płeć
+             sex.CSValueList = "Kobieta;;M\xC4\x99\xC5\xBC" "czyzna & <M>;;\xE6\xBC\xA2\xE5\xAD\x97 \"x\"";  // Mężczyzna, 漢字
+             MyField& note = addField(t, "note", dtVarChar, false, 40);
+             note.Caption = "Note \xD0\x96";  // Ж
+             note.Description = "\xD0\x96";
+         },
+         {"The name of the table group 'Sekcja \xC5\x81\xC3\xB3" "d\xC5\xBA, \xE6\xBC\xA2\xE5\xAD\x97' holds the character "
+          "'\xE6\xBC\xA2', which the application's encoding (Windows-1250) can't hold: its pages would show '&#28450;' in "
+          "its place.",
+          "Please change the text, or choose an encoding that holds it.",
+          "The detail-view title of the table 't' holds the character '\xF0\x9F\x8E\x89', which the application's "
+          "encoding (Windows-1250) can't hold: its pages would show '&#127881;' in its place.",
+          "Please change the text, or choose an encoding that holds it.",
+          "The options list of the field 't.sex' holds the character '\xE6\xBC\xA2', which the application's encoding "
+          "(Windows-1250) can't hold: a record given that option could not be saved.",
+          "Please change the text, or choose an encoding that holds it.",
+          "The caption of the field 't.note' holds the character '\xD0\x96', which the application's encoding "
+          "(Windows-1250) can't hold: its pages would show '&#1046;' in its place.",
+          "Please change the text, or choose an encoding that holds it."}},
+        // A database of three-byte UTF-8 stores no emoji: an option is refused, a caption shows.
+        {"options in a database of three-byte UTF-8",
+         [] {
+             db->CharEncoding = "UTF-8";
+             db->CharEncodingMySQLMB4 = false;
+             db->groups = "Fun \xF0\x9F\x8E\x89";
+             MyTable& t = addGoodTable("t");
+             t.Caption = "Party \xF0\x9F\x8E\x89";
+             MyField& mood = addField(t, "mood", dtVarChar, false, 40);
+             mood.Caption = "Mood \xF0\x9F\x98\x80";
+             mood.CSValueList = "\xE6\x97\xA5;;\xF0\x9F\x98\x80";  // 日, 😀
+         },
+         {"The options list of the field 't.mood' holds the character '\xF0\x9F\x98\x80', which the application's "
+          "encoding (UTF-8 of three bytes a character) can't hold: a record given that option could not be saved.",
+          "Please change the text, or choose an encoding that holds it."}},
         {"queries in a database of three-byte UTF-8",
          [] {
              db->CharEncoding = "UTF-8";
