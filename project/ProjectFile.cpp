@@ -1,12 +1,15 @@
 #include "project/ProjectFile.h"
 
+#include <iconv.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -223,6 +226,57 @@ void placeNodesOutsideRoot(const MyDB& project, pugi::xml_document& doc, bool be
     }
 }
 
+// The bytes of a file in the code page that its declaration names (windows-1250, ISO-8859-2: what a
+// text editor writes when it keeps the file in a code page), as UTF-8. The parser reads UTF-8, UTF-16
+// and ISO-8859-1 by itself and takes every other file for UTF-8, so that the letters of a code page
+// would come in as bytes that are not UTF-8, which a save turns into replacement characters. nullopt
+// for a file that the parser reads as it is: one without such a declaration, one that is UTF-8 all
+// the same, or one whose encoding is unknown or whose bytes are not of it.
+std::optional<std::string> fromDeclaredEncoding(const std::string& bytes) {
+    if (bytes.compare(0, 5, "<?xml") != 0 || !holdsBytesNotUtf8(bytes)) return std::nullopt;
+    const size_t end = bytes.find("?>");
+    if (end == std::string::npos || end > 1024) return std::nullopt;
+    const std::string declaration = bytes.substr(0, end);
+    size_t at = declaration.find("encoding");
+    if (at == std::string::npos) return std::nullopt;
+    at += 8;
+    auto skipBlanks = [&] {
+        while (at < declaration.size() && std::strchr(" \t\r\n", declaration[at])) ++at;
+    };
+    skipBlanks();
+    if (at >= declaration.size() || declaration[at] != '=') return std::nullopt;
+    ++at;
+    skipBlanks();
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return std::nullopt;
+    const size_t close = declaration.find(declaration[at], at + 1);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string name = declaration.substr(at + 1, close - at - 1);
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* read : {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be", "iso-8859-1", "latin1"})
+        if (lower == read) return std::nullopt;
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    char buffer[1 << 14];
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    bool ok = true;
+    while (inLeft > 0) {
+        char* o = buffer;
+        size_t oLeft = sizeof buffer;
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buffer, static_cast<size_t>(o - buffer));
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
 int settingAsInt16(ProgramSettings& settings, const char* name, const char* def) {
     return xmlToInt16(xmlLenientNumber(settings.RegisteryGetSetting(name, def)));
 }
@@ -270,11 +324,14 @@ void upgradeOldTableFields(ProgramSettings& settings, MyTable& table) {
 
 namespace {
 
-bool readProject(ProgramSettings& settings, const std::string& bytes, const std::string& path, MyDB& project,
+bool readProject(ProgramSettings& settings, const std::string& fileBytes, const std::string& path, MyDB& project,
                  ErrorSink& errors, ReadFailure* failure, std::vector<NotUtf8Text>* notUtf8) {
     if (failure) *failure = {};
+    const std::optional<std::string> converted = fromDeclaredEncoding(fileBytes);
+    const std::string& bytes = converted ? *converted : fileBytes;
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), projectParseOptions);
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), projectParseOptions,
+                                                    converted ? pugi::encoding_utf8 : pugi::encoding_auto);
     if (!parsed || !doc.document_element()) {
         size_t line = 0, col = 0;
         std::string source;

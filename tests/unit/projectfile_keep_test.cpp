@@ -544,3 +544,39 @@ TEST_F(ProjectFileKeeps, AFileInAnotherEncodingOpensAsTheSameProject) {
         EXPECT_EQ(saved(c.bytes), expected);
     }
 }
+
+// The same for the code pages a Central European editor writes, which its declaration names: the
+// letters open as they were written (not as bytes that are not UTF-8, which a save would lose), in
+// the names of groups, captions and options alike.
+TEST_F(ProjectFileKeeps, AFileInTheCodePageItsDeclarationNamesOpensInThatCodePage) {
+    struct Letters {
+        const char *l, *L, *o, *z, *a, *e;  // ł Ł ó ź ą ę
+    };
+    auto file = [](const std::string& declared, const Letters& x) {
+        return "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>\n"
+               "<database><databaseName>klub</databaseName><groups>Zarz" + x.a + "d,Sekcje</groups>"
+               "<table><name>czlonkowie</name><caption>Cz" + x.l + "onkowie " + x.L + x.o + "d" + x.z +
+               " &amp; &lt;co&gt;</caption><groupID>0</groupID><field><name>plec</name><dataType>15</dataType>"
+               "<length>40</length><caption>P" + x.l + "e\xC4\x87</caption>"
+               "<CSValueList><![CDATA[Kobieta;;M" + x.e + "czyzna]]></CSValueList></field></table></database>\n";
+    };
+    const Letters utf8{"\xC5\x82", "\xC5\x81", "\xC3\xB3", "\xC5\xBA", "\xC4\x85", "\xC4\x99"};
+    const std::string expected = saved(file("UTF-8", utf8));
+    ASSERT_NE(expected.find("Cz\xC5\x82onkowie \xC5\x81\xC3\xB3" "d\xC5\xBA & <co>"), std::string::npos) << expected;
+    const struct {
+        const char* declared;
+        Letters letters;
+        const char* c;  // ć
+    } cases[] = {
+        {"windows-1250", {"\xB3", "\xA3", "\xF3", "\x9F", "\xB9", "\xEA"}, "\xE6"},
+        {"ISO-8859-2", {"\xB3", "\xA3", "\xF3", "\xBC", "\xB1", "\xEA"}, "\xE6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        sink.messages.clear();
+        std::string bytes = file(c.declared, c.letters);
+        bytes.replace(bytes.find("\xC4\x87"), 2, c.c);
+        EXPECT_EQ(saved(bytes), expected);
+        EXPECT_TRUE(sink.messages.empty()) << sink.messages.front().text;
+    }
+}
