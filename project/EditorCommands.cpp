@@ -274,12 +274,14 @@ std::string deleteTableRefusal(const std::vector<std::string>& lookups) {
     return text;
 }
 
-void deleteTable(MyDB& project, MyTable& table) {
+std::vector<std::string> deleteTable(MyDB& project, MyTable& table) {
     const int p = positionOf(project, table);
-    if (p == 0) return;
+    if (p == 0) return {};
+    const std::string name = table.name;
     project.Tables.Remove(p);
     renumberTables(project);
     project.SchemaWasAltered();
+    return sqlTextsMentioning(project, name);
 }
 
 std::vector<std::string> queuedStatements(const std::string& alter) {

@@ -60,7 +60,9 @@ std::vector<std::string> lookupsInto(const MyDB& project, const MyTable& table);
 std::string deleteTableRefusal(const std::vector<std::string>& lookups);
 // What becomes of a deleted table's records, as the question before the deletion tells it.
 std::string deleteTableConsequence();
-void deleteTable(MyDB& project, MyTable& table);
+// Removes the table and renumbers the others. Returns "table.field" of each field left whose own SQL
+// (a calculation, a lookup query) still names the table, for the user to be told.
+std::vector<std::string> deleteTable(MyDB& project, MyTable& table);
 // What deleting a field changed elsewhere, for the user to be told.
 struct DeletedField {
     // "table.field" of the lookups that showed the field as a caption and now show the key

@@ -808,9 +808,12 @@ void ProjectEditor::miDelete() {
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
             return;
         shownTable_ = nullptr;
-        deleteTable(*desktop_.open.db, *table);
+        const std::string name = table->name;
+        const std::vector<std::string> mentions = deleteTable(*desktop_.open.db, *table);
         desktop_.generation.tableListChanged = true;
         afterStructureChange(desktop_.open.db->id.value());
+        if (const std::string told = sqlMentionsMessage(name, mentions); !told.empty())
+            question({}, q(told), QMessageBox::Ok, QMessageBox::Information);
         return;
     }
     MyField* field = shownField_;

@@ -421,6 +421,18 @@ TEST_F(ProjectEditorTest, StructureCommandsReachTheModelAndTheTree) {
     EXPECT_EQ(db->Tables.Item(1)->name, "invoices");
     EXPECT_EQ(editor->tree()->topLevelItem(0)->child(0)->text(0), "invoices");
     EXPECT_FALSE(projectSaved);
+
+    // A table that a query still reads is deleted, and the queries are named.
+    MyField& owed = *db->tableByName("customers")->Fields.Item(1);
+    owed.calculatedFieldSQL = "SELECT COUNT(*) FROM `invoices` WHERE `customer`=%ID%";
+    click(node("invoices"));
+    asked.clear();
+    answers = {QMessageBox::Yes};
+    editor->miDelete();
+    EXPECT_FALSE(db->tableByName("invoices"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].find("These SQL queries still mention 'invoices'. Please check them:\r\n\r\ncustomers." + owed.name),
+              std::string::npos) << asked[1];
 }
 
 TEST_F(ProjectEditorTest, CsvImportGivesValidDistinctNames) {

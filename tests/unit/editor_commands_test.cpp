@@ -147,9 +147,30 @@ TEST(EditorCommands, DeletingATableThatOthersLookUpIsRefusedWithTheirNames) {
               "Can't delete this table because the following children lookup fields are linked to it:\r\n"
               "\r\norders.customer\r\npayments.payer\r\n\r\n"
               "You must unlink those lookup fields first before deleting the table.");
-    deleteTable(*db, *db->tableByName("orders"));
+    EXPECT_TRUE(deleteTable(*db, *db->tableByName("orders")).empty());
     EXPECT_EQ(tableNames(), (std::vector<std::string>{"customers", "payments"}));
     EXPECT_EQ(db->tableByName("payments")->TableIndex, 2);
+}
+
+// Like a rename of the table or the deletion of a field, deleting a table names the queries of the
+// tables left that still name it (a calculation, a lookup's own query); the deleted table's own do
+// not count.
+TEST(EditorCommands, DeletingATableNamesTheQueriesThatStillNameIt) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    MyTable* o = db->tableByName("orders");
+    MyField* count = addField(c, "orders_count", dtInt, 0);
+    count->pReadOnly = true;
+    count->calculatedField = true;
+    count->calculatedFieldSQL = "SELECT COUNT(*) FROM `orders` WHERE `customer`=%ID%";
+    addField(c, "archived", dtInt, 0)->calculatedFieldSQL = "SELECT COUNT(*) FROM orders_archive";  // another word
+    MyTable* p = addTable("payments");
+    addLookup(p, "payer", "customers", "id", "name")->customDVSQL = "SELECT id, name FROM customers WHERE id IN (SELECT customer FROM orders)";
+    o->fieldByName("customer")->customDVSQL = "SELECT id, name FROM customers JOIN orders";
+    const std::vector<std::string> mentions = deleteTable(*db, *o);
+    EXPECT_EQ(mentions, (std::vector<std::string>{"customers.orders_count", "payments.payer"}));
+    EXPECT_EQ(sqlMentionsMessage("orders", mentions),
+              "These SQL queries still mention 'orders'. Please check them:\r\n\r\ncustomers.orders_count\r\npayments.payer");
 }
 
 TEST(EditorCommands, DeletingAFieldRepairsLookupsSortAndIndexesAndMayDropTheColumn) {
