@@ -199,3 +199,37 @@ test('the change the database refused is named on the admin home with its reason
   assert.equal(column('clients', 'name'), 'varchar(20)');
   assert.equal(await refusals(), '');
 });
+
+// A table then renamed to the name that the deleted table keeps in the database: the rename cannot
+// be made there, and neither is what goes with it (the owners and rights of the renamed table's
+// records given to the new name, which would hand the renamed table's records to the deleted
+// table's name, and the changes of its columns, which would land on the deleted table). Both tables
+// keep their rows, owners and rights, and the admin home names the rename with the database's reason.
+test('a table renamed to the name a deleted table keeps in the database stays as it is, and the admin home says why', async () => {
+  const rows = (table) => q(`SELECT * FROM \`${table}\` ORDER BY id`);
+  const owners = () => q('SELECT tableName, pkValue, memberID FROM membership_userrecords ORDER BY tableName, pkValue');
+  const rights = () => q('SELECT groupID, tableName, allowView FROM membership_grouppermissions ORDER BY groupID, tableName');
+  const before = { clients: rows('clients'), orders: rows('orders'), owners: owners(), rights: rights() };
+
+  const renamed = path.join(app.work, 'renamed.vnx');
+  await editProject(path.join(app.work, 'edited.vnx'), renamed, [{ renameTable: ['clients', 'orders'] }]);
+  await generateProject(renamed, app.dir);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+
+  assert.deepEqual(rows('clients'), before.clients);
+  assert.deepEqual(rows('orders'), before.orders);
+  assert.deepEqual(owners(), before.owners);
+  assert.deepEqual(rights(), before.rights);
+  const home = await app.http.get('/admin/pageHome.php');
+  assert.equal(home.status, 200);
+  const named = /<div class="alert alert-danger" id="schema-refusals">([\s\S]*?)<\/ul>/.exec(home.text)?.[1] ?? '';
+  assert.match(named, /data-table="orders" data-field=""/);
+  assert.match(named, /ALTER TABLE `clients` RENAME `orders`/);
+  assert.match(named, /class="refusal-reason">[^<]*already/);
+
+  // the administrator makes room and renames the table by hand: the notice is gone
+  q('RENAME TABLE orders TO orders_deleted, clients TO orders');
+  const after = await app.http.get('/admin/pageHome.php');
+  assert.equal(after.status, 200);
+  assert.doesNotMatch(after.text, /id="schema-refusals"/);
+});

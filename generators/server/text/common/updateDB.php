@@ -178,6 +178,21 @@
 		if($res = @db_query("SELECT COUNT(1) FROM `$tableName`")) { // table already exists
 			if($row = @db_fetch_array($res)) {
 				echo $tableText('table exists', $row[0]);
+				// A rename into a name that another table of the database holds (a table deleted from
+				// the project keeps its records there) cannot be made, and neither can what goes with
+				// it: the owners and rights of the renamed table's records would pass to the other
+				// table's name, and the changes of its columns would be made on the other table. The
+				// rename is named as not made, and both tables stay as they are.
+				if($oldTableName !== '' && strcasecmp($oldTableName, $tableName) !== 0 &&
+					@db_query("SELECT 1 FROM `$oldTableName` LIMIT 0") &&
+					!(defined('SCHEMA_CHANGES_SPENT') && SCHEMA_CHANGES_SPENT)
+				) {
+					echo '<br>' . $outcome($arrAlter[0], false,
+						"The database already holds a table named '$tableName', so the table '$oldTableName' " .
+						"was not renamed and none of its changes were made. Rename or remove the table " .
+						"'$tableName' of the database, then rename '$oldTableName' to '$tableName'.");
+					$arrAlter = [];
+				}
 				if(!empty($arrAlter) && !(defined('SCHEMA_CHANGES_SPENT') && SCHEMA_CHANGES_SPENT)) {
 					echo '<br>';
 					foreach($arrAlter as $alter) {

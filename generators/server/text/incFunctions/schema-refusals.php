@@ -15,6 +15,8 @@
 		$table = $unquote($m[1]);
 		$rest = $m[2];
 		$field = '';
+		// a rename is a change of the table it makes, which the application knows by its new name
+		if(preg_match("/^RENAME(?:\\s+(?:TO|AS))?\\s+$name\\s*$/is", $rest, $r)) return [$unquote($r[1]), ''];
 		if(preg_match("/^CHANGE(?:\\s+COLUMN)?\\s+$name\\s+$name/is", $rest, $f)) $field = $unquote($f[2]);
 		elseif(preg_match("/^(?:MODIFY|ADD|DROP)(?:\\s+COLUMN)?\\s+$name/is", $rest, $f)) $field = $unquote($f[1]);
 		elseif(preg_match("/^ADD\\s+UNIQUE\\b[^(]*\\(\\s*$name/is", $rest, $f)) $field = $unquote($f[1]);
@@ -53,7 +55,12 @@
 		$refusals = [];
 		while($row = db_fetch_assoc($res)) {
 			$fields = is_application_table($row['tableName']) ? get_table_fields($row['tableName']) : [];
-			if(!$fields || ($row['fieldName'] !== '' && !isset($fields[$row['fieldName']]))) {
+			// a refused rename is no longer wanted once the table it was to rename has left the
+			// database (renamed or removed there by hand)
+			$renameDone = $row['fieldName'] === '' &&
+				preg_match('/^\s*ALTER\s+TABLE\s+`((?:[^`]|``)+)`\s+RENAME\b/is', $row['statement'], $r) &&
+				!sql("SELECT 1 FROM `{$r[1]}` LIMIT 0", $eo);
+			if(!$fields || $renameDone || ($row['fieldName'] !== '' && !isset($fields[$row['fieldName']]))) {
 				sql("DELETE FROM `dravona_schema_refusals` WHERE `id` = '" . intval($row['id']) . "'", $eo);
 				continue;
 			}
