@@ -87,6 +87,27 @@ std::string encodeText(const std::string& text, const std::string& charEncoding)
     return out;
 }
 
+std::optional<std::string> decodeText(const std::string& bytes, const std::string& charEncoding) {
+    iconv_t cd = iconv_open("UTF-8", converterName(charEncoding).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    char buffer[4096];
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    bool ok = true;
+    while (ok && inLeft > 0) {
+        char* o = buffer;
+        size_t oLeft = sizeof buffer;
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        const int err = errno;
+        out.append(buffer, static_cast<size_t>(o - buffer));
+        ok = r != static_cast<size_t>(-1) || err == E2BIG;
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
 std::string firstCharacterOutside(const std::string& text, const std::string& charEncoding) {
     if (asciiLower(charEncoding) == "utf-8") return "";
     iconv_t cd = iconv_open(converterName(charEncoding).c_str(), "UTF-8");

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes of generated files: the project's encoding and CR LF line ends. The run's context
 // (generation/RunContext) decides what is written and writes it atomically.
+#include <optional>
 #include <string>
 
 namespace dravona {
@@ -13,6 +14,10 @@ std::string encodeText(const std::string& text, const std::string& charEncoding)
 // The first character of a UTF-8 text that `charEncoding` (an HTML charset name, as encodeText
 // takes it) cannot hold, as UTF-8; "" when it holds them all.
 std::string firstCharacterOutside(const std::string& text, const std::string& charEncoding);
+
+// The UTF-8 text of bytes written in `charEncoding` (an HTML charset name, as encodeText takes it);
+// nullopt when the encoding is unknown or the bytes are not of it.
+std::optional<std::string> decodeText(const std::string& bytes, const std::string& charEncoding);
 
 // "\n" not preceded by "\r" becomes CR LF.
 std::string toCrLf(const std::string& text);

@@ -1,6 +1,5 @@
 #include "project/ProjectFile.h"
 
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "project/AtomicFile.h"
 #include "project/ElementRules.h"
 #include "project/ErrorReport.h"
+#include "project/FileWriter.h"
 #include "project/Settings.h"
 #include "project/TableElement.h"
 #include "project/XmlElements.h"
@@ -251,30 +251,12 @@ std::optional<std::string> fromDeclaredEncoding(const std::string& bytes) {
     const size_t close = declaration.find(declaration[at], at + 1);
     if (close == std::string::npos) return std::nullopt;
     const std::string name = declaration.substr(at + 1, close - at - 1);
+    if (name.empty()) return std::nullopt;
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* read : {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be", "iso-8859-1", "latin1"})
         if (lower == read) return std::nullopt;
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out;
-    char buffer[1 << 14];
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    bool ok = true;
-    while (inLeft > 0) {
-        char* o = buffer;
-        size_t oLeft = sizeof buffer;
-        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buffer, static_cast<size_t>(o - buffer));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-    }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    return out;
+    return decodeText(bytes, name);
 }
 
 int settingAsInt16(ProgramSettings& settings, const char* name, const char* def) {
