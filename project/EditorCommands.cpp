@@ -17,6 +17,7 @@
 #include "project/Settings.h"
 #include "model/ModelText.h"
 #include "project/FieldElement.h"
+#include "project/FileWriter.h"
 #include "project/FieldTemplates.h"
 #include "project/TableElement.h"
 #include "project/Paths.h"
@@ -733,7 +734,7 @@ std::string lookupsMadePlainText(const std::string& pasted, const std::vector<Lo
 
 // ---- CSV import ----
 
-std::optional<std::string> csvHeaderLine(const std::string& path) {
+std::optional<std::string> csvHeaderLine(const std::string& path, const std::string& charEncoding) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     // The file's byte-order mark says how its text is written: UTF-8, or UTF-16 in either byte
@@ -796,7 +797,10 @@ std::optional<std::string> csvHeaderLine(const std::string& path) {
             if (!more.empty() && more.back() == '\r') more.pop_back();
             line += "\n" + more;
         }
-        // A header in a single-byte code page is read as Latin-1, so the project stays UTF-8.
+        // A header in a code page is read in the project's, when it holds it, else as Latin-1, so
+        // the project stays UTF-8.
+        if (!isValidUtf8(line) && !charEncoding.empty() && asciiLower(charEncoding) != "utf-8")
+            if (std::optional<std::string> decoded = decodeText(line, charEncoding)) line = *decoded;
         if (!isValidUtf8(line)) {
             std::string utf8;
             for (unsigned char c : line) {

@@ -141,8 +141,9 @@ struct CsvColumn {
 // The first non-empty line of the file, as UTF-8, with the lines that a quoted heading holding
 // line breaks goes on over (joined by "\n"); nullopt when the file cannot be read or holds no such
 // line. A file with a byte-order mark is read as UTF-8 or UTF-16 (either byte order); one without
-// is read as bytes, taken as Latin-1 where they are not UTF-8.
-std::optional<std::string> csvHeaderLine(const std::string& path);
+// is read as bytes: where they are not UTF-8, in `charEncoding` (the project's encoding, an HTML
+// charset name) when it holds them, else as Latin-1.
+std::optional<std::string> csvHeaderLine(const std::string& path, const std::string& charEncoding = "");
 // A text with its accented Latin letters written with their base letters ("Größe" -> "Grosse").
 std::string baseLetters(const std::string& text);
 // The cells of a CSV header line: the separator is the comma, semicolon or tab found most often

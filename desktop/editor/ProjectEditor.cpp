@@ -918,7 +918,7 @@ void ProjectEditor::miImportCSV() {
 
 bool ProjectEditor::importCSVFile(const QString& path) {
     if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return false;
-    const std::optional<std::string> header = csvHeaderLine(s(path));
+    const std::optional<std::string> header = csvHeaderLine(s(path), desktop_.open.db->CharEncoding);
     if (!header) {
         showMessage(desktopMessages(), "Invalid CSV file format");
         return false;

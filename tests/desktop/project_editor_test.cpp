@@ -446,6 +446,17 @@ TEST_F(ProjectEditorTest, CsvImportGivesValidDistinctNames) {
     EXPECT_EQ(names, (std::vector<std::string>{"ID", "id1", "firstname", "field4", "email", "email2"}));
     EXPECT_EQ(editor->tree()->currentItem(), node("people"));
     EXPECT_EQ(node("people")->childCount(), 6);
+
+    // a project in Windows-1250 reads a header in its code page, as its application's CSV export writes it
+    db->CharEncoding = "Windows-1250";
+    const auto polish = dir / "czlonkowie.csv";
+    std::ofstream(polish, std::ios::binary) << "Imi\xEA;Nazwisko;P\xB3" "e\xE6\r\nAla;Kowalska;K\r\n";
+    ASSERT_TRUE(editor->importCSVFile(QString::fromStdString(polish.string())));
+    MyTable* members = db->tableByName("czlonkowie");
+    ASSERT_TRUE(members);
+    std::vector<std::string> captions;
+    for (const MyField& f : members->Fields) captions.push_back(f.name + ":" + f.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Imie:Imi\xC4\x99", "Nazwisko:Nazwisko", "Plec:P\xC5\x82" "e\xC4\x87"}));
 }
 
 TEST_F(ProjectEditorTest, DocumentationPreviewRunsNoScript) {

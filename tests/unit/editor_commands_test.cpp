@@ -582,6 +582,20 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     EXPECT_EQ(csvHeaderLine((dir / "bom.csv").string()), "id,Pr\xC3\xA9nom");
     std::ofstream(dir / "latin1.csv") << "id,Pr\xE9nom\n";
     EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string()), "id,Pr\xC3\xA9nom");
+    // A project in a code page reads such a header in its code page, as the application's own CSV
+    // export writes it: Polish letters in Windows-1250, ISO-8859-2 and their names in other letters.
+    std::ofstream(dir / "cp1250.csv") << "id;Imi\xEA;P\xB3" "e\xE6;\xAF" "ona\n";
+    for (const char* encoding : {"Windows-1250", "windows-1250"}) {
+        const std::optional<std::string> polish = csvHeaderLine((dir / "cp1250.csv").string(), encoding);
+        EXPECT_EQ(polish, "id;Imi\xC4\x99;P\xC5\x82" "e\xC4\x87;\xC5\xBB" "ona") << encoding;
+        std::vector<std::string> names, captions;
+        for (const CsvColumn& col : csvHeaderColumns(polish.value_or(""))) names.push_back(col.name), captions.push_back(col.caption);
+        EXPECT_EQ(names, (std::vector<std::string>{"id", "Imie", "Plec", "Zona"}));
+        EXPECT_EQ(captions, (std::vector<std::string>{"Id", "Imi\xC4\x99", "P\xC5\x82" "e\xC4\x87", "\xC5\xBB" "ona"}));
+    }
+    std::ofstream(dir / "latin2.csv") << "id;P\xB3" "e\xE6;\xAC\xF3\xB3" "w\n";  // Płeć, Źółw
+    EXPECT_EQ(csvHeaderLine((dir / "latin2.csv").string(), "iso-8859-2"), "id;P\xC5\x82" "e\xC4\x87;\xC5\xB9\xC3\xB3\xC5\x82" "w");
+    EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string(), "UTF-8"), "id,Pr\xC3\xA9nom");
     // UTF-16 in either byte order, as spreadsheet programs save "Unicode text": the same header as
     // UTF-8, with a character beyond the first plane and no NUL left over.
     for (const bool little : {true, false}) {
