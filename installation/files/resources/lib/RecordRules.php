@@ -275,6 +275,47 @@ class RecordRules {
 	}
 
 	/**
+	 * Hands the records that follow the record $pkValue (its key as stored) of $table to its new
+	 * owner $memberID of group $groupID: the records of the tables that take their owner from it
+	 * (ownerChildren()) whose lookup names it and whose owner is its former owner $formerOwner, and
+	 * theirs in turn, each record once. A record that another member owns (given him by hand) keeps
+	 * him, and so do the records that follow it. Answers how many ownership rows changed.
+	 */
+	public static function passOwnerToFollowers($table, $pkValue, $formerOwner, $memberID, $groupID, $time = null) {
+		$former = trim((string) $formerOwner);
+		$member = strtolower(trim((string) $memberID));
+		if($former === '' || strtolower($former) === $member) return 0;
+		$time = intval($time === null ? time() : $time);
+		$set = "`memberID`='" . makeSafe($member, false) . "', `groupID`=" . (($groupID === null || $groupID === false || $groupID === '') ? 'NULL' : intval($groupID)) . ", `dateUpdated`={$time}";
+		$eo = ['silentErrors' => true];
+		$changed = 0;
+		$seen = [];
+		$parents = [[(string) $table, (string) $pkValue]];
+		while($parents) {
+			list($parentTable, $parentKey) = array_shift($parents);
+			foreach(self::ownerChildren($parentTable) as list($child, $lookup)) {
+				$pk = getPKFieldName($child);
+				if(!$pk) continue;
+				$safeChild = makeSafe($child, false);
+				// (the ownership row names the key as text, as the record's own checks compare it)
+				$res = sql("SELECT CONCAT(c.`{$pk}`) FROM `{$child}` c JOIN `membership_userrecords` r ON r.`tableName`='{$safeChild}' AND r.`pkValue`=CONCAT(c.`{$pk}`) " .
+					"WHERE c.`{$lookup}`='" . makeSafe($parentKey, false) . "' AND r.`memberID`='" . makeSafe($former, false) . "'", $eo);
+				$keys = [];
+				while($res && ($row = db_fetch_row($res))) {
+					if(isset($seen["{$child}\0{$row[0]}"])) continue;
+					$seen["{$child}\0{$row[0]}"] = true;
+					$keys[] = "'" . makeSafe((string) $row[0], false) . "'";
+					$parents[] = [$child, (string) $row[0]];
+				}
+				if(!$keys) continue;
+				if(sql("UPDATE `membership_userrecords` SET {$set} WHERE `tableName`='{$safeChild}' AND `pkValue` IN (" . implode(', ', $keys) . ')', $eo))
+					$changed += max(0, db_affected_rows());
+			}
+		}
+		return $changed;
+	}
+
+	/**
 	 * Gives the records $pkValues (keys as the database holds them) of $table, just added, to
 	 * $memberID of group $groupID. An ownership row that names one of these keys already is left
 	 * from a record that is gone (deleted in SQL, or restored without its rows): it is replaced, so
