@@ -249,6 +249,31 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
     }
 }
 
+// Who owns a new record, and a record whose parent lookup changes, is the record's rules' answer at run
+// time (the table list of record owners that the CSV import and the admin pages read too), never a
+// rule written into one table's script: whatever case the project gives the owner lookup.
+TEST(RecordScripts, TheOwnerOfANewOrChangedRecordIsAskedOfTheRecordsRules) {
+    for (const char* owner : {"customer", "Customer", ""}) {
+        SCOPED_TRACE(owner);
+        freshProject();
+        MyTable* customers = addKeyedTable("customers");
+        MyTable* orders = addKeyedTable("orders");
+        addLookup(orders, "customer", "customers", "id", "id");
+        orders->recordOwner = owner;
+        auto pcs = customers->getParentChildrenSettings();
+        for (auto& row : pcs) row[5] = "1";
+        customers->setParentChildrenSettings(pcs);
+        const auto [insert, update] = insertAndUpdate(*orders);
+        TestRun run;
+        const std::string copy = DoDMLCopyChildren(run.ctx, *customers);
+        EXPECT_TRUE(has(insert, "$recordOwner = RecordRules::newRecordOwner('orders', $data, getLoggedMemberID());"));
+        EXPECT_TRUE(has(update, "$owner = RecordRules::changedRecordOwner('orders', $stored_before, $data);\n\tset_record_owner('orders', $selected_id, $owner);"));
+        EXPECT_TRUE(has(copy, "$recordOwner = RecordRules::newRecordOwner('orders', $data, $currentUsername);"));
+        for (const std::string* text : {&insert, &update, &copy}) EXPECT_FALSE(has(*text, "getRecordOwner("));
+        EXPECT_EQ(lint("<?php\n" + insert + copy + update), "");
+    }
+}
+
 TEST(RecordScripts, DeleteAsksTheRecordsRulesForItsChildrenAndRemovesFilesLast) {
     freshProject();
     MyTable* t = addTable("people");

@@ -1544,6 +1544,7 @@ HTML, [
 					$sets[] = self::quoteName($field) . '=' . ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
 				}
 				$parentsBefore = function_exists('calc_parent_records') ? calc_parent_records($table, $id) : [];
+				$oldStored = stored_record($table, $id);
 				$error = '';
 				if(count($sets) && !$this->query('UPDATE ' . self::quoteName($table) . ' SET ' . implode(', ', $sets) .
 						' WHERE ' . self::quoteName($pk) . "='" . makeSafe($id, false) . "'", $error)) {
@@ -1557,6 +1558,15 @@ HTML, [
 					$newId = self::keyAsStored($table, $pk, $stored[$pk]);
 				if(!$this->query("UPDATE `membership_userrecords` SET `pkValue`='" . makeSafe($newId, false) . "', `dateUpdated`={$now} WHERE `tableName`='" .
 						makeSafe($table, false) . "' AND `pkValue`='" . makeSafe($id, false) . "'", $error)) {
+					if(!$undoRow()) return $abandon($error);
+					$this->fail($job, $line, $error);
+					continue;
+				}
+				// a record whose owner lookup names another parent now goes to that parent's owner, with
+				// the records that follow it, as on the record page
+				$owner = RecordRules::changedRecordOwner($table, $oldStored, $stored);
+				if($owner !== false && !set_record_owner($table, $newId, $owner)) {
+					$error = 'The owner of the record could not be stored';
 					if(!$undoRow()) return $abandon($error);
 					$this->fail($job, $line, $error);
 					continue;
@@ -1610,7 +1620,8 @@ HTML, [
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
-			$owned[] = $id;
+			// its owner: the importer, or its parent's owner where the table takes its owner so
+			$owned[(string) RecordRules::newRecordOwner($table, $stored, getLoggedMemberID())][] = $id;
 			$afterHooks[] = ['insert', $id, []];
 			$job['counts']['imported']++;
 		}
@@ -1618,10 +1629,11 @@ HTML, [
 		// the calculated fields of the parent records that the rows named, before and after, once each
 		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
-		// the records added belong to the member who imported them (an ownership row left from a
-		// record that is gone is replaced): without their owner they are not stored
-		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
-			return $abandon($error);
+		// the records added belong to their owners, each in the owner's group (an ownership row left
+		// from a record that is gone is replaced): without their owner they are not stored
+		foreach($owned as $owner => $ids)
+			if(($error = RecordRules::ownNewRecords($table, $ids, $owner, get_group_id($owner), $now)) !== '')
+				return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
 
 		// the after hooks of the records stored, in the order of the rows; an after-insert hook that
