@@ -89,6 +89,14 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 		// the automatic values (the creator, the creation date...) as the child's own insert takes them
 		$data = automatic_values('{{CHILD}}') + $data;
 
+		// the copy's values as the child's own insert judges them (the rules of a record's values,
+		// which every writer of a record asks): a child that they refuse is not copied, and named
+		if($refusals = RecordRules::valueErrors('{{CHILD}}', $data)) {
+			UploadedFile::discardWritten();
+			$failed[] = $child . ': ' . implode(' ', $refusals);
+			continue;
+		}
+
 		$errorMessage = '';
 		if(tableInsert('{{CHILD}}', $data, $recordOwner, $errorMessage) === false) {
 			UploadedFile::discardWritten();

@@ -708,11 +708,6 @@ class CSVImportUI {
 		return $value;
 	}
 
-	/** Whether $value, as storedValue() gives it for $column, is a TIME beyond a day or the zero date: stored values that no form takes. */
-	private static function beyondTheForm($value, $column) {
-		return DateTimeValue::beyondTheForm($value, DateTimeValue::kindOfColumn($column['type']));
-	}
-
 	/** Whether a column (as columnsOf() gives it) holds a text or bytes, which may be empty. */
 	public static function holdsText($column) {
 		return (bool) preg_match('/^(var)?char|text|blob|binary/', strtolower((string) $column['type']));
@@ -1339,22 +1334,14 @@ HTML, [
 			if(!isset($fromFile[$field]) || (!$updating && $field === $key)) return false;
 			return !RecordRules::takesInput($table, $field, $updating);
 		};
-		// the rules that the record scripts apply to what a member stores
+		// the rules of a record's values, as every writer of a record asks them (the record page's
+		// insert and update among them), of the values a row writes to a new record or to the stored
+		// record $id; with the import's own exceptions: the values that only the column's own range
+		// holds, as the export writes what was stored another way (a TIME beyond a day, the zero
+		// date), are not held to the form's limits, and a key that the export wrote signed is stored
+		// as it was, also where it names no record any more
 		$refused = function($stored, $id = null) use ($table, $columns) {
-			$errors = [];
-			// the values that only the column's own range holds, as the export writes what was stored
-			// another way (a TIME beyond a day, the zero date), are not held to the form's rules
-			$checked = array_filter($stored, function($value, $field) use ($columns) {
-				return !isset($columns[$field]) || !self::beyondTheForm($value, $columns[$field]);
-			}, ARRAY_FILTER_USE_BOTH);
-			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $checked);
-			// an option outside the field's list is refused as the form refuses it
-			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
-			// a key that the export wrote signed is stored as it was, also where it names no record any more
-			if(function_exists('lookup_value_errors')) $errors += LookupCell::withoutSignedOrphans($table, lookup_value_errors($table, $stored, $id), $stored);
-			// a field that needs a value takes no empty text, written "" or not
-			$errors += RecordRules::requiredErrors($table, $stored);
-			return implode(' ', $errors);
+			return implode(' ', RecordRules::valueErrors($table, $stored, $id, ['beyondTheForm' => $columns, 'signedOrphans' => true]));
 		};
 
 		// the defaults that the form of a new record fills in, for the fields that the file leaves out
@@ -1522,11 +1509,13 @@ HTML, [
 				}
 				// the values that an update does not take from its input (the key among them, which found the record)
 				$stored = array_filter($stored, function($field) use ($notTaken) { return !$notTaken($field, true); }, ARRAY_FILTER_USE_KEY);
+				// a cell left empty keeps the value the record holds: what the row writes is judged with it
+				$stored = array_diff_key($stored, $blank);
 				if(($error = $refused($stored, $id)) !== '') {
 					$this->fail($job, $line, $error);
 					continue;
 				}
-				$stored = array_merge(array_diff_key($stored, $blank), $automaticValues(false));
+				$stored = array_merge($stored, $automaticValues(false));
 				// the table's before-update hook may refuse the change, or set fields, as on the record page
 				$oldData = null;
 				if(($error = self::beforeHookRefusal($table, 'update', $stored, $columns, $id, $oldData)) !== '') {

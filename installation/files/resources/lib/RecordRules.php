@@ -342,6 +342,80 @@ class RecordRules {
 		return '';
 	}
 
+	/**
+	 * Field => refusal for each value of $data (field => value to store, as the writer read it from
+	 * its input: a text, null for NULL, an array to leave the column to its default) of a record of
+	 * $table that the rules of a record's values refuse; [] when all may be stored. Every writer of
+	 * a record asks here: the record page's insert and update, the CSV import (adding and updating
+	 * records), the copy of child records and the calculated-field updater, so that a rule changed
+	 * here holds at every door. The rules, in the order their refusals come:
+	 *  - the limits of a field's values (field_range_errors()), of a value that the record does not
+	 *    hold already;
+	 *  - a lookup's value among the rows that its list offers the member (lookup_value_errors()),
+	 *    and a filtered lookup's among the parent records that the lookups filtering it allow
+	 *    (filtered_lookups()): judged where the lookup or one of its filterers is written, with the
+	 *    record's own values for the fields that are not;
+	 *  - an option among its field's options (choice_errors());
+	 *  - a field that needs a value (requiredErrors(), of an update when $id is given).
+	 * $id is the key of the stored record that the values change, null for a new record: a lookup's
+	 * value or an option that the record holds already stays allowed, as does a value beyond a
+	 * field's limits (a column not yet changed to the field's new definition may hold it).
+	 *
+	 * Options, each writer's own:
+	 *  'written' => the fields of $data that the writer writes (null, the default: all of them);
+	 *    the others hold the record as it stands and are not judged.
+	 *  'stored' => the record $id as stored_record() reads it, for a writer that read it already.
+	 *  'beyondTheForm' => the table's columns (CSVImportUI::columnsOf()): a value that only its
+	 *    column's own range holds, as an export writes what was stored another way (a TIME beyond a
+	 *    day, the zero date), is not held to the limits that the form sets.
+	 *  'signedOrphans' => true: a lookup key that the CSV import read from a signed mark of the
+	 *    export and that names no parent record any more is stored as it was
+	 *    (LookupCell::withoutSignedOrphans()).
+	 */
+	public static function valueErrors($table, $data, $id = null, $options = []) {
+		global $Translation;
+		if(!is_array($data)) return [];
+		$written = $options['written'] ?? null;
+		$checked = ($written === null ? $data : array_intersect_key($data, array_flip((array) $written)));
+		$stored = null;
+		if($id !== null) {
+			$stored = array_key_exists('stored', $options) ? $options['stored'] : (function_exists('stored_record') ? stored_record($table, $id) : false);
+			if(!is_array($stored)) $stored = null;
+		}
+		// the values that a rule of a value judges: null and a column's default are none
+		$values = array_filter($checked, function($v) { return is_scalar($v); });
+		$caption = function($field) use ($table) {
+			$fields = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
+			$caption = strip_tags((string) ($fields[$field]['info']['caption'] ?? $field));
+			return $caption === '' ? $field : $caption;
+		};
+
+		$ranged = $values;
+		if(!empty($options['beyondTheForm']) && is_array($options['beyondTheForm'])) {
+			$columns = $options['beyondTheForm'];
+			$ranged = array_filter($values, function($value, $field) use ($columns) {
+				return !isset($columns[$field]) || !DateTimeValue::beyondTheForm($value, DateTimeValue::kindOfColumn($columns[$field]['type']));
+			}, ARRAY_FILTER_USE_BOTH);
+		}
+		$errors = function_exists('field_range_errors') ? field_range_errors($table, $ranged, $stored) : [];
+
+		$lookups = function_exists('lookup_value_errors') ? lookup_value_errors($table, $values, $id) : [];
+		if(function_exists('filtered_lookups') && function_exists('filtered_lookups_fit')) {
+			$record = $data + ($stored ?: []);
+			foreach(filtered_lookups()[$table] ?? [] as $field => $lookup) {
+				if(isset($lookups[$field]) || !array_intersect(array_merge([$field], array_keys($lookup[2])), array_keys($checked))) continue;
+				if(!filtered_lookups_fit($record, [$field => $lookup]))
+					$lookups[$field] = $caption($field) . ': ' . $Translation['lookup value outside its filter'];
+			}
+		}
+		if(!empty($options['signedOrphans'])) $lookups = LookupCell::withoutSignedOrphans($table, $lookups, $values);
+		$errors += $lookups;
+
+		if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($values, 'is_string'), $id);
+		$errors += self::requiredErrors($table, $checked, $id !== null);
+		return $errors;
+	}
+
 	private static function lastError($eo) {
 		$error = (string) ($eo['error'] ?? '');
 		return $error !== '' ? $error : 'The owner of the record could not be stored';
