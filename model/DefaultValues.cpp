@@ -150,12 +150,8 @@ std::string defaultRefusal(const MyField& f, const TextBytes& bytesOf) {
     switch (f.pDataType) {
         case dtDateTime:
         case dtTimeStamp: {
-            // a date and time's offset is the moment it names when the form opens; a time stamp's
-            // form shows its default as typed
-            if (readTimeOffset(d)) {
-                if (f.pDataType == dtDateTime) return "";
-                break;
-            }
+            // an offset is the moment it names when the form opens
+            if (readTimeOffset(d)) return "";
             const auto t = readMoment(d, true);
             if (!t) return "";
             value = dateText(*t) + " " + two(t->hour) + ":" + two(t->minute) + ":" + two(t->second);

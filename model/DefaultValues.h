@@ -21,10 +21,10 @@ bool columnTakesDefault(const MyField& field);
 
 // What the generated application says of the default of `field` as a new record's value, by the
 // field's value rule (MyField::valueRule, its limits included): "" when it takes it. A default the
-// column itself can't take (columnTakesDefault), an automatic value, a date's day offset, a date
-// and time's time offset (the form shows the moment it names) and a lookup's default are not judged
-// here; a time stamp's offset is, as its form shows it as typed. The bytes of a text are counted by `bytesOf` (the
-// application's character set; empty: UTF-8).
+// column itself can't take (columnTakesDefault), an automatic value, a date's day offset, the time
+// offset of a date and time or a time stamp (the form shows the moment it names) and a lookup's
+// default are not judged here. The bytes of a text are counted by `bytesOf` (the application's
+// character set; empty: UTF-8).
 std::string defaultRefusal(const MyField& field, const TextBytes& bytesOf = {});
 
 // An option of the options list of `field` (as the application reads the list, optionListChoices)

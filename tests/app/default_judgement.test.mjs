@@ -40,7 +40,9 @@ const offered = { c_options_long: ['ab;', 'c'] };
 // Defaults that name a day, as stored on the day the test runs (the application's zone is UTC).
 const day = (offset) => dateIn('UTC', new Date(Date.now() + offset * 86400000));
 const textColumns = ['c_tinytext'];
-const meant = { c_date_offset: () => day(1), c_datetime_offset: () => `${day(0)} 00:00:00` };
+const meant = { c_date_offset: () => day(1), c_datetime_offset: () => `${day(0)} 00:00:00`, c_stamp_offset: () => `${day(-1)} 00:00:00` };
+// A date and time as the application (d.m.Y, 24 hours) writes it.
+const written = (text) => text.replace(/^(\d{4})-(\d\d)-(\d\d)/, '$3.$2.$1');
 
 let browser;
 before(async () => {
@@ -83,7 +85,8 @@ for (const [encoding, charset] of [['UTF-8', 'utf8mb3'], ['Windows-1250', 'cp125
     fs.writeFileSync(reducedFile, reduced);
     const app = await installedApp('default-cases', { projectFile: reducedFile, serverEnv: { PHP_CLI_SERVER_WORKERS: '4' } });
     t.after(() => app.close());
-    const rows = (statement) => sql(`SET NAMES utf8mb4; ${statement}`, app.dbName);
+    // time stamps read in UTC, the application's zone
+    const rows = (statement) => sql(`SET NAMES utf8mb4; SET time_zone = '+00:00'; ${statement}`, app.dbName);
     rows("INSERT INTO parents (id, name) VALUES (7, 'Sedm')");
     assert.equal(rows("SELECT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'cases' AND COLUMN_NAME = 'note'")[0][0], charset);
     const names = taken.map((c) => c.name);
@@ -105,7 +108,13 @@ for (const [encoding, charset] of [['UTF-8', 'utf8mb3'], ['Windows-1250', 'cp125
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(`${app.server.url}/cases_view.php?addNew_x=1`);
-    await waitOn(page, () => page.waitForFunction(() => typeof $j == 'function' && $j('#c_lookup-container').data('select2') && $j('#insert').length), errors);
+    // the lookup's drop-down shows the parent record its default names once it has asked for its caption
+    await waitOn(page, () => page.waitForFunction(() => typeof $j == 'function' && $j('#c_lookup-container').data('select2') && $j('#insert').length &&
+      ($j('#c_lookup-container').select2('data') || {}).text === 'Sedm'), errors);
+    assert.equal(await page.inputValue('[name="c_lookup"]'), '7');
+    // a time stamp's default is the moment it names, written as the application writes a date and time
+    assert.deepEqual([await page.inputValue('#c_stamp'), await page.inputValue('#c_stamp_offset')],
+      [written('2024-08-25 15:30:00'), written(meant.c_stamp_offset())]);
     assert.deepEqual(await page.evaluate(() => $j('#c_option_semicolon option').map((i, o) => o.value).get().filter((v) => v !== '')), ['x;', 'y'],
       'the options of x;;;y as the form offers them');
     await page.fill('#note', 'by the form');
@@ -126,8 +135,6 @@ for (const [encoding, charset] of [['UTF-8', 'utf8mb3'], ['Windows-1250', 'cp125
     const disagreements = [];
     for (const c of taken) {
       const doors = { form: byForm[c.name], import: byImport[c.name] };
-      // the form of a lookup takes its default from a request of its own, which the save here does not wait for
-      if (c.name === 'c_lookup') doors.form = byImport[c.name];
       // a default that names a day, and a text's, has no DEFAULT in the column; the others have
       if (meant[c.name]) doors.meant = meant[c.name]();
       else if (!textColumns.includes(c.name)) doors.column = byColumn[c.name];
