@@ -433,6 +433,18 @@ const FieldCheckFn fieldChecks[] = {
                      why + "\"",
                  "Please change the default value, or clear it."});
     },
+    // An option that the application's own check of the field refuses (longer than the column, no
+    // number of a number field): the form would offer it, and its save would refuse it.
+    [](const FieldScope& s, Checker& c) {
+        const MyField& f = s.f;
+        if (f.pDataType < 1) return;
+        const std::string encoding = s.project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(s.project);
+        const auto refused = refusedOption(f, [&](const std::string& text) { return encodeText(text, encoding).size(); });
+        if (!refused) return;
+        c.error({"The option '" + refused->option + "' of the field '" + s.TF +
+                     "' is refused by the application: the form would offer it, and its save would say \"" + refused->why + "\"",
+                 "Please change the option, or the field's data type or length."});
+    },
     // A default is written as typed, in the application's encoding: a character the encoding lacks
     // would reach the application as a character reference.
     [](const FieldScope& s, Checker& c) {

@@ -150,6 +150,7 @@ std::string defaultRefusal(const MyField& f, const TextBytes& bytesOf) {
     switch (f.pDataType) {
         case dtDateTime:
         case dtTimeStamp: {
+            // an offset is the moment it names when the form opens
             if (readTimeOffset(d)) return "";
             const auto t = readMoment(d, true);
             if (!t) return "";
@@ -174,6 +175,16 @@ std::string defaultRefusal(const MyField& f, const TextBytes& bytesOf) {
         return optionListRefusal(f.CSValueList, f.pDataType >= dtTinyBlob && f.CSValueListType == 3,
                                  nonAsciiReferencesDecoded(value));
     return "";
+}
+
+std::optional<RefusedOption> refusedOption(const MyField& f, const TextBytes& bytesOf) {
+    if (!f.ParentTable.empty() || f.CSValueList.empty()) return std::nullopt;
+    const ValueRule rule = f.valueRule();
+    for (const std::string& option : optionListChoices(f.CSValueList)) {
+        if (option.empty()) continue;
+        if (std::string why = valueRuleRefusal(rule, option, bytesOf); !why.empty()) return RefusedOption{option, why};
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> defaultForNewType(const MyField& f, int fromType) {

@@ -21,10 +21,19 @@ bool columnTakesDefault(const MyField& field);
 
 // What the generated application says of the default of `field` as a new record's value, by the
 // field's value rule (MyField::valueRule, its limits included): "" when it takes it. A default the
-// column itself can't take (columnTakesDefault), an automatic value, a date or time offset and a
-// lookup's default are not judged here. The bytes of a text are counted by `bytesOf` (the
-// application's character set; empty: UTF-8).
+// column itself can't take (columnTakesDefault), an automatic value, a date's day offset, the time
+// offset of a date and time or a time stamp (the form shows the moment it names) and a lookup's
+// default are not judged here. The bytes of a text are counted by `bytesOf` (the application's
+// character set; empty: UTF-8).
 std::string defaultRefusal(const MyField& field, const TextBytes& bytesOf = {});
+
+// An option of the options list of `field` (as the application reads the list, optionListChoices)
+// that the field's value rule refuses, and what the application says of it: a value the form offers
+// and its save refuses. None for a lookup's list, or when every option is taken.
+struct RefusedOption {
+    std::string option, why;
+};
+std::optional<RefusedOption> refusedOption(const MyField& field, const TextBytes& bytesOf = {});
 
 // What the default of `field` becomes now that its column is of the type it holds, having been of
 // `fromType`: nullopt when the default stays as it is; otherwise the default that means the same in

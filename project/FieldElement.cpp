@@ -207,6 +207,10 @@ std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root, std::vector<NotUtf8
     f->parentDVLink = 1;
     const size_t before = notUtf8 ? notUtf8->size() : 0;
     readElements(fieldElements(), fieldReaders(), *f, root, nullptr, nullptr, notUtf8);
+    // A limit the file leaves out is one not given, as an empty one: the type's bound, which saving
+    // and reading again gives back (not 0, which would refuse what the column takes).
+    if (!root.child("minValue")) f->setMinValue("");
+    if (!root.child("maxValue")) f->setMaxValue("");
     f->fixMinMaxValues();
     if (f->name.empty()) f->name = randomFieldName();
     if (notUtf8)

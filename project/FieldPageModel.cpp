@@ -423,6 +423,21 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         // new record's form with a value its save refuses. A limit typed beyond what the column holds
         // could never be reached (the type's own bound, the proposal for a field without limits of its
         // own, stands for none).
+        // A lookup's column takes its default as any other (the parent's key it names).
+        if (lookup && type >= 1 && changed(&S::defaultValue)) {
+            MyField probe;
+            probe.pDataType = type;
+            probe.pUnsigned = p.unsignedFlag;
+            probe.pZeroFill = p.zeroFill;
+            probe.pLength = numbers[0];
+            probe.pPrecision = numbers[1];
+            probe.pDefault = p.defaultValue;
+            if (!columnTakesDefault(probe))
+                return refuse(FieldCommitResult::DefaultBox, "Default value",
+                              columnOfType(type, true) + " can't take the default value \"" + p.defaultValue +
+                                  "\" of the field " + table.name + "." + f.name + ". " + defaultValueHint(probe) +
+                                  " Or leave the box empty for no default.");
+        }
         if (!lookup && type >= 1) {
             MyField probe;
             probe.pDataType = type;
@@ -526,25 +541,33 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                 }
             }
         }
-        const bool optionsTouched = changed(&S::csValueList) || changed(&S::length) || changed(&S::dataTypeIndex) ||
-                                    changed(&S::parentTableIndex);
-        if (optionsTouched && (type == dtChar || type == dtVarChar) && !lookup && numbers[0] > 0) {
-            std::vector<std::string> options;
-            for (std::size_t from = 0;;) {
-                const std::size_t end = p.csValueList.find(";;", from);
-                options.push_back(p.csValueList.substr(from, end == std::string::npos ? end : end - from));
-                if (end == std::string::npos) break;
-                from = end + 2;
-            }
-            for (const std::string& option : options) {
-                std::size_t characters = 0;
-                for (unsigned char c : option) characters += (c & 0xC0) != 0x80;
-                if (characters > static_cast<std::size_t>(numbers[0]))
+        const bool optionsTouched = changed(&S::csValueList) || changed(&S::length) || changed(&S::precision) ||
+                                    changed(&S::dataTypeIndex) || changed(&S::parentTableIndex);
+        if (optionsTouched && !lookup && type >= 1 && !p.csValueList.empty()) {
+            // each option as the application reads the list, judged by the field's value rule
+            MyField judged;
+            judged.pDataType = type;
+            judged.pUnsigned = p.unsignedFlag;
+            judged.pZeroFill = p.zeroFill;
+            judged.pLength = numbers[0];
+            judged.pPrecision = numbers[1];
+            judged.CSValueList = p.csValueList;
+            judged.CSValueListType = p.listType;
+            judged.pLinkBehavior = f.pLinkBehavior;
+            const std::string encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
+            const auto bytesOf = [&](const std::string& text) { return encodeText(text, encoding).size(); };
+            if (const auto refused = refusedOption(judged, bytesOf)) {
+                const std::size_t characters = textCharacters(refused->option);
+                if ((type == dtChar || type == dtVarChar) && characters > static_cast<std::size_t>(std::max(numbers[0], 1)))
                     return refuse(FieldCommitResult::OptionsListBox, "Options list",
-                                  "The option \"" + option + "\" has " + std::to_string(characters) +
+                                  "The option \"" + refused->option + "\" has " + std::to_string(characters) +
                                       " characters, more than the field's length of " + std::to_string(numbers[0]) +
                                       ". Shorten the option, or increase the length of the field to at least " +
                                       std::to_string(characters) + ".");
+                return refuse(FieldCommitResult::OptionsListBox, "Options list",
+                              "The option \"" + refused->option + "\" of the field " + table.name + "." + f.name +
+                                  " is one the application refuses: the form would offer it, and its save would say \"" +
+                                  refused->why + "\" Change the option, or the field.");
             }
         }
     }

@@ -395,7 +395,13 @@ bool FilesList::sendFile(AppFile& file) {
                             ", not with the \"OK\" of 'file-uploader.php'";
     } else if (result.tooLarge) {
         file.ErrorMessage = "Not stored: the server answered HTTP " + std::to_string(result.status) + ": " + result.error;
+    } else if (!stored && result.status == 0) {
+        // No answer arrived (a time-out, a refused or dropped connection): the client says why.
+        file.ErrorMessage = "Not stored: " + (result.error.empty() ? std::string("the server sent no answer") : result.error);
+    } else if (!stored && trimWhitespace(result.body).empty()) {
+        file.ErrorMessage = "Not stored: the server answered HTTP " + std::to_string(result.status) + " with nothing";
     } else if (!stored) {
+        // the script's own words ("Access denied! ...")
         file.ErrorMessage = result.body;
     }
     return stored;

@@ -36,20 +36,6 @@ const MyField& primaryKey(const MyTable& t) {
     return *pk;
 }
 
-// The owner field of a table whose new records belong to the owner of a parent record, or null.
-const MyField* ownerLookup(const MyTable& t) {
-    if (!t.isMainLookupField(t.recordOwner, false)) return nullptr;
-    return t.fieldByName(t.recordOwner, false);
-}
-
-// Who owns a new or changed record of `t`: OWNER_BY_PARENT, with the lookup OWNER_LOOKUP to the
-// parent table OWNER_PARENT, or the member.
-void setOwner(TemplateValues& values, const MyTable& t) {
-    const MyField* o = ownerLookup(t);
-    values.when("OWNER_BY_PARENT", o != nullptr);
-    if (o) values.set("OWNER_LOOKUP", ident(o->name)).set("OWNER_PARENT", ident(o->ParentTable));
-}
-
 // True when a parent-children settings cell holds a number other than 0.
 bool cellIsSet(const SettingsCell& cell) {
     if (!cell || cell->empty()) return false;
@@ -124,14 +110,14 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
 
 }  // namespace
 
-// insert.php: TABLE; WRITEABLE (else nothing is inserted); REQUEST_DATA; the owner (setOwner).
+// insert.php: TABLE; WRITEABLE (else nothing is inserted); REQUEST_DATA. The owner is the record's
+// rules' (RecordRules::newRecordOwner() at run time).
 std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}};
     const bool writeable = table.hasWriteableFields(false);
     values.when("WRITEABLE", writeable);
     if (writeable) {
         values.set("REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit));
-        setOwner(values, table);
     }
     return recordFunction("insert", values);
 }
@@ -139,7 +125,7 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
 // copy-children.php: TABLE; VIA_CURL (each copy through a background request to the child's
 // insert where the server can answer it, else stored here); CHILDREN, each its CHILD table, LOOKUP to
 // the parent, PK, FIELDS stored here and CURL_FIELDS sent (addCopiedFields, a kind's own entry at
-// KIND_PIECE), and the owner (setOwner).
+// KIND_PIECE).
 std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
     const bool viaCurl = ctx.project.copyChildrenViaCurl;
     TemplateValues values{{"TABLE", ident(table.name)}};
@@ -153,7 +139,6 @@ std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
             addCopiedFields(child, c, true);
         else
             child.list("CURL_FIELDS");
-        setOwner(child, *c.table);
         values.add("CHILDREN", std::move(child));
     }
     return recordFunction("copy-children", values);
@@ -184,7 +169,7 @@ std::string DoDMLDelete(RunContext&, MyTable& table) {
 
 // update.php: TABLE; WRITEABLE (else nothing is updated); PK and PK_AUTO_INCREMENT (else a changed
 // key moves the record's ownership); HIDDEN_LOOKUPS, the lookups hidden in the detail view that
-// keep their stored value (each its FIELD); REQUEST_DATA; the owner (setOwner).
+// keep their stored value (each its FIELD); REQUEST_DATA.
 std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
     TemplateValues values{{"TABLE", ident(table.name)}};
     const bool writeable = table.hasWriteableFields(true);
@@ -196,7 +181,6 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
     for (const MyField& f : table.Fields)
         if (!f.ParentTable.empty() && f.pHideInDetailView && !f.AutoFill)
             values.add("HIDDEN_LOOKUPS", {{"FIELD", ident(f.name)}});
-    setOwner(values, table);
     values.set("REQUEST_DATA", GetRequestData(ctx.project, table, true, ctx.options.settings.defaultFileUploadLimit));
     return recordFunction("update", values);
 }

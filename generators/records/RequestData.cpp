@@ -9,7 +9,6 @@
 #include "base/Escape.h"
 #include "generators/PhpWords.h"
 #include "generators/TextSlots.h"
-#include "generators/endpoints/Endpoints.h"
 #include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
@@ -107,12 +106,10 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // automatic value; KIND_ENTRY the lines of an entry that its kind writes itself); ON_INSERT (PHP true or false);
 // ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
-// it); FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
-// FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
-// TYPES, DIR, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
+// it). Slots other than names (DEFAULT, CODE, TYPES, DIR) hold PHP literals as they stand.
 std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
     TemplateValues values{{"TABLE", ident(table.name)}, {"ON_INSERT", phpBool(!update)}};
-    values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("FILTERED_LOOKUPS");
+    values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS");
 
     if (!update)
         for (const MyField& f : table.Fields)
@@ -145,24 +142,14 @@ std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::
     values.set("COPIED", copied);
 
 
-    // a lookup value that the lookups filtering it do not allow is refused
-    bool filtered = false;
+    // the page chooses again in a filtered lookup whose filterer changed: it is written with it
     for (const MyField& f : table.Fields) {
         if (f.ParentTable.empty() || f.AutoFill) continue;
-        const std::string filterers = filterersText(table, f);
-        if (filterers.empty()) continue;
-        // the page chooses again in a filtered lookup whose filterer changed
         std::string leaders;
         for (const FiltererLink& link : filtererLinks(projectOf(&table), table, f))
             leaders += (leaders.empty() ? "" : ", ") + phpSingleQuoted(link.filterer->name);
-        values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", leaders}});
-        values.add("FILTERED_LOOKUPS", {{"FIELD", ident(f.name)},
-                                        {"PARENT_TABLE", phpSingleQuoted(f.ParentTable)},
-                                        {"PARENT_FIELD", phpSingleQuoted(f.ParentIDField)},
-                                        {"FILTERERS", filterers}});
-        filtered = true;
+        if (!leaders.empty()) values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", leaders}});
     }
-    values.when("CHECKS_FILTERED_LOOKUPS", filtered);
 
     return fillTemplate(fixedText(RecordsText("request-data"), TextForm::PhpBody), values);
 }

@@ -12,6 +12,7 @@
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/ValueRules.h"
+#include "generators/endpoints/Endpoints.h"
 #include "generators/records/RequestData.h"
 #include "generators/server/HomeLinks.h"
 #include "generators/server/NavMenus.h"
@@ -43,7 +44,7 @@ MyField& primaryKeyOf(MyTable& t) {
 
 // The per-table lines of every literal; a table adds all of its lines or none.
 struct TableLines {
-    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, lookups, choiceOptions, automatic;
+    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, lookups, filteredLookups, choiceOptions, automatic;
 };
 
 // The value rules of the fields (what each column holds as typed), as the detail-view form checks
@@ -66,6 +67,20 @@ std::string lookupLines(const MyTable& t) {
         lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(ident(f.ParentTable)) + ", " +
                  phpSingleQuoted(ident(f.ParentIDField)) + ", " + phpBool(f.inheritPermissions && !f.AutoFill) +
                  ", " + phpBool(f.AutoFill) + "],\n";
+    }
+    return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
+}
+
+// The filtered lookups of table `t`, as [parent table, parent key, [filterer => the parent's column
+// that holds the filterer's value]]: what every writer of a record checks a filtered lookup's value by.
+std::string filteredLookupLines(const MyTable& t) {
+    std::string lines;
+    for (const MyField& f : t.Fields) {
+        if (f.ParentTable.empty() || f.AutoFill) continue;
+        const std::string filterers = filterersText(t, f);
+        if (filterers.empty()) continue;
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.ParentTable) + ", " +
+                 phpSingleQuoted(f.ParentIDField) + ", [" + filterers + "]],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
@@ -198,6 +213,7 @@ TableLines tableLines(MyTable& t, const DataFormats& formats) {
     l.pcConfig = pcConfigLines(t, formats);
     l.limits = limitLines(t);
     l.lookups = lookupLines(t);
+    l.filteredLookups = filteredLookupLines(t);
     l.choiceOptions = choiceOptionLines(t);
     l.automatic = automaticLines(t);
     return l;
@@ -238,6 +254,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         all.pcConfig += l.pcConfig;
         all.limits += l.limits;
         all.lookups += l.lookups;
+        all.filteredLookups += l.filteredLookups;
         all.choiceOptions += l.choiceOptions;
         all.automatic += l.automatic;
         const std::string item = phpSingleQuoted(t.name) + ",";
@@ -298,7 +315,8 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fixedText(CommonText("incCommon/get_embed_googlemap.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/request_cache.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/check_record_permission.php"), TextForm::PhpBody),
-        fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
+        fillSlots(fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
+                  {{"FILTERED_LOOKUPS", all.filteredLookups}}),
         fixedText(CommonText("incCommon/typed_form_script.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/edited_fields.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/delete_children_answer.php"), TextForm::PhpBody),

@@ -7,6 +7,7 @@
 // short and clip the number without a word. The fixture's places: a tag (name and code, at most 10
 // characters), the mean visit (a TINYINT) and the average visit (a DECIMAL(4,2)), both the AVG of
 // the place's visit numbers. One application in Windows-1250 and one in UTF-8, texts beyond ASCII.
+// A value that the record holds already stays, as the record page's update keeps it.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -110,6 +111,23 @@ for (const [charset, decoding] of [['Windows-1250', 'windows-1250'], ['UTF-8', '
         `\`places\`.\`${field}\`: the calculation failed for 1 record and its stored values were kept: ${reason}`)].sort());
       assert.equal(r.code, 3);
       for (const [code, fields] of Object.entries(stored)) assert.deepEqual(fieldsOf(code), fields, code);
+    });
+
+    // (last: the column is left wider than the field)
+    test('a calculated value beyond its field\'s limits that the record holds already stays, as the record page\'s update keeps it; a new one is refused', async () => {
+      // a column not yet changed to the field's definition holds the value
+      rows('ALTER TABLE places MODIFY tag VARCHAR(40)');
+      makeStale();
+      rows(`UPDATE places SET tag = ${text('Žluť kůň ŁÓD')} WHERE code = ${text('ŁÓD')}`);
+      const r = await new Promise((resolve) => {
+        execFile('php', ['cli-update-calculated-fields.php', '-t', 'places'], { cwd: app.dir, encoding: 'buffer' }, (error, stdout, stderr) =>
+          resolve({ code: error ? error.code : 0, stderr: new TextDecoder(decoding).decode(stderr) }));
+      });
+      const failed = refused.filter(([code, field]) => !(code === 'ŁÓD' && field === 'tag'));
+      assert.deepEqual(r.stderr.split('\n').sort(), ['', ...failed.map(([, field, reason]) =>
+        `\`places\`.\`${field}\`: the calculation failed for 1 record and its stored values were kept: ${reason}`)].sort());
+      assert.deepEqual(fieldsOf('ŁÓD'), { ...stored['ŁÓD'], tag: 'Žluť kůň ŁÓD' });
+      assert.deepEqual(fieldsOf('ŠÍ'), stored['ŠÍ']);
     });
   });
 }

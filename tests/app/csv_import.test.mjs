@@ -97,7 +97,7 @@ test('a CSV file in the application\'s display forms lands as the database holds
     ['A-1', '1', 'NULL', 'NULL', 'NULL', '10.00', 'NULL'],
     ['C-1', '11', '1', '1', '2024-03-25', '-1234.50', 'first'],
     ['C-2', '12', 'NULL', '2', '2024-12-01', '2000.00', 'quoted, with comma'],
-    ['C-5', '7', '2', '1', 'NULL', '0.50', 'two[CR][LF]lines'],
+    ['C-5', '12', '2', '1', 'NULL', '0.50', 'two[CR][LF]lines'],
   ]);
   assert.deepEqual(rows("SELECT COUNT(1) FROM `orders` WHERE `order_date` = '1970-01-01' OR `order_date` = '0000-00-00'"), [['0']]);
   // the imported records belong to the member who imported them
@@ -115,6 +115,23 @@ test('update-on-key updates the records whose key the file holds and adds none',
 });
 
 // ---- over HTTP -------------------------------------------------------------------------------------
+
+test('a contact of another customer is refused by both modes, as the record page refuses it, also where the row leaves the stored contact', async () => {
+  const outside = 'Contact: A chosen value does not belong to the value of the field that filters it.';
+  const before = orderRows();
+  const csv = (lines) => Buffer.from(['Code,Customer,Contact,Category,Amount', ...lines].join('\n') + '\n');
+  const mapping = { 0: 'code', 1: 'customer', 2: 'contact', 3: 'category', 4: 'amount' };
+  for (const [mode, start] of [['insert', [['mode', 'insert']]], ['update', [['mode', 'update'], ['key', 'code']]]]) {
+    // Ben is Corner Shop's contact; A-1 holds Coast Traders' Cid, whom a row of another customer
+    // that leaves the contact empty would keep
+    const lines = ['C-9,Customer 07,Ben,Hardware,$1.00', ...(mode === 'update' ? ['A-1,Customer 05,,Hardware,$1.00'] : [])];
+    const { job, answer } = await importCsvOverHttp(members.alice, 'orders', csv(lines), mapping, start);
+    assert.equal(answer.counts.failed, lines.length, `${mode}: ${JSON.stringify(answer.counts)}`);
+    assert.deepEqual((await importFailures(members.alice, job)).map(([line, reason]) => [line, reason]), lines.map((_, i) => [i + 2, outside]), mode);
+    assert.deepEqual(orderRows(), before, mode);
+  }
+});
+
 
 test('a member without the right to import, or to add records to the table, is refused', async () => {
   for (const client of [members.bob, new HttpClient(app.server.url)]) {

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder, waitLimitMs } from './support/app.mjs';
+import { dateIn, fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder, waitLimitMs } from './support/app.mjs';
 import { send } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -176,6 +176,44 @@ test('a TIMESTAMP typed for the repeated autumn hour is the moment chosen: inser
     assert.match(r.location, /record-added-error=/, wrong);
   }
   assert.equal(app.rows('SELECT COUNT(*) FROM meetings')[0][0], before);
+});
+
+// The moment (seconds since 1970) at which `zone` shows the wall time 'YYYY-MM-DD HH:mm:ss'.
+function momentOfWall(wall, zone) {
+  const [y, mo, d, h, mi, s] = wall.split(/[- :]/).map(Number);
+  const asUtc = Date.UTC(y, mo - 1, d, h, mi, s);
+  const shown = (ms) => {
+    const o = Object.fromEntries(new Intl.DateTimeFormat('en-US', { timeZone: zone, hourCycle: 'h23', year: 'numeric', month: '2-digit', day: '2-digit',
+      hour: '2-digit', minute: '2-digit', second: '2-digit' }).formatToParts(new Date(ms)).map((p) => [p.type, p.value]));
+    return Date.UTC(+o.year, +o.month - 1, +o.day, +o.hour % 24, +o.minute, +o.second);
+  };
+  let at = asUtc;
+  for (let i = 0; i < 3; i++) at = asUtc - (shown(at) - at);
+  assert.equal(shown(at), asUtc, `${wall} is a wall time of ${zone}`);
+  return at / 1000;
+}
+
+test('a TIMESTAMP\'s default is the moment it names in a new record\'s form, written as the application writes it, and saved as that moment', async () => {
+  for (const [app, zone] of pairs()) {
+    // [table, field, the wall time its default names: a fixed one, yesterday at midnight in the application's zone]
+    const yesterday = `${dateIn(app.zone, new Date(Date.now() - 86400000))} 00:00:00`;
+    for (const [table, field, wall, title] of [['meetings', 'stamped', '2024-07-01 12:00:00', 'title'], ['notes', 'written', yesterday, 'text']]) {
+      const what = `${app.zone}, ${table}.${field}`;
+      const page = await pageOf(app, zone, `/${table}_view.php?addNew_x=1`);
+      assert.equal(await page.inputValue(`#${field}`), typed(wall), `${what}: the box`);
+      await page.fill(`#${title}`, `default of ${field}`);
+      const id = await save(page);
+      await page.close();
+      assert.equal(Number(app.rows(`SELECT UNIX_TIMESTAMP(${field}) FROM ${table} WHERE id = ${id}`)[0][0]), momentOfWall(wall, app.zone), `${what}: stored`);
+
+      // a save that leaves the field out takes the same moment
+      const token = await formToken(app, `/${table}_view.php?addNew_x=1`);
+      const r = await send(app.http, 'POST', `/${table}_view.php`, [['csrf_token', token], ['insert_x', '1'], [title, `without ${field}`]]);
+      const other = /SelectedID=(\d+)/.exec(r.location ?? '')?.[1];
+      assert.ok(other && /record-added-ok=/.test(r.location), `${what}: ${r.location}`);
+      assert.equal(Number(app.rows(`SELECT UNIX_TIMESTAMP(${field}) FROM ${table} WHERE id = ${other}`)[0][0]), momentOfWall(wall, app.zone), `${what}: stored without the box`);
+    }
+  }
 });
 
 test('a date picked in the drop-downs that does not exist is refused with a mark, and the form keeps it', async () => {

@@ -3,7 +3,10 @@
 // A read-only text, a calculated field, a field hidden in the detail view and the auto-increment key
 // sent with a record are passed over by every door, in a UTF-8 application and in a Windows-1250 one
 // (tests/fixtures/app/writers-app.vnx). An import batch that the database undoes once is stored again
-// whole, and the table's after-insert hook runs once for each record stored.
+// whole, and the table's after-insert hook runs once for each record stored. The rules of a record's
+// values are one, whoever writes it: a trip's town must lie in its land (a lookup filtered by
+// another), and a motto beyond its field's limits that the record holds already stays, at every
+// door and for the copies of a land's trips.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -47,7 +50,7 @@ before(async () => {
     for (const [name, g] of [['wendy', 'Writers'], ['rita', 'Readers']])
       rows(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${group[g]}, 0, 1)`);
     // the readers may add records and import them, but change none
-    for (const [g, table, edit] of [['Writers', 'notes', 3], ['Readers', 'notes', 0], ['Writers', 'codes', 3]])
+    for (const [g, table, edit] of [['Writers', 'notes', 3], ['Readers', 'notes', 0], ['Writers', 'codes', 3], ['Writers', 'lands', 3], ['Writers', 'towns', 3], ['Writers', 'trips', 3]])
       rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${group[g]}, '${table}', 1, 3, ${edit}, 0)`);
     app.members = {};
     for (const name of ['wendy', 'rita']) app.members[name] = await signIn(app.http.baseUrl, name, `pw-${name}`, '/notes_view.php');
@@ -238,3 +241,133 @@ test('an import batch that the database undoes once, in a deadlock, is stored wh
     fs.rmSync(log, { force: true });
   }
 });
+
+// The trips: a land, a town that its land filters, a motto of at most 8 characters (the column
+// holds more, as a column not yet changed to the field's new definition does)
+const lands = { 'Čechy': 1, 'Morava': 2 };
+const towns = { 'Plzeň': 1, 'Brno': 2 };
+const longMotto = 'Příliš dlouhé heslo';
+const trip = (app, id) => q(app, `SELECT \`title\`, IFNULL(\`land\`, ''), IFNULL(\`town\`, ''), IFNULL(\`motto\`, '') FROM \`trips\` WHERE \`id\`='${id}'`)[0];
+function prepareTrips(app) {
+  if (app.tripsReady) return;
+  q(app, "INSERT INTO `lands` (`id`, `name`) VALUES (1, 'Čechy'), (2, 'Morava'); INSERT INTO `towns` (`id`, `name`, `land`) VALUES (1, 'Plzeň', 1), (2, 'Brno', 2)");
+  sql('ALTER TABLE `trips` MODIFY `motto` VARCHAR(40)', app.dbName);
+  app.tripsReady = true;
+}
+// The lines that an import refused, the page read in the application's character set
+async function refusals(app, encoding, job) {
+  const report = await send(app.members.wendy, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  const text = new TextDecoder(encoding.toLowerCase()).decode(report.bytes);
+  const unescaped = (html) => html.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+  return [...text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)].map((m) => [Number(m[1]), unescaped(m[2])]);
+}
+
+// The doors of a trip: each writes `fields` (land and town by name, as a person chooses them) to a
+// new trip or to the trip `id`, as wendy; answers [whether the door stored it, the reason it gave].
+const tripDoors = {
+  'record page, insert': async (app, encoding, fields) => {
+    const client = app.members.wendy;
+    const sent = { ...fields, land: lands[fields.land] ?? '', town: towns[fields.town] ?? '' };
+    const r = await postForm(client, '/trips_view.php', { insert_x: '1', csrf_token: await pageToken(client), ...sent }, encoding);
+    assert.equal(r.status, 302, r.text.slice(0, 500));
+    return [/record-added-ok/.test(r.location), new URL(r.location, 'http://x/').searchParams.get('error_message') ?? r.location];
+  },
+  'record page, update': async (app, encoding, fields, id) => {
+    const client = app.members.wendy;
+    const sent = { ...fields, land: lands[fields.land] ?? '', town: towns[fields.town] ?? '' };
+    const r = await postForm(client, '/trips_view.php', { update_x: '1', csrf_token: await pageToken(client), SelectedID: id, ...sent }, encoding);
+    assert.equal(r.status, 302, r.text.slice(0, 500));
+    return [!/record-updated-error/.test(r.location), r.location];
+  },
+  'CSV import, adding records': async (app, encoding, fields) => {
+    const { csv, mapping } = csvOf([fields]);
+    const { job, answer } = await importCsvOverHttp(app.members.wendy, 'trips', csv, mapping, [['mode', 'insert']]);
+    return [answer.counts.imported === 1, (await refusals(app, encoding, job)).map(([, reason]) => reason).join(' ')];
+  },
+  'CSV import, updating records': async (app, encoding, fields, id) => {
+    const { csv, mapping } = csvOf([{ id, ...fields }]);
+    const { job, answer } = await importCsvOverHttp(app.members.wendy, 'trips', csv, mapping, [['mode', 'update'], ['key', 'id']]);
+    return [answer.counts.updated === 1, (await refusals(app, encoding, job)).map(([, reason]) => reason).join(' ')];
+  },
+};
+
+for (const encoding of ['UTF-8', 'Windows-1250']) {
+  test(`${encoding}: every door refuses a town outside the trip's land, as the record page refuses it, and stores one inside it`, async () => {
+    const app = apps[encoding];
+    prepareTrips(app);
+    const outside = 'Město: A chosen value does not belong to the value of the field that filters it.';
+    const cases = [
+      // [what, land, town, stored]
+      ['a town of another land', 'Čechy', 'Brno', false],
+      ['a town of its land', 'Morava', 'Brno', true],
+      ['no town', 'Čechy', '', true],
+    ];
+    for (const [door, write] of Object.entries(tripDoors)) {
+      for (const [n, [what, land, town, stored]] of cases.entries()) {
+        const title = `Výlet ${door} ${n}`;
+        let id;
+        if (/updat/.test(door)) [[id]] = q(app, `INSERT INTO \`trips\` (\`title\`, \`land\`, \`town\`) VALUES ('Starý výlet', 1, 1); SELECT LAST_INSERT_ID()`);
+        const [written, reason] = await write(app, encoding, { title, land, town }, id);
+        assert.equal(written, stored, `${door}, ${what}: ${reason}`);
+        const [row] = q(app, `SELECT \`id\` FROM \`trips\` WHERE \`title\`='${title}'`);
+        // (a cell left empty in a row that updates a trip keeps the town the trip holds)
+        const kept = door === 'CSV import, updating records' ? '1' : '';
+        if (stored) assert.deepEqual(trip(app, row[0]), [title, String(lands[land]), town ? String(towns[town]) : kept, ''], `${door}, ${what}`);
+        else assert.equal(row, undefined, `${door}, ${what}: nothing stored`);
+        if (id && !stored) assert.deepEqual(trip(app, id), ['Starý výlet', '1', '1', ''], `${door}, ${what}: the trip is unchanged`);
+        // the import names the field and the rule, as the record page's message does
+        if (!stored && /CSV/.test(door)) assert.equal(reason, outside, `${door}, ${what}`);
+        // (the page's message travels in the application's character set)
+        if (!stored && door === 'record page, insert' && encoding === 'UTF-8') assert.equal(reason, outside, what);
+      }
+    }
+
+    // a row that takes the trip to another land and leaves its town as stored leaves a town outside
+    // the land: refused, as the record page refuses the pair
+    const [[id]] = q(app, "INSERT INTO `trips` (`title`, `land`, `town`) VALUES ('Plzeňský výlet', 1, 1); SELECT LAST_INSERT_ID()");
+    const { csv, mapping } = csvOf([{ id, land: 'Morava' }]);
+    const { job, answer } = await importCsvOverHttp(app.members.wendy, 'trips', csv, mapping, [['mode', 'update'], ['key', 'id']]);
+    assert.equal(answer.counts.failed, 1, JSON.stringify(answer.counts));
+    assert.deepEqual(await refusals(app, encoding, job), [[2, outside]]);
+    assert.deepEqual(trip(app, id), ['Plzeňský výlet', '1', '1', '']);
+  });
+
+  test(`${encoding}: an update keeps a value beyond its field's limits that the record holds already, and refuses a new one, at every door`, async () => {
+    const app = apps[encoding];
+    prepareTrips(app);
+    const tooLong = (value) => `Heslo: "${value}" — This field can hold up to 8 characters.`;
+    for (const [door, write] of Object.entries(tripDoors)) {
+      const updating = /updat/.test(door);
+      const [[id]] = q(app, `INSERT INTO \`trips\` (\`title\`, \`motto\`) VALUES ('S heslem', '${longMotto}'); SELECT LAST_INSERT_ID()`);
+      if (updating) {
+        // the motto as the record holds it, with another title: stored
+        const [kept, reason] = await write(app, encoding, { title: 'Přejmenováno', land: '', town: '', motto: longMotto }, id);
+        assert.ok(kept, `${door}: ${reason}`);
+        assert.deepEqual(trip(app, id), ['Přejmenováno', '', '', longMotto], door);
+      }
+      // another motto beyond the limits: refused
+      const other = 'Jiné příliš dlouhé';
+      const [written, reason] = await write(app, encoding, { title: `Nové ${door}`, land: '', town: '', motto: other }, id);
+      assert.equal(written, false, door);
+      if (/CSV/.test(door)) assert.equal(reason, tooLong(other), door);
+      assert.deepEqual(q(app, `SELECT COUNT(*) FROM \`trips\` WHERE \`motto\`='${other}'`), [['0']], door);
+    }
+  });
+
+  test(`${encoding}: a copy of a land copies the trips that its rules take, as the trip's own insert takes them, and names the others`, async () => {
+    const app = apps[encoding];
+    prepareTrips(app);
+    q(app, "DELETE FROM `trips` WHERE `land`=1");
+    q(app, "INSERT INTO `trips` (`title`, `land`, `town`) VALUES ('Do Plzně', 1, 1), ('Kamkoli', 1, NULL)");
+    const client = app.members.wendy;
+    const r = await postForm(client, '/lands_view.php', { insert_x: '1', csrf_token: await pageToken(client), SelectedID: '1', name: 'Čechy II' }, encoding);
+    assert.equal(r.status, 302, r.text.slice(0, 500));
+    const [[copy]] = q(app, "SELECT `id` FROM `lands` WHERE `name`='Čechy II'");
+    // Plzeň lies in the land copied from, not in the copy: that trip is not copied, and the person is told
+    assert.deepEqual(q(app, `SELECT \`title\`, IFNULL(\`town\`, '') FROM \`trips\` WHERE \`land\`='${copy}'`), [['Kamkoli', '']]);
+    assert.match(r.location, /record-added-warning/);
+    if (encoding === 'UTF-8')
+      assert.match(new URL(r.location, 'http://x/').searchParams.get('error_message') ?? '', /These child records could not be copied: trips \d+: Město: A chosen value does not belong/);
+    q(app, `DELETE FROM \`trips\` WHERE \`land\`='${copy}'; DELETE FROM \`lands\` WHERE \`id\`='${copy}'`);
+  });
+}

@@ -11,6 +11,7 @@
 
 #include "model/Generals.h"
 #include "base/Codecs.h"
+#include "project/FieldElement.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project_test_support.h"
@@ -279,6 +280,31 @@ TEST_F(ProjectFileRoundTrip, ControlCharactersAreNotWrittenSoTheFileStillReads) 
     EXPECT_EQ(back->Tables.Item(1)->Caption, "Bell and start");
     EXPECT_EQ(back->Tables.Item(1)->fieldByName("name")->Description, "bad byte \xEF\xBF\xBD here");
     EXPECT_EQ(std::system(("xmllint --noout '" + (dir / "a.vnx") + "'").c_str()), 0);
+}
+
+// A limit that a file leaves out is not given: the field takes its type's whole range on that side,
+// as it does when the file holds the limit empty, and as it comes back after a save.
+TEST(FieldLimitsRead, ALimitLeftOutOfTheFileIsTheTypesBound) {
+    const struct {
+        const char* what;
+        std::string limits;
+    } cases[] = {
+        {"left out", "<maxValue>0.1</maxValue>"},
+        {"empty", "<minValue></minValue><maxValue>0.1</maxValue>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = xmlToField("<field><name>f</name><dataType>6</dataType>" + c.limits + "</field>");
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->minValueGiven);
+        EXPECT_LT(f->minValue, -1e18);
+        EXPECT_TRUE(f->maxValueGiven);
+        EXPECT_EQ(f->maxValue, 0.1);
+    }
+    auto none = xmlToField("<field><name>f</name><dataType>4</dataType></field>");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->minValue, -2147483648.0);
+    EXPECT_EQ(none->maxValue, 2147483647.0);
 }
 
 TEST_F(ProjectFileRoundTrip, WrittenVersionIsAboveTheLastOneThatNeedsUpgrading) {

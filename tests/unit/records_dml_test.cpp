@@ -6,6 +6,7 @@
 #include "generators/records/DoDML.h"
 #include "generators/records/RecordFunctions.h"
 #include "generators/records/RequestData.h"
+#include "generators/server/DoIncCommon.h"
 #include "generators/server/Snippets.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/UnitTest.h"
@@ -50,9 +51,9 @@ TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_TRUE(has(text, "Request::val('title', 'it\\'s \\\\ x\\' . system(\\'id\\') . \\'')")) << text;
     EXPECT_TRUE(has(text, "'dir' => 'up\\'loads\\\\',"));
     EXPECT_TRUE(has(text, "'types' => 'jpg\\'|png',"));
-    // the refusal of an empty required field is the record's rules' (RecordRules::requiredErrors),
+    // the refusal of an empty required field is the record's rules' (RecordRules::valueErrors),
     // which name it by the caption of the application's schema: no caption in the record script
-    EXPECT_TRUE(has(text, "RecordRules::requiredErrors('notes', written_part($data, $written_fields), true)"));
+    EXPECT_TRUE(has(text, "RecordRules::valueErrors('notes', $data, $selected_id, ['written' => $written_fields])"));
     EXPECT_FALSE(has(text, "It\\'s"));
 }
 
@@ -117,7 +118,7 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     // a required upload field cannot be cleared on update; its old file goes only after the update
     EXPECT_TRUE(has(update, "'removeOnRequest' => false,"));
     EXPECT_FALSE(has(update, "unlink"));
-    EXPECT_TRUE(has(update, "if($required = RecordRules::requiredErrors('kids', written_part($data, $written_fields), true)) {"));
+    EXPECT_TRUE(has(update, "RecordRules::valueErrors('kids', $data, $selected_id, ['written' => $written_fields]) + $edited['conflicts'];"));
     // a save from the form writes only what the person changed; the auto-fill field changes with its lookup
     EXPECT_TRUE(has(update, "$edited = edited_fields('kids', $selected_id, $data, [], ["));
     EXPECT_TRUE(has(update, "'parent_name' => ['parent'],"));
@@ -249,6 +250,31 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
     }
 }
 
+// Who owns a new record, and a record whose parent lookup changes, is the record's rules' answer at run
+// time (the table list of record owners that the CSV import and the admin pages read too), never a
+// rule written into one table's script: whatever case the project gives the owner lookup.
+TEST(RecordScripts, TheOwnerOfANewOrChangedRecordIsAskedOfTheRecordsRules) {
+    for (const char* owner : {"customer", "Customer", ""}) {
+        SCOPED_TRACE(owner);
+        freshProject();
+        MyTable* customers = addKeyedTable("customers");
+        MyTable* orders = addKeyedTable("orders");
+        addLookup(orders, "customer", "customers", "id", "id");
+        orders->recordOwner = owner;
+        auto pcs = customers->getParentChildrenSettings();
+        for (auto& row : pcs) row[5] = "1";
+        customers->setParentChildrenSettings(pcs);
+        const auto [insert, update] = insertAndUpdate(*orders);
+        TestRun run;
+        const std::string copy = DoDMLCopyChildren(run.ctx, *customers);
+        EXPECT_TRUE(has(insert, "$recordOwner = RecordRules::newRecordOwner('orders', $data, getLoggedMemberID());"));
+        EXPECT_TRUE(has(update, "$owner = RecordRules::changedRecordOwner('orders', $stored_before, $data);\n\tset_record_owner('orders', $selected_id, $owner);"));
+        EXPECT_TRUE(has(copy, "$recordOwner = RecordRules::newRecordOwner('orders', $data, $currentUsername);"));
+        for (const std::string* text : {&insert, &update, &copy}) EXPECT_FALSE(has(*text, "getRecordOwner("));
+        EXPECT_EQ(lint("<?php\n" + insert + copy + update), "");
+    }
+}
+
 TEST(RecordScripts, DeleteAsksTheRecordsRulesForItsChildrenAndRemovesFilesLast) {
     freshProject();
     MyTable* t = addTable("people");
@@ -319,5 +345,45 @@ TEST(RecordScripts, AnUploadWithoutItsOwnLimitTakesTheSettingWithinItsCap) {
         // the project's own rule gives the field the same limit
         db->prioritizeFieldProperties(c.setting);
         EXPECT_EQ(std::to_string(file->pMaxUploadSize), c.maxSize);
+    }
+}
+
+// A filtered lookup's rule is the application's, not one record script's: the application's
+// description of its tables lists each filtered lookup with its parent and the columns its filterers
+// are looked for in, which every writer of a record reads (RecordRules::valueErrors()); the record
+// script asks that and keeps only its reading of the form (a filtered lookup is written with the
+// lookups that filter it).
+TEST(RecordScripts, FilteredLookupsAreListedForEveryWriterNotInTheRecordScript) {
+    freshProject();
+    MyTable* customers = addKeyedTable("customers");
+    addField(customers, "name", dtVarChar, 40);
+    MyTable* contacts = addKeyedTable("contacts");
+    addLookup(contacts, "client", "customers", "id", "name");
+    addField(contacts, "name", dtVarChar, 40);
+    MyTable* orders = addKeyedTable("orders");
+    addLookup(orders, "customer", "customers", "id", "name");
+    addLookup(orders, "contact", "contacts", "id", "name")->FilterBy = "customer";
+    addLookup(orders, "contact_name", "contacts", "id", "name", "", "", true)->FilterBy = "customer";
+    addLookup(orders, "odd", "contacts", "id", "name")->FilterBy = "nobody";
+
+    const std::string common = incCommonText(*db, DataFormats{}).text;
+    const std::size_t from = common.find("function filtered_lookups()");
+    ASSERT_NE(from, std::string::npos);
+    const std::string list = common.substr(from, common.find("];", from) - from);
+    EXPECT_TRUE(has(list, "\t\t\t'orders' => [\n\t\t\t\t'contact' => ['contacts', 'id', ['customer' => 'client']],\n\t\t\t],\n")) << list;
+    // an auto-fill field and a lookup whose filterer is no lookup filter nothing; nor does a table without filtered lookups
+    EXPECT_FALSE(has(list, "contact_name")) << list;
+    EXPECT_FALSE(has(list, "odd")) << list;
+    EXPECT_FALSE(has(list, "'contacts' =>")) << list;
+    EXPECT_EQ(lintText("incCommon.php", common), "");
+
+    for (bool update : {false, true}) {
+        SCOPED_TRACE(update ? "update" : "insert");
+        const std::string data = GetRequestData(*db, *orders, update, "100");
+        EXPECT_TRUE(has(data, std::string("RecordRules::valueErrors('orders', $data, ") + (update ? "$selected_id" : "null") +
+                                  ", ['written' => $written_fields])")) << data;
+        EXPECT_FALSE(has(data, "filtered_lookups_fit(")) << data;
+        EXPECT_FALSE(has(data, "field_range_errors(")) << data;
+        EXPECT_TRUE(has(data, "'contact' => ['customer'],")) << data;
     }
 }

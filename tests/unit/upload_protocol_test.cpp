@@ -627,6 +627,39 @@ TEST_F(FilesListPasses, AFileIsSentOnlyWhenTheScriptAnswersOK) {
     }
 }
 
+// A file that was not stored says why, also when the server gave no words of its own: an error
+// status with an empty body, or no answer at all (the client's reason).
+TEST_F(FilesListPasses, AFileNotStoredSaysWhy) {
+    writeFile(root / "broken.php", "<?php\n\tif(!empty($_FILES)) { http_response_code(500); exit; }\n\trequire __DIR__ . '/file-uploader.php';\n");
+    const struct {
+        const char* what;
+        std::string url;
+        std::string starts;
+    } cases[] = {
+        {"an error status with nothing", server->url("/broken.php"), "Not stored: the server answered HTTP 500 with nothing"},
+        {"no answer", "http://127.0.0.1:1/file-uploader.php", "Not stored: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilesList files;
+        files.appFolder = app;
+        files.logFolder = local.path;
+        files.uploaderUrl = server->url("/file-uploader.php");
+        files.uploadKey = kKey;
+        files.EntryAdded = [](const std::string&, EntryKind) {};
+        ASSERT_TRUE(files.GetLocalMd5Sums());
+        files.UpdateFromRemote(post({}).body);
+        files.uploaderUrl = c.url;
+        files.Upload(settings, false);
+        ASSERT_EQ(files.numFailed, 2);
+        for (const size_t i : {0u, 1u}) {
+            const std::string& said = files.items()[i]->ErrorMessage;
+            EXPECT_EQ(said.rfind(c.starts, 0), 0u) << said;
+            EXPECT_GT(said.size(), std::string("Not stored: ").size()) << said;
+        }
+    }
+}
+
 // The switch of maintenance mode counts only when the script switched it: a host that answers
 // every request with its own page switched nothing.
 TEST_F(FilesListPasses, TheMaintenanceSwitchCountsOnlyTheScriptsAnswer) {

@@ -44,6 +44,7 @@ std::string pieceOf(DateTimeText name, const MyField& f, std::initializer_list<s
 
 constexpr std::string_view kReadings[] = {
     "FIXED_DATE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP", "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP",
+    "TIMESTAMP_WITH_DEFAULT",
 };
 
 // The request's reading `reading` of field `f` (request-reading.php).
@@ -81,7 +82,7 @@ public:
     std::optional<std::string> formNewSlots(const MyField& f) const override {
         const FieldKind& kind = fieldKind(f);
         if (kind.formNewValue(f) != "VALUE" || kind.formNewValueShown(f, projectOf(f).timeFormatHours()) != kOwnPiece) return std::nullopt;
-        return pieceOf("form-new-value", f, {"TIME12", "DATETIME"}, valueShown(), {{"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
+        return pieceOf("form-new-value", f, {"TIME12", "DATETIME"}, newValueShown(), {{"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
     }
     std::string ownPiece(KindStep step, const MyField& f, bool update) const override {
         switch (step) {
@@ -134,6 +135,8 @@ protected:
     virtual std::string_view fixedValue(const MyField&, bool) const { return ""; }
     // The section of the record's and a new record's value (form-record-value.php, form-new-value.php).
     virtual std::string_view valueShown() const = 0;
+    // The section of a new record's value alone, where it differs from the record's.
+    virtual std::string_view newValueShown() const { return valueShown(); }
     // How a copied child's stored value is sent as its form would send it (copy-through-form.php),
     // "" for as stored.
     virtual std::string_view sentByForm() const { return ""; }
@@ -285,6 +288,11 @@ class TimestampKind : public DateTimeFamily {
 public:
     std::string_view name() const override { return "timestamp"; }
     bool keepsUtcMoment(const MyField&) const override { return true; }
+    // a default is shown as a date and time's: the moment it names, as the application writes it
+    std::string_view formNewValueShown(const MyField& f, int timeFormat) const override {
+        const std::string_view shown = FieldKind::formNewValueShown(f, timeFormat);
+        return shown == "AS_DEFAULT" && !f.pDefault.empty() ? kOwnPiece : shown;
+    }
     // a text box checked as its value changes: the range by the server
     std::optional<DvControl> dvInput(const MyField& f, const DvControlParts&) const override {
         return DvControl{filledInline(DateTimeMarkup("dv-input-timestamp"),
@@ -296,11 +304,14 @@ public:
 
 protected:
     std::string_view exportedBy() const override { return "timestamp"; }
-    std::optional<std::string_view> reads(const MyField& f, bool) const override {
-        if (f.ParentTable.empty() && f.CSValueList.empty() && mainLookupFieldNameOf(f).empty()) return "TIMESTAMP";
-        return std::nullopt;
+    std::optional<std::string_view> reads(const MyField& f, bool update) const override {
+        if (!f.ParentTable.empty() || !f.CSValueList.empty() || !mainLookupFieldNameOf(f).empty()) return std::nullopt;
+        // a default (a moment or an offset from now) is the moment it names, as the form shows it
+        return !update && hasText(f.pDefault) ? "TIMESTAMP_WITH_DEFAULT" : "TIMESTAMP";
     }
+    // a stored moment is shown as the wall time typed; a new record's default as a date and time's
     std::string_view valueShown() const override { return ""; }
+    std::string_view newValueShown() const override { return "DATETIME"; }
     // the insert reads a wall time of the application's zone, the row holds the moment in UTC
     std::string_view sentByForm() const override { return "TYPED_TIMESTAMP"; }
 };

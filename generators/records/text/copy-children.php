@@ -82,17 +82,20 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 			// {{/FIELDS}}
 		];
 
-		// {{#OWNER_BY_PARENT}}
-		// record owner is same as parent {{OWNER_LOOKUP}}'s owner
-		$recordOwner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? $currentUsername;
-		// {{/OWNER_BY_PARENT}}
-		// {{^OWNER_BY_PARENT}}
-		// record owner is current user
-		$recordOwner = $currentUsername;
-		// {{/OWNER_BY_PARENT}}
+		// the owner: the member who copies it, or its parent's owner where the child table takes its
+		// owner from a parent lookup (the record's rules)
+		$recordOwner = RecordRules::newRecordOwner('{{CHILD}}', $data, $currentUsername);
 
 		// the automatic values (the creator, the creation date...) as the child's own insert takes them
 		$data = automatic_values('{{CHILD}}') + $data;
+
+		// the copy's values as the child's own insert judges them (the rules of a record's values,
+		// which every writer of a record asks): a child that they refuse is not copied, and named
+		if($refusals = RecordRules::valueErrors('{{CHILD}}', $data)) {
+			UploadedFile::discardWritten();
+			$failed[] = $child . ': ' . implode(' ', $refusals);
+			continue;
+		}
 
 		$errorMessage = '';
 		if(tableInsert('{{CHILD}}', $data, $recordOwner, $errorMessage) === false) {

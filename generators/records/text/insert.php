@@ -21,14 +21,9 @@ function {{TABLE}}_insert(&$error_message = '', &$field_errors = []) {
 	$copy_source_id = (string) $copy_source_id;
 
 	// {{REQUEST_DATA}}
-	// {{#OWNER_BY_PARENT}}
-	// record owner is same as parent {{OWNER_LOOKUP}}'s owner
-	$recordOwner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? getLoggedMemberID();
-	// {{/OWNER_BY_PARENT}}
-	// {{^OWNER_BY_PARENT}}
-	// record owner is current user
-	$recordOwner = getLoggedMemberID();
-	// {{/OWNER_BY_PARENT}}
+	// the owner: the member who adds it, or its parent's owner where the table takes its owner from
+	// a parent lookup (the record's rules, which every writer follows)
+	$recordOwner = RecordRules::newRecordOwner('{{TABLE}}', $data, getLoggedMemberID());
 
 	$recID = tableInsert('{{TABLE}}', $data, $recordOwner, $error_message);
 	if($recID === false) {

@@ -73,16 +73,13 @@
 	// {{/UPDATING}}
 	// numbers as the person may write them (1,234.50), as stored
 	$data = field_number_readings('{{TABLE}}', $data);
-	// a refused value or file changes nothing and says why
-	$input_errors = Request::inputErrors($data);
-	// numbers outside the limits of their fields
-	$input_errors += field_range_errors('{{TABLE}}', $data{{#UPDATING}}, stored_record('{{TABLE}}', $selected_id){{/UPDATING}});
-	// lookup values outside what the lookup offers the member (its query, the parent's permissions)
-	$input_errors += lookup_value_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
-	// options outside their field's list
-	$input_errors += choice_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
-	// only what is written is checked{{#UPDATING}}; a field another person changed meanwhile is refused{{/UPDATING}}
-	$input_errors = written_part($input_errors, $written_fields){{#UPDATING}} + $edited['conflicts']{{/UPDATING}};
+	// a refused value or file changes nothing and says why: what the form sent that could not be
+	// read, and the values that the record's rules refuse (the limits of the fields, the lookups'
+	// and option lists' values, a filtered lookup's fit to the lookups that filter it, the fields
+	// that need a value), as every writer of a record asks them; only what is written is
+	// checked{{#UPDATING}}, and a field another person changed meanwhile is refused{{/UPDATING}}
+	$input_errors = written_part(Request::inputErrors($data), $written_fields) +
+		RecordRules::valueErrors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}}, ['written' => $written_fields]){{#UPDATING}} + $edited['conflicts']{{/UPDATING}};
 	if($input_errors) {
 		UploadedFile::discardWritten();
 		$field_errors = $input_errors;
@@ -90,26 +87,3 @@
 		return false;
 	}
 
-	// {{#UPDATING}}
-	// the fields that need a value, as every writer of a record asks (the record's rules): refused as
-	// an insert refuses them, the form's message naming each field
-	if($required = RecordRules::requiredErrors('{{TABLE}}', written_part($data, $written_fields), true)) {
-		UploadedFile::discardWritten();
-		$field_errors = $required;
-		$error_message = reset($required);
-		return false;
-	}
-
-	// {{/UPDATING}}
-	// {{#CHECKS_FILTERED_LOOKUPS}}
-	// a filtered lookup's value must belong to the values of the lookups that filter it
-	if(!filtered_lookups_fit($data, written_part([
-		// {{#FILTERED_LOOKUPS}}
-		'{{FIELD}}' => [{{PARENT_TABLE}}, {{PARENT_FIELD}}, [{{FILTERERS}}]],
-		// {{/FILTERED_LOOKUPS}}
-	], $written_fields))) {
-		$error_message = $Translation['lookup value outside its filter'];
-		return false;
-	}
-
-	// {{/CHECKS_FILTERED_LOOKUPS}}

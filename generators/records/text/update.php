@@ -30,6 +30,7 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 
 	// get existing values
 	$old_data = getRecord('{{TABLE}}', $selected_id);
+	$stored_before = is_array($old_data) ? $old_data : [];
 	if(is_array($old_data)) {
 		$old_data = array_map('makeSafe', $old_data);
 		$old_data['selectedID'] = makeSafe($selected_id);
@@ -104,18 +105,10 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 		if(!{{TABLE}}_after_update($data, getMemberInfo(), $args)) return;
 	}
 
-	// {{#OWNER_BY_PARENT}}
-	// if {{OWNER_LOOKUP}} changed, get owner of the parent record
-	$owner = false; // update record edit timestamp only by default
-	// ($old_data holds escaped values, $data the values as stored)
-	if((string) ($old_data['{{OWNER_LOOKUP}}'] ?? '') !== makeSafe((string) ($data['{{OWNER_LOOKUP}}'] ?? '')))
-		$owner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? false;
+	// the record's update time; where the table takes its owner from a parent lookup that now names
+	// another parent, that parent's owner too, with the records that follow it (the record's rules)
+	$owner = RecordRules::changedRecordOwner('{{TABLE}}', $stored_before, $data);
 	set_record_owner('{{TABLE}}', $selected_id, $owner);
-	// {{/OWNER_BY_PARENT}}
-	// {{^OWNER_BY_PARENT}}
-	// mm: update record update timestamp
-	set_record_owner('{{TABLE}}', $selected_id);
-	// {{/OWNER_BY_PARENT}}
 	// {{^PK_AUTO_INCREMENT}}
 
 	// if PK value changed, update ownership and $selected_id (keys compare as text)

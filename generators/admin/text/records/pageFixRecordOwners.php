@@ -169,10 +169,10 @@ HTML
 		return !($spent = true);
 	}
 
+	// the table whose records give theirs their owners, as the record's rules name it
 	function parentTable($tn, $lookupField) {
-		foreach(get_parent_tables($tn) as $ptn => $lookupFields)
-			if(in_array($lookupField, $lookupFields)) return $ptn;
-		return false;
+		$parent = RecordRules::ownerParent($tn);
+		return ($parent && $parent[1] === $lookupField) ? $parent[0] : false;
 	}
 
 	function cleanupSessionData($tn) {

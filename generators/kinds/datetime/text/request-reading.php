@@ -26,3 +26,6 @@
 		// {{#TIMESTAMP}}
 		'{{FIELD}}' => Request::timestamp('{{FIELD}}', {{DEFAULT}}),
 		// {{/TIMESTAMP}}
+		// {{#TIMESTAMP_WITH_DEFAULT}}
+		'{{FIELD}}' => Request::timestamp('{{FIELD}}', parseMySQLDateTime('', {{DEFAULT}})),
+		// {{/TIMESTAMP_WITH_DEFAULT}}

@@ -1,7 +1,8 @@
 <?php
 	#########################################################
 	/**
-	 * Set or update the owner of the given record
+	 * Set or update the owner of the given record, and of the records that follow it (the records of
+	 * tables that take their owner from it, which had its former owner)
 	 *
 	 * @param string $tn table name
 	 * @param string $pk primary key value of the record
@@ -31,7 +32,11 @@
 			// (names compared as texts: '10' and '1e1' are two members)
 			if((string) $row['memberID'] === (string) $user) return true;
 
-			return update('membership_userrecords', backtick_keys_once($fields), $where_array) ? true : false;
+			if(!update('membership_userrecords', backtick_keys_once($fields), $where_array)) return false;
+			// the records that take their owner from this one and had its former owner follow it
+			// to the new one (the record's rules)
+			if($user !== false) RecordRules::passOwnerToFollowers($tn, $pk, $row['memberID'], $fields['memberID'], $fields['groupID'], $fields['dateUpdated']);
+			return true;
 		}
 
 		// no existing owner record, so insert one

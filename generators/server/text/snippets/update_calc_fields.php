@@ -5,8 +5,8 @@
 	 * stores their values: a query that finds no row gives the field no value (NULL), as one that
 	 * gives NULL does. A value is stored as its column keeps it (column_stored_form(): a number
 	 * rounded to the column's decimals). Answers the calculations made; a field whose query fails,
-	 * or whose new value the field's rules refuse (field_range_errors(), as the record page asks
-	 * them: a text too long, a number beyond its limits) or the record's rules refuse (RecordRules:
+	 * or whose new value the rules of the record refuse (RecordRules::valueErrors(), as every
+	 * writer of a record asks them: a text too long, a number beyond its limits; keyChangeRefusal():
 	 * child records name the record by it), keeps its stored value and is put in $failures
 	 * (field => the reason), so that a caller can say so.
 	 */
@@ -25,6 +25,9 @@
 			'TABLENAME' => $table,
 			'PKFIELD' => $pk,
 		];
+
+		// the record as stored, which the rules of its values compare with
+		$stored = count($formulas) ? stored_record($table, $id) : false;
 
 		foreach($formulas as $field => $query) {
 			if(preg_match('/&#\d{2,5};/', $query)) $query = entitiesToCharset($query);
@@ -47,10 +50,12 @@
 			if($calc_value !== null && (timestamp_readings($table)[$field] ?? null) === true)
 				$calc_value = Request::utcTimestamp($calc_value) ?? $calc_value;
 
-			// the field's value rules, as the record page asks them of a typed value: a value that
-			// they refuse (a text longer than the column holds, a number beyond its range) is not
-			// written, where a database without strict mode would cut it short or clip it
-			if($calc_value !== null && ($refusals = field_range_errors($table, [$field => $calc_value]))) {
+			// the rules of the record's values, as every writer of a record asks them (the record
+			// page's update among them): a value that they refuse (a text longer than the column
+			// holds, a number beyond its range) is not written, where a database without strict mode
+			// would cut it short or clip it; a value that the record holds already stays, as it does
+			// on the record page
+			if($refusals = RecordRules::valueErrors($table, [$field => $calc_value], $id, ['stored' => $stored])) {
 				$failures[$field] = reset($refusals);
 				continue;
 			}

@@ -708,11 +708,6 @@ class CSVImportUI {
 		return $value;
 	}
 
-	/** Whether $value, as storedValue() gives it for $column, is a TIME beyond a day or the zero date: stored values that no form takes. */
-	private static function beyondTheForm($value, $column) {
-		return DateTimeValue::beyondTheForm($value, DateTimeValue::kindOfColumn($column['type']));
-	}
-
 	/** Whether a column (as columnsOf() gives it) holds a text or bytes, which may be empty. */
 	public static function holdsText($column) {
 		return (bool) preg_match('/^(var)?char|text|blob|binary/', strtolower((string) $column['type']));
@@ -1339,22 +1334,14 @@ HTML, [
 			if(!isset($fromFile[$field]) || (!$updating && $field === $key)) return false;
 			return !RecordRules::takesInput($table, $field, $updating);
 		};
-		// the rules that the record scripts apply to what a member stores
+		// the rules of a record's values, as every writer of a record asks them (the record page's
+		// insert and update among them), of the values a row writes to a new record or to the stored
+		// record $id; with the import's own exceptions: the values that only the column's own range
+		// holds, as the export writes what was stored another way (a TIME beyond a day, the zero
+		// date), are not held to the form's limits, and a key that the export wrote signed is stored
+		// as it was, also where it names no record any more
 		$refused = function($stored, $id = null) use ($table, $columns) {
-			$errors = [];
-			// the values that only the column's own range holds, as the export writes what was stored
-			// another way (a TIME beyond a day, the zero date), are not held to the form's rules
-			$checked = array_filter($stored, function($value, $field) use ($columns) {
-				return !isset($columns[$field]) || !self::beyondTheForm($value, $columns[$field]);
-			}, ARRAY_FILTER_USE_BOTH);
-			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $checked);
-			// an option outside the field's list is refused as the form refuses it
-			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
-			// a key that the export wrote signed is stored as it was, also where it names no record any more
-			if(function_exists('lookup_value_errors')) $errors += LookupCell::withoutSignedOrphans($table, lookup_value_errors($table, $stored, $id), $stored);
-			// a field that needs a value takes no empty text, written "" or not
-			$errors += RecordRules::requiredErrors($table, $stored);
-			return implode(' ', $errors);
+			return implode(' ', RecordRules::valueErrors($table, $stored, $id, ['beyondTheForm' => $columns, 'signedOrphans' => true]));
 		};
 
 		// the defaults that the form of a new record fills in, for the fields that the file leaves out
@@ -1522,11 +1509,13 @@ HTML, [
 				}
 				// the values that an update does not take from its input (the key among them, which found the record)
 				$stored = array_filter($stored, function($field) use ($notTaken) { return !$notTaken($field, true); }, ARRAY_FILTER_USE_KEY);
+				// a cell left empty keeps the value the record holds: what the row writes is judged with it
+				$stored = array_diff_key($stored, $blank);
 				if(($error = $refused($stored, $id)) !== '') {
 					$this->fail($job, $line, $error);
 					continue;
 				}
-				$stored = array_merge(array_diff_key($stored, $blank), $automaticValues(false));
+				$stored = array_merge($stored, $automaticValues(false));
 				// the table's before-update hook may refuse the change, or set fields, as on the record page
 				$oldData = null;
 				if(($error = self::beforeHookRefusal($table, 'update', $stored, $columns, $id, $oldData)) !== '') {
@@ -1544,6 +1533,7 @@ HTML, [
 					$sets[] = self::quoteName($field) . '=' . ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
 				}
 				$parentsBefore = function_exists('calc_parent_records') ? calc_parent_records($table, $id) : [];
+				$oldStored = stored_record($table, $id);
 				$error = '';
 				if(count($sets) && !$this->query('UPDATE ' . self::quoteName($table) . ' SET ' . implode(', ', $sets) .
 						' WHERE ' . self::quoteName($pk) . "='" . makeSafe($id, false) . "'", $error)) {
@@ -1557,6 +1547,15 @@ HTML, [
 					$newId = self::keyAsStored($table, $pk, $stored[$pk]);
 				if(!$this->query("UPDATE `membership_userrecords` SET `pkValue`='" . makeSafe($newId, false) . "', `dateUpdated`={$now} WHERE `tableName`='" .
 						makeSafe($table, false) . "' AND `pkValue`='" . makeSafe($id, false) . "'", $error)) {
+					if(!$undoRow()) return $abandon($error);
+					$this->fail($job, $line, $error);
+					continue;
+				}
+				// a record whose owner lookup names another parent now goes to that parent's owner, with
+				// the records that follow it, as on the record page
+				$owner = RecordRules::changedRecordOwner($table, $oldStored, $stored);
+				if($owner !== false && !set_record_owner($table, $newId, $owner)) {
+					$error = 'The owner of the record could not be stored';
 					if(!$undoRow()) return $abandon($error);
 					$this->fail($job, $line, $error);
 					continue;
@@ -1610,7 +1609,8 @@ HTML, [
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			if(count($calc)) update_calc_fields($table, $id, $calc);
 			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
-			$owned[] = $id;
+			// its owner: the importer, or its parent's owner where the table takes its owner so
+			$owned[(string) RecordRules::newRecordOwner($table, $stored, getLoggedMemberID())][] = $id;
 			$afterHooks[] = ['insert', $id, []];
 			$job['counts']['imported']++;
 		}
@@ -1618,10 +1618,11 @@ HTML, [
 		// the calculated fields of the parent records that the rows named, before and after, once each
 		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
-		// the records added belong to the member who imported them (an ownership row left from a
-		// record that is gone is replaced): without their owner they are not stored
-		if(count($owned) && ($error = RecordRules::ownNewRecords($table, $owned, getLoggedMemberID(), getLoggedGroupID(), $now)) !== '')
-			return $abandon($error);
+		// the records added belong to their owners, each in the owner's group (an ownership row left
+		// from a record that is gone is replaced): without their owner they are not stored
+		foreach($owned as $owner => $ids)
+			if(($error = RecordRules::ownNewRecords($table, $ids, $owner, get_group_id($owner), $now)) !== '')
+				return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
 
 		// the after hooks of the records stored, in the order of the rows; an after-insert hook that

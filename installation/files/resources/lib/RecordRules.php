@@ -210,6 +210,112 @@ class RecordRules {
 	}
 
 	/**
+	 * Where the records of $table take their owner from: [parent table, lookup field] for a table
+	 * whose record owner is its lookup to a parent table (tableRecordOwner()), whose records belong
+	 * to the owner of the parent record that the lookup names (by its key); null for a table whose
+	 * records belong to the member who adds them.
+	 */
+	public static function ownerParent($table) {
+		$lookup = function_exists('tableRecordOwner') ? tableRecordOwner($table) : null;
+		if(!is_string($lookup) || $lookup === '' || !function_exists('get_parent_tables')) return null;
+		foreach(get_parent_tables($table) as $parent => $lookups)
+			if(in_array($lookup, $lookups, true)) return [(string) $parent, $lookup];
+		return null;
+	}
+
+	/** The tables whose records take their owner from a record of $table (ownerParent()): [[child table, its owner lookup], ...]. */
+	public static function ownerChildren($table) {
+		$children = [];
+		foreach(array_keys(function_exists('getTableList') ? getTableList(true) : []) as $child) {
+			$parent = self::ownerParent((string) $child);
+			if($parent && $parent[0] === (string) $table) $children[] = [(string) $child, $parent[1]];
+		}
+		return $children;
+	}
+
+	/**
+	 * The owner that a record of $table holding $data (field => value as stored) has by its parent:
+	 * the owner of the parent record that its owner lookup names (ownerParent()); null where the
+	 * table takes no owner from a parent, the lookup names no record, or that record has no owner.
+	 */
+	public static function parentOwner($table, $data) {
+		$parent = self::ownerParent($table);
+		if(!$parent || !is_array($data)) return null;
+		$key = $data[$parent[1]] ?? null;
+		if($key === null || is_array($key) || (string) $key === '') return null;
+		return getRecordOwner($parent[0], (string) $key);
+	}
+
+	/**
+	 * The owner of a new record of $table holding $data, added by $adder (the signed-in member): the
+	 * owner of its parent where the table takes its owner from a parent lookup (parentOwner()), else
+	 * the adder. Every door that adds records asks here: the record page, the copy of a record's
+	 * children, the CSV import.
+	 */
+	public static function newRecordOwner($table, $data, $adder) {
+		$owner = self::parentOwner($table, $data);
+		return $owner !== null ? $owner : $adder;
+	}
+
+	/**
+	 * The owner that a record of $table takes when a change leaves it holding $data, having held
+	 * $before (both field => value as stored): where its owner lookup names another parent record
+	 * now, the owner of that record; false (the record keeps its owner) where it names the same one
+	 * or $data leaves it out, where the table takes no owner from a parent, or where the new parent
+	 * has no owner.
+	 */
+	public static function changedRecordOwner($table, $before, $data) {
+		$parent = self::ownerParent($table);
+		if(!$parent || !is_array($data) || !array_key_exists($parent[1], $data)) return false;
+		$now = $data[$parent[1]];
+		$was = is_array($before) ? ($before[$parent[1]] ?? null) : null;
+		if(is_array($now) || is_array($was) || (string) $now === (string) $was) return false;
+		$owner = self::parentOwner($table, $data);
+		return $owner === null ? false : $owner;
+	}
+
+	/**
+	 * Hands the records that follow the record $pkValue (its key as stored) of $table to its new
+	 * owner $memberID of group $groupID: the records of the tables that take their owner from it
+	 * (ownerChildren()) whose lookup names it and whose owner is its former owner $formerOwner, and
+	 * theirs in turn, each record once. A record that another member owns (given him by hand) keeps
+	 * him, and so do the records that follow it. Answers how many ownership rows changed.
+	 */
+	public static function passOwnerToFollowers($table, $pkValue, $formerOwner, $memberID, $groupID, $time = null) {
+		$former = trim((string) $formerOwner);
+		$member = strtolower(trim((string) $memberID));
+		if($former === '' || strtolower($former) === $member) return 0;
+		$time = intval($time === null ? time() : $time);
+		$set = "`memberID`='" . makeSafe($member, false) . "', `groupID`=" . (($groupID === null || $groupID === false || $groupID === '') ? 'NULL' : intval($groupID)) . ", `dateUpdated`={$time}";
+		$eo = ['silentErrors' => true];
+		$changed = 0;
+		$seen = [];
+		$parents = [[(string) $table, (string) $pkValue]];
+		while($parents) {
+			list($parentTable, $parentKey) = array_shift($parents);
+			foreach(self::ownerChildren($parentTable) as list($child, $lookup)) {
+				$pk = getPKFieldName($child);
+				if(!$pk) continue;
+				$safeChild = makeSafe($child, false);
+				// (the ownership row names the key as text, as the record's own checks compare it)
+				$res = sql("SELECT CONCAT(c.`{$pk}`) FROM `{$child}` c JOIN `membership_userrecords` r ON r.`tableName`='{$safeChild}' AND r.`pkValue`=CONCAT(c.`{$pk}`) " .
+					"WHERE c.`{$lookup}`='" . makeSafe($parentKey, false) . "' AND r.`memberID`='" . makeSafe($former, false) . "'", $eo);
+				$keys = [];
+				while($res && ($row = db_fetch_row($res))) {
+					if(isset($seen["{$child}\0{$row[0]}"])) continue;
+					$seen["{$child}\0{$row[0]}"] = true;
+					$keys[] = "'" . makeSafe((string) $row[0], false) . "'";
+					$parents[] = [$child, (string) $row[0]];
+				}
+				if(!$keys) continue;
+				if(sql("UPDATE `membership_userrecords` SET {$set} WHERE `tableName`='{$safeChild}' AND `pkValue` IN (" . implode(', ', $keys) . ')', $eo))
+					$changed += max(0, db_affected_rows());
+			}
+		}
+		return $changed;
+	}
+
+	/**
 	 * Gives the records $pkValues (keys as the database holds them) of $table, just added, to
 	 * $memberID of group $groupID. An ownership row that names one of these keys already is left
 	 * from a record that is gone (deleted in SQL, or restored without its rows): it is replaced, so
@@ -234,6 +340,80 @@ class RecordRules {
 		if(!sql('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' . implode(', ', $rows), $eo))
 			return self::lastError($eo);
 		return '';
+	}
+
+	/**
+	 * Field => refusal for each value of $data (field => value to store, as the writer read it from
+	 * its input: a text, null for NULL, an array to leave the column to its default) of a record of
+	 * $table that the rules of a record's values refuse; [] when all may be stored. Every writer of
+	 * a record asks here: the record page's insert and update, the CSV import (adding and updating
+	 * records), the copy of child records and the calculated-field updater, so that a rule changed
+	 * here holds at every door. The rules, in the order their refusals come:
+	 *  - the limits of a field's values (field_range_errors()), of a value that the record does not
+	 *    hold already;
+	 *  - a lookup's value among the rows that its list offers the member (lookup_value_errors()),
+	 *    and a filtered lookup's among the parent records that the lookups filtering it allow
+	 *    (filtered_lookups()): judged where the lookup or one of its filterers is written, with the
+	 *    record's own values for the fields that are not;
+	 *  - an option among its field's options (choice_errors());
+	 *  - a field that needs a value (requiredErrors(), of an update when $id is given).
+	 * $id is the key of the stored record that the values change, null for a new record: a lookup's
+	 * value or an option that the record holds already stays allowed, as does a value beyond a
+	 * field's limits (a column not yet changed to the field's new definition may hold it).
+	 *
+	 * Options, each writer's own:
+	 *  'written' => the fields of $data that the writer writes (null, the default: all of them);
+	 *    the others hold the record as it stands and are not judged.
+	 *  'stored' => the record $id as stored_record() reads it, for a writer that read it already.
+	 *  'beyondTheForm' => the table's columns (CSVImportUI::columnsOf()): a value that only its
+	 *    column's own range holds, as an export writes what was stored another way (a TIME beyond a
+	 *    day, the zero date), is not held to the limits that the form sets.
+	 *  'signedOrphans' => true: a lookup key that the CSV import read from a signed mark of the
+	 *    export and that names no parent record any more is stored as it was
+	 *    (LookupCell::withoutSignedOrphans()).
+	 */
+	public static function valueErrors($table, $data, $id = null, $options = []) {
+		global $Translation;
+		if(!is_array($data)) return [];
+		$written = $options['written'] ?? null;
+		$checked = ($written === null ? $data : array_intersect_key($data, array_flip((array) $written)));
+		$stored = null;
+		if($id !== null) {
+			$stored = array_key_exists('stored', $options) ? $options['stored'] : (function_exists('stored_record') ? stored_record($table, $id) : false);
+			if(!is_array($stored)) $stored = null;
+		}
+		// the values that a rule of a value judges: null and a column's default are none
+		$values = array_filter($checked, function($v) { return is_scalar($v); });
+		$caption = function($field) use ($table) {
+			$fields = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
+			$caption = strip_tags((string) ($fields[$field]['info']['caption'] ?? $field));
+			return $caption === '' ? $field : $caption;
+		};
+
+		$ranged = $values;
+		if(!empty($options['beyondTheForm']) && is_array($options['beyondTheForm'])) {
+			$columns = $options['beyondTheForm'];
+			$ranged = array_filter($values, function($value, $field) use ($columns) {
+				return !isset($columns[$field]) || !DateTimeValue::beyondTheForm($value, DateTimeValue::kindOfColumn($columns[$field]['type']));
+			}, ARRAY_FILTER_USE_BOTH);
+		}
+		$errors = function_exists('field_range_errors') ? field_range_errors($table, $ranged, $stored) : [];
+
+		$lookups = function_exists('lookup_value_errors') ? lookup_value_errors($table, $values, $id) : [];
+		if(function_exists('filtered_lookups') && function_exists('filtered_lookups_fit')) {
+			$record = $data + ($stored ?: []);
+			foreach(filtered_lookups()[$table] ?? [] as $field => $lookup) {
+				if(isset($lookups[$field]) || !array_intersect(array_merge([$field], array_keys($lookup[2])), array_keys($checked))) continue;
+				if(!filtered_lookups_fit($record, [$field => $lookup]))
+					$lookups[$field] = $caption($field) . ': ' . $Translation['lookup value outside its filter'];
+			}
+		}
+		if(!empty($options['signedOrphans'])) $lookups = LookupCell::withoutSignedOrphans($table, $lookups, $values);
+		$errors += $lookups;
+
+		if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($values, 'is_string'), $id);
+		$errors += self::requiredErrors($table, $checked, $id !== null);
+		return $errors;
 	}
 
 	private static function lastError($eo) {

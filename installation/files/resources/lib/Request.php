@@ -232,9 +232,10 @@ class Request {
 
 	/**
 	 * The submitted moment of a TIMESTAMP field, typed as a wall time of the application's time
-	 * zone ('Y-m-d H:i' with optional seconds, and optionally the zone's UTC offset at that moment,
-	 * ' +01:00', which tells which of the two moments of a wall time that happens twice is meant;
-	 * see utcTimestamp()), as the UTC 'Y-m-d H:i:s' that the database
+	 * zone ('Y-m-d H:i' with optional seconds, or written in the application's date and time format
+	 * as the form of a new record shows a default; and optionally the zone's UTC offset at that
+	 * moment, ' +01:00', which tells which of the two moments of a wall time that happens twice is
+	 * meant; see utcTimestamp()), as the UTC 'Y-m-d H:i:s' that the database
 	 * connection (kept in UTC) stores; '' when it was sent empty, $default (a wall time converted
 	 * likewise) when it was not sent. A text that is no such time, a wall time that the zone skips
 	 * (the hour a clock is put forward) and a moment outside the column's range (1970-01-01
@@ -247,7 +248,7 @@ class Request {
 		$value = trim($value);
 		if($value === '') return '';
 
-		$utc = self::utcTimestamp($value);
+		$utc = self::utcTimestamp(self::wallTyped($value));
 		if($utc === null) {
 			self::$inputErrors[$name] = self::label($name) . ': "' . $value . '" is not a date and time that exist here (like ' . date('Y-m-d H:i:s') . ').';
 			return self::utcTimestamp($default) ?? (string) $default;
@@ -257,6 +258,21 @@ class Request {
 			return self::utcTimestamp($default) ?? (string) $default;
 		}
 		return $utc;
+	}
+
+	/**
+	 * The wall time $typed of a TIMESTAMP as utcTimestamp() reads it: a text written in the
+	 * application's date and time format (mysql_datetime()) as 'Y-m-d H:i:s', the UTC offset after
+	 * it kept; any other text as it is.
+	 */
+	public static function wallTyped($typed) {
+		$typed = trim((string) $typed);
+		if(preg_match('/^\d{4}-\d{1,2}-\d{1,2}[ T]/', $typed) || !function_exists('mysql_datetime')) return $typed;
+		$offset = preg_match('/^(.*?)\s*((?:Z|[-+]\d{2}:?\d{2}))$/i', $typed, $o) ? $o[2] : '';
+		$wall = mysql_datetime($offset === '' ? $typed : $o[1]);
+		// a date alone is no moment
+		if(!$wall || strlen($wall) < 19) return $typed;
+		return trim("{$wall} {$offset}");
 	}
 
 	/**

@@ -2,6 +2,13 @@
 	// a TIMESTAMP's UTC offset typed after its wall time (' +01:00'), which names one of two moments
 	_offsetPattern: /\s*(?:Z|[-+]\d{2}:?\d{2})$/i,
 
+	// the wall time that a TIMESTAMP's `text` (without its offset) writes, as parseDateTime() gives it:
+	// as the column holds it ('YYYY-MM-DD HH:mm:ss'), or as the application writes a date and time
+	typedTimestamp: function(text) {
+		var v = Dravona.Validation;
+		return v.parseDateTime(text, 'YYYY-MM-DD HH:mm:ss') || v.parseDateTime(text, Dravona.datetimeFormat('dt'));
+	},
+
 	/*
 	 The UTC offsets ('+02:00') at which the time zone `zone` shows the wall time `wall` ('YYYY-MM-DD
 	 HH:mm:ss'), earliest moment first: one for most wall times, two for one that happens twice (the
@@ -50,7 +57,7 @@
 		place.nextAll('.help-block.repeated-time').remove();
 		text = String(text || '');
 		if(!text.length || v._offsetPattern.test(text)) return;
-		var typed = v.parseDateTime(text, 'YYYY-MM-DD HH:mm:ss');
+		var typed = v.typedTimestamp(text);
 		var offsets = typed ? v.wallOffsets(typed.text, (Dravona.config || {}).timeZone) : [];
 		if(offsets.length < 2) return;
 

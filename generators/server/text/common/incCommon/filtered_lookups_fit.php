@@ -33,3 +33,15 @@
 
 		return true;
 	}
+
+	/**
+	 * The filtered lookups of the tables, as filtered_lookups_fit() takes them: table => lookup field
+	 * => [parent table, parent key field, [filterer field => the parent's column that holds the
+	 * filterer's value, ...]]. Every writer of a record checks a filtered lookup's value by them
+	 * (RecordRules::valueErrors()).
+	 */
+	function filtered_lookups() {
+		return [
+{{FILTERED_LOOKUPS}}
+		];
+	}

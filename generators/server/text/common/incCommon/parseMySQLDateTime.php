@@ -8,6 +8,12 @@
 		// is $altDateTime valid?
 		if(mysql_datetime($altDateTime)) return mysql_datetime($altDateTime);
 
+		// a default as the designer writes it and the column holds it: a MySQL date and time
+		// (yyyy-mm-dd hh:ii[:ss]), whatever the application's own date format
+		if(preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', trim($altDateTime), $m)
+			&& checkdate((int) $m[2], (int) $m[3], (int) $m[1]) && ($m[4] ?? 0) <= 23 && ($m[5] ?? 0) <= 59 && ($m[6] ?? 0) <= 59)
+			return sprintf('%04d-%02d-%02d %02d:%02d:%02d', $m[1], $m[2], $m[3], $m[4] ?? 0, $m[5] ?? 0, $m[6] ?? 0);
+
 		/* parse $altDateTime */
 		$matches = [];
 		if(!preg_match('/^([+-])(\d+)(s|m|h|d)(0)?$/', $altDateTime, $matches))
