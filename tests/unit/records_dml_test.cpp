@@ -129,7 +129,8 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     EXPECT_TRUE(has(insert, "$copy = copied_fields('kids', $copy_source_id, $data, ['parent_name'], ["));
     EXPECT_TRUE(has(insert, "'parent_name' => ['parent'],"));
     EXPECT_FALSE(has(update, "copied_fields("));
-    EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true)"));
+    // the copy's name fits the column
+    EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true, 80)"));
     EXPECT_EQ(lint("<?php\n" + insert + update), "");
 }
 

@@ -38,6 +38,11 @@ const std::string& tableOf(const MyField& f) {
 // Whether the field's files have thumbnails beside them.
 std::string thumbnails(const MyField& f) { return phpBool(f.pTableImage || f.pDetailImage); }
 
+// The characters a stored name may take: the length of a text column, 0 (no limit) for the others.
+std::string nameLimit(const MyField& f) {
+    return (f.pDataType == dtChar || f.pDataType == dtVarChar) ? std::to_string(std::max(f.pLength, 0)) : "0";
+}
+
 // The web or e-mail link of a stored name: shown as its link, read-only as text with the link's icon.
 std::string_view linkScript(const MyField& f) {
     if (f.pLinkBehavior == 2) return "LINK_WEB";
@@ -154,6 +159,7 @@ public:
             .set("NO_RENAME", phpBool(f.pNoFileRename))
             .set("DIR", phpSingleQuoted(f.pUploadDirectory))
             .set("THUMBNAILS", thumbnails(f))
+            .set("NAME_LIMIT", nameLimit(f))
             // the stored name must fit the column
             .when("NAME_LENGTH", f.pDataType == dtChar || f.pDataType == dtVarChar)
             .set("LENGTH", std::to_string(f.pLength))
@@ -182,7 +188,10 @@ public:
     std::string childCopyLines(const MyField& f, bool throughInsert) const override {
         if (throughInsert) return filledLines(RecordsText("child-copy-form"), {{"FIELD", ident(f.name)}}, TextForm::PhpBody);
         return filledLines(RecordsText("child-copy"),
-                           {{"FIELD", ident(f.name)}, {"DIR", phpSingleQuoted(f.pUploadDirectory)}, {"THUMBNAILS", thumbnails(f)}},
+                           {{"FIELD", ident(f.name)},
+                            {"DIR", phpSingleQuoted(f.pUploadDirectory)},
+                            {"THUMBNAILS", thumbnails(f)},
+                            {"NAME_LIMIT", nameLimit(f)}},
                            TextForm::PhpBody);
     }
     // the file goes with its record, or stays on the server

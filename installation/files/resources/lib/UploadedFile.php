@@ -24,30 +24,36 @@ class UploadedFile {
 
 	/**
 	 * A copy of the stored file $name of the upload folder $dir under a new name, with its
-	 * thumbnails when $thumbnails is set. Returns the new name, or '' when there is no such file.
+	 * thumbnails when $thumbnails is set. The new name is made as an upload's is (see
+	 * Request::storedName()): the original's first part, without an earlier random part, and a new
+	 * random part, at most $maxLength characters long (the length of the field's column; 0 for no
+	 * limit), so that the record that names the copy holds its name whole. Returns the new name, or
+	 * '' when there is no such file or no copy could be made.
 	 */
-	public static function copy($name, $dir = '', $thumbnails = false) {
+	public static function copy($name, $dir = '', $thumbnails = false, $maxLength = 0) {
 		$source = self::path($name, $dir);
 		if($source === false || !is_file($source)) return '';
 
 		$folder = dirname($source);
 		$base = basename($source);
 		$dot = strrpos($base, '.');
-		$ext = $dot === false ? '' : substr($base, $dot);
+		$ext = $dot === false ? '' : substr($base, $dot + 1);
 		$stem = $dot === false ? $base : substr($base, 0, $dot);
-		// the copy's name: the original's first part, without an earlier random suffix, and a new one
 		$stem = preg_replace('/_[0-9a-f]{16}$/', '', $stem);
-		$stem = trim(substr(preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem), 0, 40), '_-');
 
 		// the name is taken by creating its file exclusively, so no other request can take it too
-		for($tries = 0; ; $tries++) {
-			$newName = ($stem === '' ? '' : $stem . '_') . bin2hex(random_bytes(8)) . $ext;
-			$target = $folder . DIRECTORY_SEPARATOR . $newName;
-			$fh = @fopen($target, 'x');
-			if($fh) break;
-			if(!file_exists($target) || $tries > 100) return '';
-		}
-		fclose($fh);
+		$claimed = false;
+		$newName = Request::storedName($stem, $ext, false, (int) $maxLength, function($candidate) use ($folder, &$claimed) {
+			if(Request::uploadNameTaken($folder, $candidate)) return true;
+			$fh = @fopen($folder . DIRECTORY_SEPARATOR . $candidate, 'x');
+			// taken by another request since the check; a file that can't be made ends the search
+			if(!$fh) return file_exists($folder . DIRECTORY_SEPARATOR . $candidate);
+			fclose($fh);
+			$claimed = $candidate;
+			return false;
+		});
+		if($newName === false || $claimed !== $newName) return '';
+		$target = $folder . DIRECTORY_SEPARATOR . $newName;
 		if(!@copy($source, $target)) {
 			@unlink($target);
 			return '';

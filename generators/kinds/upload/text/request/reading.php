@@ -22,8 +22,8 @@
 			'failure' => function($selected_id, $fileRemoved) use ($copy_source_id) {
 				if(!strlen($copy_source_id)) return '';
 
-				/* a record saved as a copy of another one takes its own copy of that record's file */
-				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}});
+				/* a record saved as a copy of another one takes its own copy of that record's file, named to fit the column */
+				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}}, {{NAME_LIMIT}});
 			},
 			// {{/UPDATING}}
 			// {{#UPDATING}}
