@@ -89,3 +89,40 @@ test('a record saved as a copy, and a child copied with its parent, gets a file 
   assert.equal(new Set([scan, ...copies]).size, 4, 'every record has a file of its own');
   assert.deepEqual(filesNoRecordNames(), []);
 });
+
+test('a file that an import lets go goes as the record page lets it go: once no record names it, and only where its field removes replaced files', async () => {
+  const client = (id) => rows(`SELECT logo, smlouva FROM klienti WHERE id=${id}`)[0];
+  const a = added(await postForm('/klienti_view.php', { insert_x: '1', nazev: 'Klient A' }, { logo: ['logo A.png', png()], smlouva: ['smlouva A.pdf', pdf()] }));
+  const b = added(await postForm('/klienti_view.php', { insert_x: '1', nazev: 'Klient B' }, { logo: ['logo B.png', png()], smlouva: ['smlouva B.pdf', pdf()] }));
+  const [logoA, contractA] = client(a);
+  const [logoB, contractB] = client(b);
+  for (const file of [logoA, ...thumbs(logoA), contractA, logoB, ...thumbs(logoB), contractB]) assert.ok(stored(file), file);
+
+  // a document's file stays on the server when replaced (its field keeps replaced files)
+  const doc = added(await postForm('/doklady_view.php', { insert_x: '1', cislo: 'FV-2024-100' }, { soubor: ['faktura.pdf', pdf()] }));
+  const other = added(await postForm('/doklady_view.php', { insert_x: '1', cislo: 'FV-2024-101' }, { soubor: ['faktura.pdf', pdf()] }));
+  const [[fileOfDoc], [fileOfOther]] = [doc, other].map((id) => rows(`SELECT soubor FROM doklady WHERE id=${id}`)[0]);
+
+  // the import gives client A the logo and the contract of client B, and the document the other's file
+  let r = await importCsvOverHttp(app.http, 'klienti', `ID,Logo,Smlouva\n${a},${logoB},${contractB}\n`, { 0: 'id', 1: 'logo', 2: 'smlouva' }, [['mode', 'update'], ['key', 'id']]);
+  assert.deepEqual(await importFailures(app.http, r.job), []);
+  assert.equal(r.answer.counts.updated, 1);
+  r = await importCsvOverHttp(app.http, 'doklady', `ID,Soubor\n${doc},${fileOfOther}\n`, { 0: 'id', 1: 'soubor' }, [['mode', 'update'], ['key', 'id']]);
+  assert.equal(r.answer.counts.updated, 1);
+  assert.deepEqual(client(a), [logoB, contractB]);
+
+  // what no record names any more is gone with its thumbnails; what B still names stays
+  for (const file of [logoA, ...thumbs(logoA), contractA]) assert.ok(!stored(file), `${file} went with the import`);
+  for (const file of [logoB, ...thumbs(logoB), contractB]) assert.ok(stored(file), `${file} stays: client B names it`);
+  assert.ok(stored(fileOfDoc), 'a replaced file of a field that keeps them stays');
+  assert.deepEqual(filesNoRecordNames(), [fileOfDoc]);
+
+  // the file that A and B share goes only with the last record that names it
+  await postForm('/klienti_view.php', { delete_x: '1', SelectedID: b });
+  assert.deepEqual(client(b), undefined);
+  for (const file of [logoB, ...thumbs(logoB), contractB]) assert.ok(stored(file), `${file} stays: client A names it`);
+  await postForm('/klienti_view.php', { delete_x: '1', SelectedID: a });
+  assert.deepEqual(client(a), undefined);
+  for (const file of [logoB, ...thumbs(logoB), contractB]) assert.ok(!stored(file), `${file} went with the last record that named it`);
+  assert.deepEqual(filesNoRecordNames(), [fileOfDoc]);
+});

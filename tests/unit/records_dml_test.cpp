@@ -267,7 +267,7 @@ TEST(RecordScripts, DeleteAsksTheRecordsRulesForItsChildrenAndRemovesFilesLast) 
     EXPECT_FALSE(has(text, "`boss`"));
     EXPECT_FALSE(has(text, "`boss_name`"));
     EXPECT_FALSE(has(text, "$selected_id = db_fetch_row"));
-    const auto row = text.find("sql(\"DELETE FROM `people`"), file = text.find("UploadedFile::release('people', 'photo'");
+    const auto row = text.find("sql(\"DELETE FROM `people`"), file = text.find("UploadedFile::letGo('people', 'photo'");
     ASSERT_NE(file, std::string::npos);
     EXPECT_LT(row, file);
     EXPECT_FALSE(has(text, "unlink"));

@@ -165,8 +165,6 @@ public:
             .set("LENGTH", std::to_string(f.pLength))
             .when("THUMBNAIL_TV", f.pTableImage && !f.thumbTVFullsize)
             .when("THUMBNAIL_DV", f.pDetailImage && !f.thumbDVFullsize)
-            // on update: the replaced file goes with the change, or stays on the server
-            .when("DELETE_FILES", f.pDeleteFiles)
             .set("REMOVE_ON_REQUEST", phpBool(!f.is_required(false)));
         return fillTemplate(fixedText(RequestText("reading"), TextForm::PhpBody), entry);
     }
@@ -194,15 +192,10 @@ public:
                             {"NAME_LIMIT", nameLimit(f)}},
                            TextForm::PhpBody);
     }
-    // the file goes with its record, or stays on the server
+    // the file is let go with its record: it goes, or stays on the server, as its field says
+    // (UploadedFile::letGo(), which every writer of a record asks)
     std::string afterDeleteLines(const MyField& f) const override {
-        if (!f.pDeleteFiles) return "";
-        return filledLines(RecordsText("after-delete"),
-                           {{"TABLE", tableOf(f)},
-                            {"FIELD", ident(f.name)},
-                            {"DIR", phpSingleQuoted(f.pUploadDirectory)},
-                            {"THUMBNAILS", thumbnails(f)}},
-                           TextForm::PhpBody);
+        return filledLines(RecordsText("after-delete"), {{"TABLE", tableOf(f)}, {"FIELD", ident(f.name)}}, TextForm::PhpBody);
     }
 
     std::string_view formReadOnlyScript(const MyField& f) const override { return linkScript(f); }
@@ -359,6 +352,10 @@ std::size_t storedNameLength(const MyField& f) {
     if (!f.pAllowImageUpload) return 0;
     const std::size_t extension = longestExtension(f).size();
     return extension > 0 ? 17 + extension : 0;
+}
+
+std::string uploadFilesInfo(const MyField& f) {
+    return "['dir' => " + phpSingleQuoted(f.pUploadDirectory) + ", 'thumbnails' => " + thumbnails(f) + ", 'deleteFiles' => " + phpBool(f.pDeleteFiles) + "]";
 }
 
 bool showsFileLink(const MyField& f) {

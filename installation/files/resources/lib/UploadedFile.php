@@ -100,6 +100,22 @@ class UploadedFile {
 	}
 
 	/**
+	 * The file $name, which the record of $table no longer names in its upload field $field (the
+	 * record replaced or removed it, or went itself): removed with its thumbnails when the field
+	 * removes the files its records let go, as the application's schema says of it, and no record
+	 * names the file any more (release()); else it stays. Every writer of a record asks this for
+	 * each file a change or a delete lets go: the record page's update and delete, and the CSV
+	 * import. Returns true when the file was removed.
+	 */
+	public static function letGo($table, $field, $name) {
+		if((string) $name === '' || !function_exists('get_table_fields')) return false;
+		$fields = get_table_fields((string) $table);
+		$files = $fields[(string) $field]['info']['upload'] ?? null;
+		if(!is_array($files) || empty($files['deleteFiles'])) return false;
+		return self::release($table, $field, $name, (string) ($files['dir'] ?? ''), !empty($files['thumbnails']));
+	}
+
+	/**
 	 * Whether a record names the file $name as its own in an upload field of the application (true
 	 * also when that cannot be told): a file that must stay as it is.
 	 */

@@ -27,19 +27,11 @@
 			},
 			// {{/UPDATING}}
 			// {{#UPDATING}}
-			// {{#DELETE_FILES}}
 			'removeOnSuccess' => true,
-			// {{/DELETE_FILES}}
 			'removeOnRequest' => {{REMOVE_ON_REQUEST}},
-			// {{#DELETE_FILES}}
 			'remove' => function($selected_id) use (&$files_to_release) {
-				// the old file goes once the record no longer names it
-				$files_to_release[] = ['field' => '{{FIELD}}', 'name' => existing_value('{{TABLE}}', '{{FIELD}}', $selected_id), 'dir' => {{DIR}}, 'thumbnails' => {{THUMBNAILS}}];
-			// {{/DELETE_FILES}}
-			// {{^DELETE_FILES}}
-			'remove' => function($selected_id) {
-				// do nothing: preserve removed files on server.
-			// {{/DELETE_FILES}}
+				// the old file is let go once the record no longer names it (UploadedFile::letGo())
+				$files_to_release[] = ['field' => '{{FIELD}}', 'name' => existing_value('{{TABLE}}', '{{FIELD}}', $selected_id)];
 			},
 			'failure' => function($selected_id, $fileRemoved) {
 				if($fileRemoved) return '';
