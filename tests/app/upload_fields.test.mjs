@@ -126,3 +126,21 @@ test('a file that an import lets go goes as the record page lets it go: once no 
   for (const file of [logoB, ...thumbs(logoB), contractB]) assert.ok(!stored(file), `${file} went with the last record that named it`);
   assert.deepEqual(filesNoRecordNames(), [fileOfDoc]);
 });
+
+test('a record saved as a copy with its file ticked for removal gets no file; the source keeps its own', async () => {
+  const source = added(await postForm('/klienti_view.php', { insert_x: '1', nazev: 'Klient C' }, { logo: ['logo C.png', png()], smlouva: ['smlouva C.pdf', pdf()] }));
+  const [logo, contract] = rows(`SELECT logo, smlouva FROM klienti WHERE id=${source}`)[0];
+  // as the form sends it: the removal ticked for the logo, the contract left as it is
+  const drawn = await app.http.get(`/klienti_view.php?SelectedID=${source}`);
+  const fingerprints = /name="dv_fingerprints" id="dv_fingerprints" value="([^"]*)"/.exec(drawn.text)[1].replace(/&quot;/g, '"');
+  const copy = added(await postForm('/klienti_view.php', {
+    insert_x: '1', SelectedID: source, nazev: 'Klient C bez loga', logo_remove: '1', dv_changed: '["nazev","logo"]', dv_fingerprints: fingerprints,
+  }));
+  const [copyLogo, copyContract] = rows(`SELECT IFNULL(logo, ''), smlouva FROM klienti WHERE id=${copy}`)[0];
+  assert.equal(copyLogo, '', 'the copy has no logo');
+  assert.notEqual(copyContract, contract, 'the contract is copied as a file of its own');
+  assert.ok(stored(copyContract));
+  assert.deepEqual(rows(`SELECT logo, smlouva FROM klienti WHERE id=${source}`)[0], [logo, contract]);
+  for (const file of [logo, ...thumbs(logo), contract]) assert.ok(stored(file), `${file} stays`);
+  assert.deepEqual(filesNoRecordNames().filter((f) => !/^faktura/.test(f)), []);
+});

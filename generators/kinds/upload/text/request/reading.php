@@ -19,8 +19,10 @@
 				// {{/THUMBNAIL_DV}}
 			},
 			// {{^UPDATING}}
+			// a copy whose file the person ticked for removal takes none
+			'removeOnRequest' => {{REMOVE_ON_REQUEST}},
 			'failure' => function($selected_id, $fileRemoved) use ($copy_source_id) {
-				if(!strlen($copy_source_id)) return '';
+				if(!strlen($copy_source_id) || $fileRemoved) return '';
 
 				/* a record saved as a copy of another one takes its own copy of that record's file, named to fit the column */
 				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}}, {{NAME_LIMIT}});
