@@ -144,3 +144,14 @@ test('a record saved as a copy with its file ticked for removal gets no file; th
   for (const file of [logo, ...thumbs(logo), contract]) assert.ok(stored(file), `${file} stays`);
   assert.deepEqual(filesNoRecordNames().filter((f) => !/^faktura/.test(f)), []);
 });
+
+test('the upload columns that the check of a file\'s records reads by the file\'s name have an index each: a file let go costs what its records cost, not the table', () => {
+  // (letting a file go asks every upload field whether a record still names the file)
+  for (const [table, field] of [['klienti', 'logo'], ['klienti', 'smlouva'], ['doklady', 'soubor'], ['doklady', 'sken'], ['prilohy', 'priloha']]) {
+    const indexes = rows(`SHOW INDEX FROM \`${table}\` WHERE \`Column_name\` = '${field}' AND \`Seq_in_index\` = 1`);
+    assert.equal(indexes.length, 1, `${table}.${field} has an index`);
+    // the file's records are found through it
+    const plan = rows(`EXPLAIN SELECT COUNT(1) FROM \`${table}\` WHERE \`${field}\` = 'faktura.pdf'`)[0];
+    assert.equal(plan[5], indexes[0][2], `${table}.${field}: the count reads the index`);
+  }
+});

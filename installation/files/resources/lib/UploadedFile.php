@@ -143,7 +143,9 @@ class UploadedFile {
 				if(!in_array($pair, $fields, true)) $fields[] = $pair;
 			}
 		}
-		foreach(self::otherTextColumns(array_keys($schema)) as $pair)
+		// (the application's own tables, whose rows name no file, are none of them)
+		$own = get_table_fields(null, true);
+		foreach(self::otherTextColumns(array_keys(is_array($own) ? $own : $schema)) as $pair)
 			if(!in_array($pair, $fields, true)) $fields[] = $pair;
 		return $fields;
 	}
