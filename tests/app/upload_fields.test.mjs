@@ -1,7 +1,8 @@
 // The files of upload fields in a Windows-1250 application (tests/fixtures/app/files-app.vnx) over
 // HTTP, as the detail-view form and the CSV import send them: copies of records and of their children
-// with a file each, named to fit their columns, and the files that a record no longer names once an
-// import changed it.
+// with a file each, named to fit their columns, or none where the person ticked it for removal; the
+// files that a record no longer names once an import changed it; and the indexes through which the
+// check of a file's records reads only those records.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
