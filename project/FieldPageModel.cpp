@@ -423,14 +423,22 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         // new record's form with a value its save refuses. A limit typed beyond what the column holds
         // could never be reached (the type's own bound, the proposal for a field without limits of its
         // own, stands for none).
-        // A lookup's column takes its default as any other (the parent's key it names).
-        if (lookup && type >= 1 && changed(&S::defaultValue)) {
+        // The column the page describes (type, sign, length and decimals), as a field to judge by.
+        const auto columnProbe = [&] {
             MyField probe;
             probe.pDataType = type;
             probe.pUnsigned = p.unsignedFlag;
             probe.pZeroFill = p.zeroFill;
             probe.pLength = numbers[0];
             probe.pPrecision = numbers[1];
+            return probe;
+        };
+        // a text's bytes as the application's character set writes them
+        const std::string encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
+        const auto bytesOf = [&](const std::string& text) { return encodeText(text, encoding).size(); };
+        // A lookup's column takes its default as any other (the parent's key it names).
+        if (lookup && type >= 1 && changed(&S::defaultValue)) {
+            MyField probe = columnProbe();
             probe.pDefault = p.defaultValue;
             if (!columnTakesDefault(probe))
                 return refuse(FieldCommitResult::DefaultBox, "Default value",
@@ -439,12 +447,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                                   " Or leave the box empty for no default.");
         }
         if (!lookup && type >= 1) {
-            MyField probe;
-            probe.pDataType = type;
-            probe.pUnsigned = p.unsignedFlag;
-            probe.pZeroFill = p.zeroFill;
-            probe.pLength = numbers[0];
-            probe.pPrecision = numbers[1];
+            MyField probe = columnProbe();
             probe.pDefault = p.defaultValue;
             probe.pReadOnly = p.readOnly;
             probe.pCheckBox = p.checkBox;
@@ -497,12 +500,7 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
             const bool lengthChanged = changed(&S::length), precisionChanged = changed(&S::precision);
             const bool optionsChanged = changed(&S::csValueList) || changed(&S::listType);
             if (changed(&S::defaultValue) || lengthChanged || precisionChanged || minChanged || maxChanged || optionsChanged) {
-                MyField judged;
-                judged.pDataType = type;
-                judged.pUnsigned = p.unsignedFlag;
-                judged.pZeroFill = p.zeroFill;
-                judged.pLength = numbers[0];
-                judged.pPrecision = numbers[1];
+                MyField judged = columnProbe();
                 judged.pDefault = p.defaultValue;
                 judged.pReadOnly = p.readOnly;
                 judged.pCheckBox = p.checkBox;
@@ -514,9 +512,6 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                 judged.pAllowImageUpload = f.pAllowImageUpload;
                 judged.setMinValue(p.minValue);
                 judged.setMaxValue(p.maxValue);
-                // a text's bytes as the application's character set writes them
-                const std::string encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
-                const auto bytesOf = [&](const std::string& text) { return encodeText(text, encoding).size(); };
                 if (const std::string why = defaultRefusal(judged, bytesOf); !why.empty()) {
                     const std::string where = table.name + "." + f.name;
                     const bool text = type == dtChar || type == dtVarChar;
@@ -545,17 +540,10 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
                                     changed(&S::dataTypeIndex) || changed(&S::parentTableIndex);
         if (optionsTouched && !lookup && type >= 1 && !p.csValueList.empty()) {
             // each option as the application reads the list, judged by the field's value rule
-            MyField judged;
-            judged.pDataType = type;
-            judged.pUnsigned = p.unsignedFlag;
-            judged.pZeroFill = p.zeroFill;
-            judged.pLength = numbers[0];
-            judged.pPrecision = numbers[1];
+            MyField judged = columnProbe();
             judged.CSValueList = p.csValueList;
             judged.CSValueListType = p.listType;
             judged.pLinkBehavior = f.pLinkBehavior;
-            const std::string encoding = project.CharEncoding.empty() ? "UTF-8" : pageCharEncoding(project);
-            const auto bytesOf = [&](const std::string& text) { return encodeText(text, encoding).size(); };
             if (const auto refused = refusedOption(judged, bytesOf)) {
                 const std::size_t characters = textCharacters(refused->option);
                 if ((type == dtChar || type == dtVarChar) && characters > static_cast<std::size_t>(std::max(numbers[0], 1)))

@@ -5,7 +5,8 @@
 // tables) each own a share of the records, through one ownership row per record. Each page is timed
 // on a nearly empty database first (a few rows of each table), then on the same application filled
 // by SQL to a year of a business: 50,000 customers, 5,000 products, 500,000 orders, 2,000,000 order
-// lines and their 2,555,000 ownership rows. Then 40 signed-in sessions browse and save at once.
+// lines and their 2,555,000 ownership rows, and 30,000 more members (customers who signed up, who
+// own no records). Then 40 signed-in sessions browse and save at once.
 // Environment: BENCH_ROUNDS (timed requests per page, default 7), BENCH_MINUTES (of the concurrent
 // run, default 5), BENCH_SESSIONS (default 40).
 import fs from 'node:fs';
@@ -25,6 +26,7 @@ const memberName = (k) => `sales${String(k).padStart(2, '0')}`;
 const ownerOf = (column) => `CONCAT('sales', LPAD(1 + ${column} % ${members}, 2, '0'))`;
 const small = { customers: 10, products: 10, orders: 60, order_details: 240 };
 const large = { customers: 50000, products: 5000, orders: 500000, order_details: 2000000 };
+const signedUp = { small: 5, large: 30000 };
 
 const seconds = (t0) => ((performance.now() - t0) / 1000).toFixed(1);
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
@@ -49,6 +51,10 @@ try {
   run("INSERT INTO employees (id, last_name, first_name) SELECT seq, CONCAT('Last ', seq), CONCAT('First ', seq) FROM seq_1_to_9");
   run("INSERT INTO categories (id, name) SELECT seq, CONCAT('Category ', seq) FROM seq_1_to_8");
   run("INSERT INTO suppliers (id, company) SELECT seq, CONCAT('Supplier ', seq) FROM seq_1_to_30");
+  run("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Customers', '', 1, 0)");
+  const [[customersGroup]] = run("SELECT groupID FROM membership_groups WHERE name='Customers'");
+  // members [from, to] of those who signed up: some waiting for approval, some banned
+  const signUps = (from, to) => run(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1) SELECT CONCAT('buyer', LPAD(seq, 5, '0')), MD5(CONCAT('pw-', seq)), CONCAT('buyer', seq, '@example.com'), CURDATE() - INTERVAL (seq % 700) DAY, ${customersGroup}, seq % 50 = 0, seq % 30 <> 0, CONCAT('Ústí ', seq % 100) FROM seq_${from}_to_${to}`);
 
   // rows [from, to] of each table of the business, with their ownership rows, by SQL from sequences
   const fill = (from, sizes) => {
@@ -88,6 +94,14 @@ try {
     ['admin: one order, print', admin, 'GET', '/orders_view.php', [['SelectedID', order], ['dvprint_x', '1']]],
     ['admin: new order form', admin, 'GET', '/orders_view.php', [['addNew_x', '1']]],
     ['admin: record list', admin, 'GET', '/admin/pageViewRecords.php', []],
+    ['admin: members list', admin, 'GET', '/admin/pageViewMembers.php', []],
+    ['admin: records without owners', admin, 'GET', '/admin/pageAssignOwners.php', []],
+    ['admin: customer drop-down, page 2', admin, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'customer'], ['p', '2']]],
+    ['admin: customer drop-down, search', admin, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'customer'], ['s', 'Trading 12'], ['p', '1']]],
+    ['admin: order drop-down of a line', admin, 'GET', '/ajax_combo.php', [['t', 'order_details'], ['f', 'order_id'], ['p', '1']]],
+    ['admin: Orders filtered by customer', admin, 'GET', '/orders_view.php', [['FilterField[1]', '2'], ['FilterOperator[1]', 'equal-to'], ['FilterValue[1]', '8F14E Trading 7']]],
+    ['admin: a shipper\'s orders panel', admin, 'POST', '/parent-children.php', [['ParentTable', 'shippers'], ['ChildTable', 'orders'], ['ChildLookupField', 'ship_via'], ['SelectedID', '1'], ['Page', '1'], ['Operation', 'get-records']]],
+    ['admin: auto-fill of a customer', admin, 'GET', '/orders_autofill.php', [['mfk', 'customer'], ['id', '7']]],
     ['member: Orders, default sort', member, 'GET', '/orders_view.php', []],
     ['member: Orders, sorted by shipper', member, 'GET', '/orders_view.php', [['SortField', shipperSort], ['SortDirection', 'asc']]],
     ['member: Orders, quick search', member, 'GET', '/orders_view.php', [['SearchString', 'Street 12'], ['Search_x', '1']]],
@@ -113,13 +127,16 @@ try {
 
   let t0 = performance.now();
   fill({ customers: 1, products: 1, orders: 1, order_details: 1 }, small);
+  signUps(1, signedUp.small);
   const empty = await timePages();
   console.log(`nearly empty database: ${small.orders} orders, timed in ${seconds(t0)} s`);
 
   t0 = performance.now();
   fill({ customers: small.customers + 1, products: small.products + 1, orders: small.orders + 1, order_details: small.order_details + 1 }, large);
+  signUps(signedUp.small + 1, signedUp.large);
+  run('ANALYZE TABLE membership_users');
   const [[ownership]] = run('SELECT COUNT(*) FROM membership_userrecords');
-  console.log(`filled to ${large.customers} customers, ${large.products} products, ${large.orders} orders, ${large.order_details} order lines, ${ownership} ownership rows in ${seconds(t0)} s`);
+  console.log(`filled to ${large.customers} customers, ${large.products} products, ${large.orders} orders, ${large.order_details} order lines, ${ownership} ownership rows, ${members + signedUp.large} members in ${seconds(t0)} s`);
   t0 = performance.now();
   const full = await timePages();
   console.log(`timed in ${seconds(t0)} s; median of ${rounds} requests each\n`);

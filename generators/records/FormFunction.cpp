@@ -208,10 +208,6 @@ private:
             oneOf(fresh, {"OPTIONS_TEXT", "FROM_FILTERER", "NONE_YET", "FROM_DEFAULT"}, kind);
             if (kind == "OPTIONS_TEXT") fresh.set("ORDER", std::to_string(fieldOrder(f)));
             if (kind == "OPTIONS_TEXT" || kind == "FROM_DEFAULT") fresh.set("DEFAULT_LITERAL", lit(f.pDefault));
-            if (kind == "FROM_FILTERER") {
-                fresh.when("HAS_DEFAULT", !f.pDefault.empty());
-                if (!f.pDefault.empty()) fresh.set("DEFAULT_LITERAL", lit(f.pDefault));
-            }
             v_.add("NEW_COMBOS", std::move(fresh));
         }
     }

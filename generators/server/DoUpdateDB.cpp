@@ -10,6 +10,7 @@
 #include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
 #include "project/FileWriter.h"
@@ -86,6 +87,20 @@ std::vector<std::string> sortedParentColumns(MyDB& project, const MyTable& paren
     return columns;
 }
 
+/*
+ The upload columns of table `t`: whether a record still names a file is asked of every upload
+ field by the file's name (UploadedFile::release()), and an index on each lets the answer read the
+ records of that name instead of the whole table. Only columns an index can hold whole.
+*/
+std::vector<std::string> uploadColumns(const MyTable& t) {
+    std::vector<std::string> columns;
+    for (const MyField& f : t.Fields)
+        if (!fieldKind(f).fileFolder(f).empty() && !f.pPrimaryKey && (f.pDataType == dtChar || f.pDataType == dtVarChar) && f.pLength > 0 &&
+            f.pLength <= 768)
+            columns.push_back(f.name);
+    return columns;
+}
+
 }  // namespace
 
 UpdateDBText updateDBText(MyDB& project) {
@@ -101,6 +116,8 @@ UpdateDBText updateDBText(MyDB& project) {
             for (const MyField& f : t.Fields)
                 if (!f.ParentTable.empty() && !f.AutoFill) indexed.push_back(f.name);
             for (const std::string& name : sortedParentColumns(project, t))
+                if (std::find(indexed.begin(), indexed.end(), name) == indexed.end()) indexed.push_back(name);
+            for (const std::string& name : uploadColumns(t))
                 if (std::find(indexed.begin(), indexed.end(), name) == indexed.end()) indexed.push_back(name);
             for (const std::string& name : indexed) indexes += phpSingleQuoted(name) + ",";
 

@@ -6,6 +6,7 @@
 #include "generators/TextSlots.h"
 #include "generators/server/Snippets.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/kinds/upload/UploadKind.h"
 #include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
@@ -34,8 +35,9 @@ static std::string schemaLines(MyDB& project) {
             out += tabs(7) + "'description' => " + phpSingleQuoted(field.Description) + ",\n";
             // rich text: the field holds HTML; every other field holds text
             if (fieldKind(field).storesMarkup()) out += tabs(7) + "'rich' => true,\n";
-            // an upload field: holds the name of a file of its upload folder
-            if (!fieldKind(field).fileFolder(field).empty()) out += tabs(7) + "'upload' => true,\n";
+            // an upload field: holds the name of a file of its upload folder, and says what becomes of
+            // a file that a record lets go
+            if (!fieldKind(field).fileFolder(field).empty()) out += tabs(7) + "'upload' => " + uploadFilesInfo(field) + ",\n";
             // a map that takes the person's location when a record is added: an update never asks for it
             if (field.embed == "googlemap_auto_pinpoint_on_insert") out += tabs(7) + "'locatedOnInsert' => true,\n";
             // the writes in which the record page never takes the field's value from what is sent:

@@ -778,10 +778,13 @@ test('the assignment page gives owners to records that have none, in batches', a
 
 test('the assignment page finds the records without ownership rows beside rows of records that are gone, and gives each one row', async () => {
   // written by SQL: products without owners, as many ownership rows of products that are gone,
-  // an order owned through a row that writes its key otherwise ("07" for 7) and one without a row
-  const lost = ['lost-1', "lost'2", 'lost 3 '];
+  // an order owned through a row that writes its key otherwise ("07" for 7) and one without a row;
+  // a product owned through a row that writes its key in other letters' case, as the collation takes it
+  const lost = ['lost-1', "lost'2", 'lost 3 ', 'Žluťoučký kůň'];
   for (const code of lost) q(`INSERT INTO products (code, label) VALUES ('${esc(code)}', 'no owner')`);
   for (const code of ['gone-1', 'gone-2', 'gone-3']) addOwner('products', code, 'alice', 'Sales', 1700004000);
+  q("INSERT INTO products (code, label) VALUES ('čaj', 'owned')");
+  addOwner('products', 'ČAJ', 'alice', 'Sales', 1700004000);
   q(`INSERT INTO orders (id, customer, title) VALUES (7, NULL, 'seven'), (8, NULL, 'eight')`);
   addOwner('orders', '07', 'bob', 'Sales', 1700004000);
   const rowsOf = (table, pk) => one(`SELECT COUNT(1) FROM membership_userrecords r JOIN \`${table}\` t
@@ -790,11 +793,15 @@ test('the assignment page finds the records without ownership rows beside rows o
     const csrf = await token();
     const page = await admin('pageAssignOwners.php');
     const listed = [...page.text.matchAll(/<td>([^<]+)<\/td>\s*<td class="text-right">([\d,]+)<\/td>/g)].map((m) => [m[1], m[2]]);
-    assert.deepEqual(listed, [['Orders', '1'], ['Products', '3']]);
+    assert.deepEqual(listed, [['Orders', '1'], ['Products', '4']]);
+    // as plain SQL counts them: the records that no ownership row of their table names
+    const unowned = (table, key) => one(`SELECT COUNT(1) FROM \`${table}\` t WHERE NOT EXISTS (SELECT 1 FROM membership_userrecords r
+      WHERE r.tableName='${table}' AND t.\`${key}\`=r.pkValue)`);
+    assert.deepEqual(listed.map(([, n]) => n), [unowned('orders', 'id'), unowned('products', 'code')]);
 
     const r = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_products: gid.Support, ownerMember_products: 'carl' });
     assert.equal(r.status, 200);
-    assert.match(r.text, /<div class="alert alert-info">Assigned 3 records of table 'products' to group 'Support' , member 'carl'\.<br><\/div>/);
+    assert.match(r.text, /<div class="alert alert-info">Assigned 4 records of table 'products' to group 'Support' , member 'carl'\.<br><\/div>/);
     assert.match(r.text, /<td>Orders<\/td>\s*<td class="text-right">1<\/td>/);
     assert.doesNotMatch(r.text, /<td>Products<\/td>/);
     const last = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Support, ownerMember_orders: 'carl' });
@@ -805,10 +812,11 @@ test('the assignment page finds the records without ownership rows beside rows o
     assert.equal(rowsOf('orders', '7'), '1', 'order 7 keeps its one row');
     assert.deepEqual(owner('orders', '07').slice(0, 2), ['bob', gid.Sales]);
     assert.equal(one("SELECT COUNT(1) FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('7', '8')"), '1');
+    assert.deepEqual(q("SELECT pkValue, memberID FROM membership_userrecords WHERE tableName='products' AND pkValue='čaj'"), [['ČAJ', 'alice']], 'čaj keeps its one row');
   } finally {
-    q(`DELETE FROM membership_userrecords WHERE (tableName='products' AND pkValue IN ('lost-1', 'lost''2', 'lost 3 ', 'gone-1', 'gone-2', 'gone-3'))
+    q(`DELETE FROM membership_userrecords WHERE (tableName='products' AND pkValue IN ('lost-1', 'lost''2', 'lost 3 ', 'Žluťoučký kůň', 'ČAJ', 'gone-1', 'gone-2', 'gone-3'))
        OR (tableName='orders' AND pkValue IN ('07', '7', '8'))`);
-    q(`DELETE FROM products WHERE code IN ('lost-1', 'lost''2', 'lost 3 ')`);
+    q(`DELETE FROM products WHERE code IN ('lost-1', 'lost''2', 'lost 3 ', 'Žluťoučký kůň', 'čaj')`);
     q('DELETE FROM orders WHERE id IN (7, 8)');
   }
 });

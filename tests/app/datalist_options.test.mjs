@@ -197,8 +197,10 @@ test('the count and the column sums are those of the whole statement, with filte
     ['all orders', app.http, [], []],
     ['a quick search on an address', app.http, [['SearchString', 'Street 1'], ['Search_x', '1']], null],
     ['a quick search on a customer\'s caption', app.http, [['SearchString', 'bravo'], ['Search_x', '1']], null],
-    ['a filter on the shipper', app.http, filter(1, shipperFilter, 'equal-to', 'Speedy'), ['shippers1']],
-    ['filters on the customer and the number', app.http, [...filter(1, customerFilter, 'like', 'alf'), ...filter(2, String(idFilter), 'greater-than', '6')], ['customers1']],
+    // (a filter on a parent's caption that an order without a parent does not meet is asked of the
+    // parent's rows: the count tests the orders' foreign keys and joins no parent)
+    ['a filter on the shipper', app.http, filter(1, shipperFilter, 'equal-to', 'Speedy'), []],
+    ['filters on the customer and the number', app.http, [...filter(1, customerFilter, 'like', 'alf'), ...filter(2, String(idFilter), 'greater-than', '6')], []],
     ['orders without a shipper', app.http, filter(1, shipperFilter, 'is-empty', ''), ['shippers1']],
     ['a member\'s own orders', member, [], []],
     ['a member\'s own orders, a quick search and a filter', member, [['SearchString', 'Street 1'], ['Search_x', '1'], ...filter(1, shipperFilter, 'not-equal-to', 'United')], null],

@@ -422,6 +422,31 @@ test('the home page shows, by group, the tiles of the tables the member may see,
   assert.deepEqual(groupHeadersOf(ninaHome), []);
 });
 
+test('a member whose name is stored with capitals beyond ASCII is found by any case of it: her row, her own rights and her records', async () => {
+  // her rights of her own are stored under her name in capitals, her records' rows in small letters
+  const [[readers]] = q("SELECT groupID FROM membership_groups WHERE name='Readers'");
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     VALUES ('Žofie.Nová', MD5('zofie-pass-1'), 'zofie@example.com', CURDATE(), ${readers}, 0, 1)`);
+  q("INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES ('ŽOFIE.NOVÁ', 'orders', 0, 1, 0, 0)");
+  for (const id of [1, 3])
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
+       VALUES ('orders', '${id}', 'žofie.nová', UNIX_TIMESTAMP(), UNIX_TIMESTAMP(), ${readers})`);
+  try {
+    const zofie = await signedIn('žofie.NOVÁ', 'zofie-pass-1');
+    const home = (await zofie.get('/index.php')).text;
+    // as plain SQL finds her rows and counts her records
+    const [[own]] = q("SELECT COUNT(1) FROM orders o JOIN membership_userrecords r ON r.tableName='orders' AND r.pkValue=CONCAT(o.id) WHERE LCASE(r.memberID)=LCASE('Žofie.Nová')");
+    assert.equal(own, '2');
+    assert.deepEqual(tilesOf(home), { customers: '3', orders: own });
+    const list = (await zofie.get('/orders_view.php')).text;
+    assert.match(list, /<span class="record-count locale-int">2<\/span>/);
+  } finally {
+    q("DELETE FROM membership_userrecords WHERE memberID='žofie.nová'");
+    q("DELETE FROM membership_userpermissions WHERE memberID='ŽOFIE.NOVÁ'");
+    q("DELETE FROM membership_users WHERE memberID='Žofie.Nová'");
+  }
+});
+
 test("the owner's custom links stand after the tiles of their group; an owner's home page replaces the content", async (t) => {
   const hooks = path.join(app.dir, 'hooks');
   const linksFile = path.join(hooks, 'links-home.php');

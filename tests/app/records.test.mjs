@@ -1022,3 +1022,30 @@ test('rebuilding a thumbnail never writes over a file that a record holds as its
   rows("DELETE FROM tasks WHERE project='M0'");
   rows("DELETE FROM projects WHERE code='M0'");
 });
+
+test('a picture sent under a name beyond ASCII is shown through its thumbnails, and the administrator rebuilds them', async () => {
+  const sent = { 'Портрет.png': /^портрет_[0-9a-f]{16}\.png$/, 'café au lait.png': /^café_au_lait_[0-9a-f]{16}\.png$/, '東京.png': /^東京_[0-9a-f]{16}\.png$/ };
+  for (const [name, stored] of Object.entries(sent)) {
+    const code = `U${Object.keys(sent).indexOf(name)}`;
+    const r = await insert(members.mia, { code, title: name }, { cover: [name, png(300, 200)] });
+    assert.ok(query(r.location).has('record-added-ok'), r.location);
+    const { cover } = project(code);
+    assert.match(cover, stored);
+    for (const v of ['tv', 'dv']) {
+      // the address the table view and the detail view put out
+      const address = `/thumbnail.php?i=${encodeURIComponent(cover)}&t=projects&f=cover&v=${v}`;
+      for (const [who, client] of [['the member', members.mia], ['the administrator', app.http]]) {
+        const answer = await fetch(client.baseUrl + address, { headers: { cookie: client.cookieHeader() } });
+        assert.equal(answer.headers.get('content-type'), 'image/png', `${who}: ${cover}, ${v}`);
+        assert.ok(Buffer.from(await answer.arrayBuffer()).equals(fs.readFileSync(image(thumbs(cover)[v === 'tv' ? 0 : 1]))), `${who}: the ${v} thumbnail of ${cover}`);
+      }
+    }
+    // gone, the administrator's request builds it again
+    fs.rmSync(image(thumbs(cover)[0]));
+    assert.equal((await app.http.get(`/thumbnail.php?i=${encodeURIComponent(cover)}&t=projects&f=cover&v=tv`)).status, 200);
+    assert.ok(fs.existsSync(image(thumbs(cover)[0])), `the thumbnail of ${cover} is built again`);
+  }
+  rows("DELETE FROM projects WHERE code LIKE 'U_'");
+  rows("DELETE FROM membership_userrecords WHERE tableName='projects' AND pkValue LIKE 'U_'");
+  takeHookLog();
+});

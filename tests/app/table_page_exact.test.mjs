@@ -358,6 +358,68 @@ test('the application reads the backslash escapes of its SQL strings whatever th
   assert.deepEqual(JSON.parse(r.text), ["it's c:\\", "it's c:\\"], r.text.slice(0, 500));
 });
 
+test('filters on a lookup\'s caption list, count and sum the records that SQL finds by the joined caption, in every sort', async () => {
+  // customers whose names go beyond ASCII, repeat but for case, are empty; orders of customers that
+  // are gone; and over a thousand customers that one filter meets
+  app.rows(`INSERT INTO \`customers\` (\`id\`, \`company\`, \`city\`, \`country\`) VALUES (5, ${q('Žluťoučký kůň')}, 'Brno', 'CZ'), (6, ${q('Čaj & spol')}, 'Brno', 'CZ'), (7, '', 'Zeta', 'CZ'), (8, ${q('žluťoučký koník')}, 'Aš', 'CZ')`);
+  app.rows("INSERT INTO `customers` (`id`, `company`, `city`) SELECT `seq`, CONCAT('Many ', `seq`), CONCAT('Town ', `seq` % 7) FROM `seq_10_to_1300`");
+  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `freight`, `ship_address`) SELECT `seq`, IF(`seq` % 11 = 0, 9998, IF(`seq` % 13 = 0, 9999, 1 + `seq` % 1300)), '2024-01-01', 1 + `seq` % 3, (`seq` % 9) * 1.5, 'x' FROM `seq_1001_to_3600`");
+  app.rows("UPDATE `orders` SET `customer` = 5 + `id` % 4 WHERE `id` BETWEEN 1001 AND 1040");
+  app.rows('ANALYZE TABLE `orders`, `customers`');
+  const from = 'FROM `orders` LEFT JOIN `customers` AS c ON c.`id` = `orders`.`customer`';
+  const caption = "IF(CHAR_LENGTH(c.`company`), CONCAT_WS('', c.`company`), '')";
+  const field = String(filterNumber("IF(    CHAR_LENGTH(`customers1`.`company`), CONCAT_WS('',   `customers1`.`company`), '') /* Customer */"));
+  const idField = String(filterNumber('`orders`.`id`'));
+  assert.notEqual(field, '0');
+  try {
+    const first = await page({});
+    const sorts = [
+      ['default sort', {}, "IF(CHAR_LENGTH(c.`city`), CONCAT_WS('', c.`city`), '')", 'desc'],
+      ['customer ascending', { SortField: String(sortNumber(first, 'customer')), SortDirection: 'asc' }, 'c.`company`', 'asc'],
+      ['freight descending', { SortField: String(sortNumber(first, 'freight')), SortDirection: 'desc' }, '`orders`.`freight`', 'desc'],
+    ];
+    // [name, filter fields, the condition in SQL]
+    const filters = [
+      ['equal to, beyond ASCII', { 'FilterField[1]': field, 'FilterOperator[1]': 'equal-to', 'FilterValue[1]': 'žluťoučký kůň' }, `${caption} <=> ${q('žluťoučký kůň')}`],
+      ['like, beyond ASCII', { 'FilterField[1]': field, 'FilterOperator[1]': 'like', 'FilterValue[1]': 'ŽLUŤ' }, `${caption} LIKE ${q('%ŽLUŤ%')}`],
+      ['like, with &', { 'FilterField[1]': field, 'FilterOperator[1]': 'like', 'FilterValue[1]': 'Čaj &' }, `${caption} LIKE ${q('%Čaj &%')}`],
+      ['like, over a thousand customers', { 'FilterField[1]': field, 'FilterOperator[1]': 'like', 'FilterValue[1]': 'Many' }, `${caption} LIKE ${q('%Many%')}`],
+      ['greater than', { 'FilterField[1]': field, 'FilterOperator[1]': 'greater-than', 'FilterValue[1]': 'Many 5' }, `${caption} > ${q('Many 5')}`],
+      ['not equal to (records without a customer meet it)', { 'FilterField[1]': field, 'FilterOperator[1]': 'not-equal-to', 'FilterValue[1]': 'Alfa' }, `${caption} != ${q('Alfa')}`],
+      ['is empty', { 'FilterField[1]': field, 'FilterOperator[1]': 'is-empty' }, `(${caption} = '' OR ${caption} IS NULL)`],
+      ['nobody', { 'FilterField[1]': field, 'FilterOperator[1]': 'equal-to', 'FilterValue[1]': 'Nobody' }, '0'],
+      ['or, within a group and across groups', {
+        'FilterField[1]': field, 'FilterOperator[1]': 'equal-to', 'FilterValue[1]': 'Alfa',
+        'FilterAnd[2]': 'or', 'FilterField[2]': field, 'FilterOperator[2]': 'like', 'FilterValue[2]': 'koník',
+        'FilterAnd[5]': 'and', 'FilterField[5]': idField, 'FilterOperator[5]': 'less-than', 'FilterValue[5]': '3000',
+      }, `(${caption} <=> 'Alfa' OR ${caption} LIKE ${q('%koník%')}) AND \`orders\`.\`id\` < 3000`],
+    ];
+    for (const [name, filter, condition] of filters) {
+      const [[count, sum]] = app.rows(`SELECT COUNT(*), IFNULL(SUM(\`orders\`.\`freight\`), 0) ${from} WHERE ${condition}`);
+      for (const [sortName, sort, order, direction] of sorts)
+        for (const [start, size] of [[1, 10], [11, 10]]) {
+          const html = await page({ ...filter, ...sort, RecordsPerPage: String(size), FirstRecord: String(start) });
+          const expected = app.rows(`SELECT \`orders\`.\`id\` ${from} WHERE ${condition} ORDER BY ${order} ${direction}, \`orders\`.\`id\` ${direction} LIMIT ${start - 1}, ${size}`).map(([id]) => Number(id));
+          const label = `${name}, ${sortName}, from ${start} by ${size}`;
+          assert.deepEqual(rowIds(html), expected, label);
+          if (Number(count)) {
+            assert.equal(recordCount(html), Number(count), `${label}: count`);
+            assert.equal(freightSum(html), money(sum), `${label}: sum`);
+          }
+        }
+      // the CSV export of the filtered records: the same records, in the default sort
+      const csv = await send(app.http, 'POST', '/orders_view.php', [['CSV_x', '1'], ...Object.entries(filter)]);
+      const csvIds = csv.text.replace(/^\uFEFF/, '').split('\n').slice(1).filter(Boolean).map((line) => Number(line.match(/^"(\d+)"/)?.[1]));
+      const all = app.rows(`SELECT \`orders\`.\`id\` ${from} WHERE ${condition} ORDER BY ${sorts[0][2]} desc, \`orders\`.\`id\` desc`).map(([id]) => Number(id));
+      assert.deepEqual(csvIds, all, `${name}: CSV export`);
+    }
+  } finally {
+    app.rows('DELETE FROM `orders` WHERE `id` > 60');
+    app.rows('DELETE FROM `customers` WHERE `id` > 4');
+    app.rows('ANALYZE TABLE `orders`, `customers`');
+  }
+});
+
 // ---- 3. one connection, the database's column types ------------------------------------------------------
 test('the count runs on the page\'s connection: what the page\'s session set holds for it too', async () => {
   const hooks = path.join(app.dir, 'hooks/orders.php');

@@ -37,6 +37,22 @@ final class UploadedFileTest extends LibTestCase {
 		$this->assertSame(['.', '..', 'cat_0123456789abcdef.png', 'cat_0123456789abcdef_dv.png', 'cat_0123456789abcdef_tv.png'], scandir('images'));
 	}
 
+	public function testACopysNameFitsTheColumnOfItsRecord() {
+		// a kept name (or an imported one) that fills the column: the copy's name is cut to fit
+		$kept = 'contract_with_the_baker_of_the_village.pdf';
+		file_put_contents("images/$kept", 'C');
+		foreach([42 => '/^contract_with_the_bak_[0-9a-f]{16}\.pdf$/', 21 => '/^[0-9a-f]{16}\.pdf$/', 0 => '/^contract_with_the_baker_of_the_village_[0-9a-f]{16}\.pdf$/'] as $length => $pattern) {
+			$copy = UploadedFile::copy($kept, '', false, $length);
+			$this->assertMatchesRegularExpression($pattern, $copy, "column of $length");
+			$this->assertSame('C', file_get_contents("images/$copy"));
+		}
+		// not even the random part fits: no copy
+		$this->assertSame('', UploadedFile::copy($kept, '', false, 19));
+		// a name without extension gets none
+		file_put_contents('images/README', 'R');
+		$this->assertMatchesRegularExpression('/^readme_[0-9a-f]{16}$/', UploadedFile::copy('README'));
+	}
+
 	public function testStoredValuesNeverReachOutsideTheUploadFolder() {
 		foreach(['../secret.txt', '..', '.', "a\0b", '/etc/passwd'] as $value) {
 			$path = UploadedFile::path($value);

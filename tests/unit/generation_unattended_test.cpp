@@ -316,8 +316,10 @@ TEST(UnattendedRun, ARunKilledMidWayLeavesNoFileCutShort) {
     fs::copy(dir / "whole", dir / "app", fs::copy_options::recursive);
     for (const char* delay : {"0.05", "0.1", "0.2", "0.3", "0.5", "0.8"}) {
         SCOPED_TRACE(delay);
-        // The output keeps its files while the killed run rewrites them.
-        const std::string cmd = "cd '" + dir.path + "' && XDG_CONFIG_HOME='" + dir.path + "/config' timeout -s KILL " +
+        // The output keeps its files while the killed run rewrites them. (--foreground: timeout kills
+        // the run alone and waits for it to end; otherwise it kills its whole group, itself with it, and
+        // may return while the run still holds the output folder.)
+        const std::string cmd = "cd '" + dir.path + "' && XDG_CONFIG_HOME='" + dir.path + "/config' timeout --foreground -s KILL " +
                                 delay + " '" + std::string(DRAVONA_BINARY) + "' --generate '" + kExample +
                                 "' --output app >/dev/null 2>&1";
         (void)std::system(cmd.c_str());

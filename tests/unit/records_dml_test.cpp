@@ -130,7 +130,8 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     EXPECT_TRUE(has(insert, "$copy = copied_fields('kids', $copy_source_id, $data, ['parent_name'], ["));
     EXPECT_TRUE(has(insert, "'parent_name' => ['parent'],"));
     EXPECT_FALSE(has(update, "copied_fields("));
-    EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true)"));
+    // the copy's name fits the column
+    EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true, 80)"));
     EXPECT_EQ(lint("<?php\n" + insert + update), "");
 }
 
@@ -292,7 +293,7 @@ TEST(RecordScripts, DeleteAsksTheRecordsRulesForItsChildrenAndRemovesFilesLast) 
     EXPECT_FALSE(has(text, "`boss`"));
     EXPECT_FALSE(has(text, "`boss_name`"));
     EXPECT_FALSE(has(text, "$selected_id = db_fetch_row"));
-    const auto row = text.find("sql(\"DELETE FROM `people`"), file = text.find("UploadedFile::release('people', 'photo'");
+    const auto row = text.find("sql(\"DELETE FROM `people`"), file = text.find("UploadedFile::letGo('people', 'photo'");
     ASSERT_NE(file, std::string::npos);
     EXPECT_LT(row, file);
     EXPECT_FALSE(has(text, "unlink"));

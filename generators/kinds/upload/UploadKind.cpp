@@ -38,6 +38,11 @@ const std::string& tableOf(const MyField& f) {
 // Whether the field's files have thumbnails beside them.
 std::string thumbnails(const MyField& f) { return phpBool(f.pTableImage || f.pDetailImage); }
 
+// The characters a stored name may take: the length of a text column, 0 (no limit) for the others.
+std::string nameLimit(const MyField& f) {
+    return (f.pDataType == dtChar || f.pDataType == dtVarChar) ? std::to_string(std::max(f.pLength, 0)) : "0";
+}
+
 // The web or e-mail link of a stored name: shown as its link, read-only as text with the link's icon.
 std::string_view linkScript(const MyField& f) {
     if (f.pLinkBehavior == 2) return "LINK_WEB";
@@ -154,13 +159,12 @@ public:
             .set("NO_RENAME", phpBool(f.pNoFileRename))
             .set("DIR", phpSingleQuoted(f.pUploadDirectory))
             .set("THUMBNAILS", thumbnails(f))
+            .set("NAME_LIMIT", nameLimit(f))
             // the stored name must fit the column
             .when("NAME_LENGTH", f.pDataType == dtChar || f.pDataType == dtVarChar)
             .set("LENGTH", std::to_string(f.pLength))
             .when("THUMBNAIL_TV", f.pTableImage && !f.thumbTVFullsize)
             .when("THUMBNAIL_DV", f.pDetailImage && !f.thumbDVFullsize)
-            // on update: the replaced file goes with the change, or stays on the server
-            .when("DELETE_FILES", f.pDeleteFiles)
             .set("REMOVE_ON_REQUEST", phpBool(!f.is_required(false)));
         return fillTemplate(fixedText(RequestText("reading"), TextForm::PhpBody), entry);
     }
@@ -182,18 +186,16 @@ public:
     std::string childCopyLines(const MyField& f, bool throughInsert) const override {
         if (throughInsert) return filledLines(RecordsText("child-copy-form"), {{"FIELD", ident(f.name)}}, TextForm::PhpBody);
         return filledLines(RecordsText("child-copy"),
-                           {{"FIELD", ident(f.name)}, {"DIR", phpSingleQuoted(f.pUploadDirectory)}, {"THUMBNAILS", thumbnails(f)}},
+                           {{"FIELD", ident(f.name)},
+                            {"DIR", phpSingleQuoted(f.pUploadDirectory)},
+                            {"THUMBNAILS", thumbnails(f)},
+                            {"NAME_LIMIT", nameLimit(f)}},
                            TextForm::PhpBody);
     }
-    // the file goes with its record, or stays on the server
+    // the file is let go with its record: it goes, or stays on the server, as its field says
+    // (UploadedFile::letGo(), which every writer of a record asks)
     std::string afterDeleteLines(const MyField& f) const override {
-        if (!f.pDeleteFiles) return "";
-        return filledLines(RecordsText("after-delete"),
-                           {{"TABLE", tableOf(f)},
-                            {"FIELD", ident(f.name)},
-                            {"DIR", phpSingleQuoted(f.pUploadDirectory)},
-                            {"THUMBNAILS", thumbnails(f)}},
-                           TextForm::PhpBody);
+        return filledLines(RecordsText("after-delete"), {{"TABLE", tableOf(f)}, {"FIELD", ident(f.name)}}, TextForm::PhpBody);
     }
 
     std::string_view formReadOnlyScript(const MyField& f) const override { return linkScript(f); }
@@ -350,6 +352,10 @@ std::size_t storedNameLength(const MyField& f) {
     if (!f.pAllowImageUpload) return 0;
     const std::size_t extension = longestExtension(f).size();
     return extension > 0 ? 17 + extension : 0;
+}
+
+std::string uploadFilesInfo(const MyField& f) {
+    return "['dir' => " + phpSingleQuoted(f.pUploadDirectory) + ", 'thumbnails' => " + thumbnails(f) + ", 'deleteFiles' => " + phpBool(f.pDeleteFiles) + "]";
 }
 
 bool showsFileLink(const MyField& f) {

@@ -15,6 +15,11 @@ const FieldKind& imageKind();
 // characters, a dot and the longest extension it allows; 0 for a field that takes no uploads.
 std::size_t storedNameLength(const MyField& f);
 
+// The schema's word (a PHP array) on the files of upload field `f`: their folder, whether they
+// have thumbnails beside them, and whether a file that a record lets go (replaced, removed or
+// deleted with the record) is removed from the server once no record names it.
+std::string uploadFilesInfo(const MyField& f);
+
 // ---- the image of a field shown as one, which other fields show too ----
 
 // The cell of a child panel of table `table` (PHP over `$record`) that shows field `f`, column

@@ -21,7 +21,7 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	$_REQUEST['{{FIELD}}'] = sqlValue("SELECT `{{FIELD}}` FROM `{{TABLE}}` WHERE `{{PK}}`='" . makeSafe($selected_id) . "'");
 
 	// {{/HIDDEN_LOOKUPS}}
-	// old files of replaced or cleared uploads: removed once the record no longer names them
+	// old files of replaced or cleared uploads: let go once the record no longer names them
 	$files_to_release = [];
 
 	// {{REQUEST_DATA}}
@@ -85,7 +85,7 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 
 	// the files that the record no longer names
 	foreach($files_to_release as $file)
-		UploadedFile::release('{{TABLE}}', $file['field'], $file['name'], $file['dir'], $file['thumbnails']);
+		UploadedFile::letGo('{{TABLE}}', $file['field'], $file['name']);
 
 	// {{^PK_AUTO_INCREMENT}}
 	$data['selectedID'] = $data['{{PK}}'];

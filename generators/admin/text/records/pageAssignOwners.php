@@ -10,13 +10,16 @@
 	 * own: a record is owned when a row of the table names its key as the application's pages match
 	 * it, so rows whose records are gone (or that name another table) leave no record out. False for
 	 * a table without a primary key.
+	 * The owned records are found from the table's ownership rows, each by the record's key (a number
+	 * key compared with the row's text is compared as a number, as before): one pass over those rows,
+	 * where asking each record for its row would read all the table's rows for each record.
 	 */
 	function recordsWithoutOwnersFrom($tn) {
 		$pkf = getPKFieldName($tn);
 		if(!$pkf) return false;
 		$stn = makeSafe($tn, false);
-		return "from `{$tn}` left join `membership_userrecords` on `membership_userrecords`.`tableName`='{$stn}' " .
-			"and `{$tn}`.`{$pkf}`=`membership_userrecords`.`pkValue` where `membership_userrecords`.`recID` is null";
+		return "from `{$tn}` where `{$tn}`.`{$pkf}` not in (select `owned`.`{$pkf}` from `membership_userrecords` " .
+			"join `{$tn}` as `owned` on `owned`.`{$pkf}`=`membership_userrecords`.`pkValue` where `membership_userrecords`.`tableName`='{$stn}')";
 	}
 
 	/**

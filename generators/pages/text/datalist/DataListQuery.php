@@ -86,7 +86,7 @@ class DataListQuery {
 			for($j = $first; $j < $first + FILTERS_PER_GROUP; $j++) {
 				if(!$this->state->validFilter($j)) continue;
 
-				$condition = $this->filterCondition($j);
+				$condition = $this->filterOnParent($this->options->QueryFieldsIndexed[$this->state->filterField[$j]], $this->filterCondition($j));
 				if(!count($filters)) {
 					$groupJoin = self::joinWord($this->state->filterAnd[$first] ?? '');
 					$filters[] = $condition;
@@ -426,54 +426,94 @@ class DataListQuery {
 			foreach($expressions as $i => $expression)
 				if($this->textHasNoLetters($expression)) unset($conditions[$i]);
 
-		$parents = $this->lookupParents();
-
 		// the conditions on one parent alone
 		$candidates = [];
-		if(count($parents))
-			foreach($expressions as $i => $expression) {
-				if(!isset($conditions[$i])) continue;
-				preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
-				$aliases = array_values(array_unique($qualifiers[1]));
-				if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
-			}
+		foreach($expressions as $i => $expression)
+			if(isset($conditions[$i]) && ($alias = $this->soleParent($expression)) !== null) $candidates[$i] = $alias;
 
 		// which of them a record without a parent meets (those stay as they are)
 		if(!count($candidates)) return (count($conditions) ? $conditions : ['0']);
-		$tests = $noParents = [];
-		foreach($candidates as $i => $alias) $tests[] = "({$conditions[$i]}) IS TRUE";
-		// (an empty row of each parent, which the server finds without reading the parent's rows)
-		foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN (SELECT * FROM `{$parents[$alias][0]}` LIMIT 0) AS {$alias} ON 1=1";
-		$met = self::queryRows('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents));
-		if(!$met) return $conditions;
-		$n = 0;
-		foreach($candidates as $i => $alias) if($met[0][$n++]) unset($candidates[$i]);
+		$met = $this->metWithoutParent($conditions, $candidates);
+		if($met === null) return $conditions;
+		foreach($candidates as $i => $alias) if($met[$i]) unset($candidates[$i]);
 
-		// the others, by parent: the keys of the parents that meet any of them, read in one pass over
-		// the parent's rows; the records whose foreign key is one of these meet them, and where no
-		// parent does, no record does
+		// the others, by parent: the records whose parents meet any of them, the parent's rows read
+		// in one pass; where no parent does, no record does
+		$parents = $this->lookupParents();
 		foreach(array_unique($candidates) as $alias) {
-			list($table, $key, $foreign) = $parents[$alias];
 			$own = array_keys($candidates, $alias, true);
-			$either = implode(" OR ", array_map(function($i) use ($conditions, $expressions, $table) { return '(' . self::onParentColumn($expressions[$i], $conditions[$i], $table) . ')'; }, $own));
-			$keys = self::queryColumn("SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE ({$either}) AND `{$alias}`.`{$key}` IS NOT NULL LIMIT 1001");
-			if($keys === null) continue;
+			$either = implode(" OR ", array_map(function($i) use ($conditions, $expressions, $parents, $alias) { return '(' . self::onParentColumn($expressions[$i], $conditions[$i], $parents[$alias][0]) . ')'; }, $own));
+			$records = $this->recordsOfParentsMeeting($alias, $either);
+			if($records === null) continue;
 			foreach($own as $i) unset($conditions[$i]);
-			if(!count($keys)) continue;
-			if(count($keys) <= 1000) {
-				// the keys as the parent's column holds them: numbers as numbers, so that a foreign key
-				// held as text compares with them as the join compares it
-				$number = preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric)\b/', self::columnType($table, $key));
-				$literal = function($k) use ($number) { return ($number && preg_match('/^-?[0-9]+(\.[0-9]+)?$/', (string) $k) ? (string) $k : "'" . makeSafe((string) $k) . "'"); };
-				$conditions[$own[0]] = "`{$this->options->TableName}`.`{$foreign}` IN (" . implode(', ', array_map($literal, $keys)) . ')';
-				continue;
-			}
-			$subquery = "(SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$either})";
-			$this->parentSubqueries[] = $subquery;
-			$conditions[$own[0]] = "`{$this->options->TableName}`.`{$foreign}` IN {$subquery}";
+			if($records !== '0') $conditions[$own[0]] = $records;
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
+	}
+
+	/*
+	 A filter's condition $condition on the expression $expression, as the statements test it: on a
+	 caption of one lookup's parent alone, that a record without a parent does not meet, it is asked
+	 of the parents' rows (recordsOfParentsMeeting()) instead of having the server join every record
+	 to its parent and test the joined row. The same records meet it; conditions that the filters
+	 join by and/or alone are met or not met alike, whether a record's condition is false or unknown.
+	*/
+	private function filterOnParent($expression, $condition) {
+		$alias = $this->soleParent($expression);
+		if($alias === null) return $condition;
+		$met = $this->metWithoutParent([$condition], [$alias]);
+		if($met === null || $met[0]) return $condition;
+		$records = $this->recordsOfParentsMeeting($alias, '(' . self::onParentColumn($expression, $condition, $this->lookupParents()[$alias][0]) . ')');
+		return ($records === null ? $condition : $records);
+	}
+
+	// the alias of the one lookup's parent (lookupParents()) that $expression names, and no other
+	// table; null where it names none, more, or holds a statement of its own
+	private function soleParent($expression) {
+		if(preg_match('/\bselect\b/i', $expression)) return null;
+		preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
+		$aliases = array_values(array_unique($qualifiers[1]));
+		return (count($aliases) == 1 && isset($this->lookupParents()[$aliases[0]]) ? $aliases[0] : null);
+	}
+
+	// whether a record without a parent meets each of $conditions (index => SQL), each on the parent
+	// $aliases[index]: index => true or false; null where the server could not tell
+	private function metWithoutParent($conditions, $aliases) {
+		$parents = $this->lookupParents();
+		$tests = $noParents = [];
+		foreach($aliases as $i => $alias) $tests[] = "({$conditions[$i]}) IS TRUE";
+		// (an empty row of each parent, which the server finds without reading the parent's rows)
+		foreach(array_unique($aliases) as $alias) $noParents[] = "LEFT JOIN (SELECT * FROM `{$parents[$alias][0]}` LIMIT 0) AS {$alias} ON 1=1";
+		$met = self::queryRows('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents));
+		if(!$met) return null;
+		$answers = [];
+		$n = 0;
+		foreach(array_keys($aliases) as $i) $answers[$i] = (bool) $met[0][$n++];
+		return $answers;
+	}
+
+	/*
+	 The condition on this table's records whose parent $alias meets $either (SQL on the parent's
+	 row), read in one pass over the parent's rows: the records of up to 1000 parents that meet it
+	 are those with one of these keys, of more the statement of the parents is asked within the
+	 condition; '0' where no parent meets it, null where the parent's rows could not be read.
+	*/
+	private function recordsOfParentsMeeting($alias, $either) {
+		list($table, $key, $foreign) = $this->lookupParents()[$alias];
+		$keys = self::queryColumn("SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE ({$either}) AND `{$alias}`.`{$key}` IS NOT NULL LIMIT 1001");
+		if($keys === null) return null;
+		if(!count($keys)) return '0';
+		if(count($keys) <= 1000) {
+			// the keys as the parent's column holds them: numbers as numbers, so that a foreign key
+			// held as text compares with them as the join compares it
+			$number = preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint|decimal|dec|numeric)\b/', self::columnType($table, $key));
+			$literal = function($k) use ($number) { return ($number && preg_match('/^-?[0-9]+(\.[0-9]+)?$/', (string) $k) ? (string) $k : "'" . makeSafe((string) $k) . "'"); };
+			return "`{$this->options->TableName}`.`{$foreign}` IN (" . implode(', ', array_map($literal, $keys)) . ')';
+		}
+		$subquery = "(SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$either})";
+		$this->parentSubqueries[] = $subquery;
+		return "`{$this->options->TableName}`.`{$foreign}` IN {$subquery}";
 	}
 
 	/*

@@ -165,7 +165,7 @@ function {{TABLE}}_form_record($selectedId, $combos) {
 }
 
 // A new record's controls: set from the filter the form was opened with, or from their defaults.
-function {{TABLE}}_form_new_record_combos($combos, &$filterers) {
+function {{TABLE}}_form_new_record_combos($combos, $filterers) {
 	$filterField = Request::val('FilterField');
 	$filterOperator = Request::val('FilterOperator');
 	$filterValue = Request::val('FilterValue');
@@ -174,11 +174,6 @@ function {{TABLE}}_form_new_record_combos($combos, &$filterers) {
 	$combos['{{FIELD}}']->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToCharset({{DEFAULT_LITERAL}}));
 	/* {{/OPTIONS_TEXT}} */
 	/* {{#FROM_FILTERER}} */
-	/* {{#HAS_DEFAULT}} */
-	// the parent record the form was opened with, else the one the default names (its key, as the
-	// column's DEFAULT holds it), from the start: a save before the drop-down is drawn keeps it
-	if(($filterers['{{FIELD}}'] ?? '') === '') $filterers['{{FIELD}}'] = lookup_default_key('{{TABLE}}', '{{FIELD}}', entitiesToCharset({{DEFAULT_LITERAL}}));
-	/* {{/HAS_DEFAULT}} */
 	$combos['{{FIELD}}']->SelectedData = ($filterers['{{FIELD}}'] ?? '');
 	/* {{/FROM_FILTERER}} */
 	/* {{#NONE_YET}} */
@@ -872,9 +867,8 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	// don't display empty email links
 	$templateCode=preg_replace('/<a .*?href="mailto:".*?<\/a>/', '', $templateCode);
 
-	/* the stored record's keys and captions, which answer its lookups in the page; a new record's
-	   lookups ask for the captions of the records they start with (a default is a key, no caption) */
-	$rdata = $jdata = [];
+	/* default field values */
+	$rdata = $jdata = get_defaults('{{TABLE}}');
 	if($hasSelectedId) {
 		$jdata = get_joined_record('{{TABLE}}', $selectedId);
 		if($jdata === false) $jdata = get_defaults('{{TABLE}}');

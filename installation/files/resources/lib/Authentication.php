@@ -648,7 +648,7 @@ class Authentication {
 
 		$safeUser = makeSafe($username, false);
 		$eo = ['silentErrors' => true];
-		$res = sql("SELECT `memberID`, `passMD5`, `isBanned`, `isApproved` FROM `membership_users` WHERE LCASE(`memberID`)='{$safeUser}' LIMIT 1", $eo);
+		$res = sql("SELECT `memberID`, `passMD5`, `isBanned`, `isApproved` FROM `membership_users` WHERE `memberID`='{$safeUser}' LIMIT 1", $eo);
 		$row = $res ? db_fetch_assoc($res) : false;
 		if(!$row || empty($row['passMD5'])) {
 			// spend about the same time as a real check, so that unknown names do not stand out
@@ -873,9 +873,12 @@ class Authentication {
 		if(isset($looking[$memberID])) { self::$lookupFailed = true; return []; }
 		$looking[$memberID] = true;
 
+		// every request reads its member's row: by the name through the table's key, which the
+		// column's collation (the application character set's own, which ignores case) compares
+		// without regard to case, as reading every member's name in lower case would
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		$res = sql("SELECT u.*, g.`name` AS `groupName` FROM `membership_users` u LEFT JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}' LIMIT 1", $eo);
+		$res = sql("SELECT u.*, g.`name` AS `groupName` FROM `membership_users` u LEFT JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE u.`memberID`='{$safe}' LIMIT 1", $eo);
 		if(!$res) self::$lookupFailed = true;
 		$row = $res ? db_fetch_assoc($res) : false;
 		unset($looking[$memberID]);
@@ -942,7 +945,7 @@ class Authentication {
 		$new = bin2hex(random_bytes(32));
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		sql("UPDATE `membership_users` SET `session_key`='{$new}' WHERE LCASE(`memberID`)='{$safe}' AND (`session_key` IS NULL OR `session_key` NOT REGEXP '^[0-9a-f]{64}\$')", $eo);
+		sql("UPDATE `membership_users` SET `session_key`='{$new}' WHERE `memberID`='{$safe}' AND (`session_key` IS NULL OR `session_key` NOT REGEXP '^[0-9a-f]{64}\$')", $eo);
 		self::forgetCachedMember($memberID);
 		if(!self::getMemberInfo($memberID)) return '';
 		$key = self::$memberKeys[$memberID] ?? '';
@@ -975,7 +978,7 @@ class Authentication {
 		$new = bin2hex(random_bytes(32));
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		sql("UPDATE `membership_users` SET `session_key`='{$new}' WHERE LCASE(`memberID`)='{$safe}'", $eo);
+		sql("UPDATE `membership_users` SET `session_key`='{$new}' WHERE `memberID`='{$safe}'", $eo);
 		self::forgetCachedMember($memberID);
 	}
 
@@ -1009,7 +1012,7 @@ class Authentication {
 		self::renewMemberKey($memberID);
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE LCASE(`memberID`)='{$safe}'", $eo);
+		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE `memberID`='{$safe}'", $eo);
 
 		if(session_status() != PHP_SESSION_ACTIVE || empty($_SESSION['memberID'])) return;
 		if(strtolower((string) $_SESSION['memberID']) !== $memberID) return;
@@ -1032,7 +1035,7 @@ class Authentication {
 
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE LCASE(`memberID`)='{$safe}'", $eo);
+		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE `memberID`='{$safe}'", $eo);
 	}
 
 	/** Tenant part of per-tenant file names: '' for an application without tenants. */
@@ -1149,7 +1152,7 @@ class Authentication {
 
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		$res = sql("SELECT g.`allow_2fa` FROM `membership_users` u JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}'", $eo);
+		$res = sql("SELECT g.`allow_2fa` FROM `membership_users` u JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE u.`memberID`='{$safe}'", $eo);
 		$row = $res ? db_fetch_assoc($res) : false;
 		return self::$codeRequired[$memberID] = ($row && !empty($row['allow_2fa']));
 	}
@@ -1158,7 +1161,7 @@ class Authentication {
 		$hash = makeSafe(password_hash((string) $password, PASSWORD_DEFAULT));
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
-		sql("UPDATE `membership_users` SET `passMD5`='{$hash}' WHERE LCASE(`memberID`)='{$safe}'", $eo);
+		sql("UPDATE `membership_users` SET `passMD5`='{$hash}' WHERE `memberID`='{$safe}'", $eo);
 	}
 
 	private static function adminConfig($key) {

@@ -1491,6 +1491,9 @@ HTML, [
 		$parents = [];
 		// the after hooks to run once the batch is committed: [when, key, arguments]
 		$afterHooks = [];
+		// the files that updated records no longer name, let go once the batch is committed:
+		// [field, name]
+		$filesLetGo = [];
 		$now = time();
 		foreach($prepared as list($line, $stored, $blank, $needed)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
@@ -1528,9 +1531,17 @@ HTML, [
 					continue;
 				}
 				$sets = [];
+				$filesBefore = [];
 				foreach($stored as $field => $v) {
 					if(is_array($v)) continue;
 					$sets[] = self::quoteName($field) . '=' . ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
+					if(!empty($columns[$field]['upload'])) $filesBefore[$field] = true;
+				}
+				// the files the record names before the change
+				if(count($filesBefore)) {
+					$before = stored_record($table, $id);
+					foreach($filesBefore as $field => $unused)
+						$filesBefore[$field] = is_array($before) ? (string) ($before[$field] ?? '') : '';
 				}
 				$parentsBefore = function_exists('calc_parent_records') ? calc_parent_records($table, $id) : [];
 				$oldStored = stored_record($table, $id);
@@ -1561,6 +1572,8 @@ HTML, [
 					continue;
 				}
 				$existing[$keyValue] = $newId;
+				foreach($filesBefore as $field => $name)
+					if($name !== '' && $name !== (string) ($stored[$field] ?? '')) $filesLetGo[] = [$field, $name];
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
 				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
 				$afterHooks[] = ['update', $newId, ['old_data' => $oldData]];
@@ -1624,6 +1637,9 @@ HTML, [
 			if(($error = RecordRules::ownNewRecords($table, $ids, $owner, get_group_id($owner), $now)) !== '')
 				return $abandon($error);
 		if(!$this->query('COMMIT', $error)) return $abandon($error);
+
+		// a file that an updated record no longer names goes as the record page lets it go
+		foreach($filesLetGo as list($field, $name)) UploadedFile::letGo($table, $field, $name);
 
 		// the after hooks of the records stored, in the order of the rows; an after-insert hook that
 		// answers false leaves its record without an owner, as on the record page

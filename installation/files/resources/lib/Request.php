@@ -595,7 +595,8 @@ class Request {
 	 * accents composed, and the underscore and hyphen; any run of other characters (blanks,
 	 * punctuation, dots, slashes, control and format characters) becomes one underscore, so the
 	 * name is one plain path segment. A stem that is not UTF-8 text, or any stem in an application
-	 * whose pages are in another encoding, keeps only the ASCII letters and digits.
+	 * whose pages are in another encoding, keeps only the ASCII letters and digits. An empty $ext
+	 * makes a name without extension.
 	 */
 	public static function storedName($stem, $ext, $noRename, $maxLength, $taken) {
 		$cut = function($text, $length) {
@@ -610,6 +611,7 @@ class Request {
 		};
 
 		$stem = (string) $stem;
+		$dotExt = (string) $ext === '' ? '' : ".$ext";
 		$unicode = (!defined('datalist_db_encoding') || strtoupper((string) datalist_db_encoding) === 'UTF-8') && mb_check_encoding($stem, 'UTF-8');
 		if($unicode && class_exists('Normalizer')) {
 			$composed = Normalizer::normalize($stem, Normalizer::FORM_C);
@@ -622,7 +624,7 @@ class Request {
 			if($safeStem === '') $safeStem = 'file';
 			// keep the sent name, shortened to fit, but never overwrite another file
 			for($i = 0; $i < 1000; $i++) {
-				$suffix = ($i ? "_{$i}" : '') . ".$ext";
+				$suffix = ($i ? "_{$i}" : '') . $dotExt;
 				$kept = rtrim($cut($safeStem, min(60, $room($suffix))), '_-');
 				if($kept === '') break;
 				$name = $kept . $suffix;
@@ -632,7 +634,7 @@ class Request {
 
 		$prefix = mb_strtolower((string) preg_replace('/[^' . $word . '_]+/' . ($unicode ? 'u' : ''), '_', $noRename ? '' : $safeStem), 'UTF-8');
 		do {
-			$random = bin2hex(random_bytes(8)) . ".$ext";
+			$random = bin2hex(random_bytes(8)) . $dotExt;
 			if(!$fits($random)) return false;
 			// the sent name's beginning leads when there is room for it
 			$lead = trim($cut(trim($prefix, '_'), min(40, $room('_' . $random))), '_');

@@ -24,30 +24,36 @@ class UploadedFile {
 
 	/**
 	 * A copy of the stored file $name of the upload folder $dir under a new name, with its
-	 * thumbnails when $thumbnails is set. Returns the new name, or '' when there is no such file.
+	 * thumbnails when $thumbnails is set. The new name is made as an upload's is (see
+	 * Request::storedName()): the original's first part, without an earlier random part, and a new
+	 * random part, at most $maxLength characters long (the length of the field's column; 0 for no
+	 * limit), so that the record that names the copy holds its name whole. Returns the new name, or
+	 * '' when there is no such file or no copy could be made.
 	 */
-	public static function copy($name, $dir = '', $thumbnails = false) {
+	public static function copy($name, $dir = '', $thumbnails = false, $maxLength = 0) {
 		$source = self::path($name, $dir);
 		if($source === false || !is_file($source)) return '';
 
 		$folder = dirname($source);
 		$base = basename($source);
 		$dot = strrpos($base, '.');
-		$ext = $dot === false ? '' : substr($base, $dot);
+		$ext = $dot === false ? '' : substr($base, $dot + 1);
 		$stem = $dot === false ? $base : substr($base, 0, $dot);
-		// the copy's name: the original's first part, without an earlier random suffix, and a new one
 		$stem = preg_replace('/_[0-9a-f]{16}$/', '', $stem);
-		$stem = trim(substr(preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem), 0, 40), '_-');
 
 		// the name is taken by creating its file exclusively, so no other request can take it too
-		for($tries = 0; ; $tries++) {
-			$newName = ($stem === '' ? '' : $stem . '_') . bin2hex(random_bytes(8)) . $ext;
-			$target = $folder . DIRECTORY_SEPARATOR . $newName;
-			$fh = @fopen($target, 'x');
-			if($fh) break;
-			if(!file_exists($target) || $tries > 100) return '';
-		}
-		fclose($fh);
+		$claimed = false;
+		$newName = Request::storedName($stem, $ext, false, (int) $maxLength, function($candidate) use ($folder, &$claimed) {
+			if(Request::uploadNameTaken($folder, $candidate)) return true;
+			$fh = @fopen($folder . DIRECTORY_SEPARATOR . $candidate, 'x');
+			// taken by another request since the check; a file that can't be made ends the search
+			if(!$fh) return file_exists($folder . DIRECTORY_SEPARATOR . $candidate);
+			fclose($fh);
+			$claimed = $candidate;
+			return false;
+		});
+		if($newName === false || $claimed !== $newName) return '';
+		$target = $folder . DIRECTORY_SEPARATOR . $newName;
 		if(!@copy($source, $target)) {
 			@unlink($target);
 			return '';
@@ -94,6 +100,22 @@ class UploadedFile {
 	}
 
 	/**
+	 * The file $name, which the record of $table no longer names in its upload field $field (the
+	 * record replaced or removed it, or went itself): removed with its thumbnails when the field
+	 * removes the files its records let go, as the application's schema says of it, and no record
+	 * names the file any more (release()); else it stays. Every writer of a record asks this for
+	 * each file a change or a delete lets go: the record page's update and delete, and the CSV
+	 * import. Returns true when the file was removed.
+	 */
+	public static function letGo($table, $field, $name) {
+		if((string) $name === '' || !function_exists('get_table_fields')) return false;
+		$fields = get_table_fields((string) $table);
+		$files = $fields[(string) $field]['info']['upload'] ?? null;
+		if(!is_array($files) || empty($files['deleteFiles'])) return false;
+		return self::release($table, $field, $name, (string) ($files['dir'] ?? ''), !empty($files['thumbnails']));
+	}
+
+	/**
 	 * Whether a record names the file $name as its own in an upload field of the application (true
 	 * also when that cannot be told): a file that must stay as it is.
 	 */
@@ -121,7 +143,9 @@ class UploadedFile {
 				if(!in_array($pair, $fields, true)) $fields[] = $pair;
 			}
 		}
-		foreach(self::otherTextColumns(array_keys($schema)) as $pair)
+		// (the application's own tables, whose rows name no file, are none of them)
+		$own = get_table_fields(null, true);
+		foreach(self::otherTextColumns(array_keys(is_array($own) ? $own : $schema)) as $pair)
 			if(!in_array($pair, $fields, true)) $fields[] = $pair;
 		return $fields;
 	}

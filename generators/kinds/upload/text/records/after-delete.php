@@ -1,4 +1,4 @@
 <?php
 
-	// delete file stored in the '{{FIELD}}' field
-	UploadedFile::release('{{TABLE}}', '{{FIELD}}', $stored_files['{{FIELD}}'] ?? '', {{DIR}}, {{THUMBNAILS}});
+	// the file stored in the '{{FIELD}}' field is let go
+	UploadedFile::letGo('{{TABLE}}', '{{FIELD}}', $stored_files['{{FIELD}}'] ?? '');

@@ -1,2 +1,2 @@
 <?php
-			'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}),
+			'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}, {{NAME_LIMIT}}),

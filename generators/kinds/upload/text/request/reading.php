@@ -19,27 +19,21 @@
 				// {{/THUMBNAIL_DV}}
 			},
 			// {{^UPDATING}}
+			// a copy whose file the person ticked for removal takes none
+			'removeOnRequest' => {{REMOVE_ON_REQUEST}},
 			'failure' => function($selected_id, $fileRemoved) use ($copy_source_id) {
-				if(!strlen($copy_source_id)) return '';
+				if(!strlen($copy_source_id) || $fileRemoved) return '';
 
-				/* a record saved as a copy of another one takes its own copy of that record's file */
-				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}});
+				/* a record saved as a copy of another one takes its own copy of that record's file, named to fit the column */
+				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}}, {{NAME_LIMIT}});
 			},
 			// {{/UPDATING}}
 			// {{#UPDATING}}
-			// {{#DELETE_FILES}}
 			'removeOnSuccess' => true,
-			// {{/DELETE_FILES}}
 			'removeOnRequest' => {{REMOVE_ON_REQUEST}},
-			// {{#DELETE_FILES}}
 			'remove' => function($selected_id) use (&$files_to_release) {
-				// the old file goes once the record no longer names it
-				$files_to_release[] = ['field' => '{{FIELD}}', 'name' => existing_value('{{TABLE}}', '{{FIELD}}', $selected_id), 'dir' => {{DIR}}, 'thumbnails' => {{THUMBNAILS}}];
-			// {{/DELETE_FILES}}
-			// {{^DELETE_FILES}}
-			'remove' => function($selected_id) {
-				// do nothing: preserve removed files on server.
-			// {{/DELETE_FILES}}
+				// the old file is let go once the record no longer names it (UploadedFile::letGo())
+				$files_to_release[] = ['field' => '{{FIELD}}', 'name' => existing_value('{{TABLE}}', '{{FIELD}}', $selected_id)];
 			},
 			'failure' => function($selected_id, $fileRemoved) {
 				if($fileRemoved) return '';

@@ -15,7 +15,7 @@
 		if(!isset($table_permissions[$asked])) {
 			$perms = [];
 			$res_group = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}'", $eo);
-			$res_user  = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_userpermissions`  WHERE LCASE(`memberID`)='{$memberID}'", $eo);
+			$res_user  = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_userpermissions`  WHERE `memberID`='{$memberID}'", $eo);
 
 			// the group's permissions, then the member's own where stored: they overwrite his group's
 			foreach([$res_group, $res_user] as $res) {

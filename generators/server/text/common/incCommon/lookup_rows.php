@@ -55,20 +55,6 @@
 	}
 
 	/**
-	 * The key that the lookup $field of $table starts with in the form of a new record, given its
-	 * default $default: the key of the parent record offered to the member that the default names,
-	 * as the column's DEFAULT and the CSV import store it; else the key of the one whose caption it
-	 * is; '' when it names none.
-	 */
-	function lookup_default_key($table, $field, $default) {
-		$default = (string) $default;
-		if($default === '') return '';
-		$key = lookup_offered_key($table, $field, 'lookup_key', $default);
-		if($key === false) $key = lookup_offered_key($table, $field, 'lookup_caption', $default);
-		return $key === false ? '' : $key;
-	}
-
-	/**
 	 * The value $value of field $field of $table as a person knows it, as text: a lookup's caption
 	 * (among the rows it offers the member; the key itself when it offers none of that key), a rich
 	 * text's text without its markup, any other value as it is.
