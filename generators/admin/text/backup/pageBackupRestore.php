@@ -152,19 +152,6 @@ HTML
 			include($this->curr_dir . '/incFooter.php');
 		}
 
-		protected function utf8ize($mixed) {
-			if(is_array($mixed)) {
-				foreach($mixed as $key => $value)
-					$mixed[$key] = $this->utf8ize($value);
-
-				return $mixed;
-			}
-
-			if(is_string($mixed)) return to_utf8($mixed);
-
-			return $mixed;
-		}
-
 		protected function get_specified_backup_file() {
 			$name = $this->request_or('md5_hash', '');
 			if(!is_string($name) || !preg_match(self::BACKUP_NAME, $name)) return false;
@@ -728,7 +715,9 @@ HTML
 		}
 
 		protected function finish_followed_job($ok, $said) {
-			$this->write_job(['state' => 'done', 'ok' => $ok, 'said' => $this->utf8ize($said)]);
+			// the report is what the request would have answered (UTF-8, as script answers are), the
+			// tools' messages as they wrote them
+			$this->write_job(['state' => 'done', 'ok' => $ok, 'said' => Charset::fromTool($said)]);
 		}
 
 		/*

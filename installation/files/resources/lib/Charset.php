@@ -10,6 +10,8 @@
  *                             encoding to UTF-8: what json_encode needs
  *   Charset::fromUtf8($value) back: a text a script sent (scripts send UTF-8) as the application
  *                             stores it
+ *   Charset::fromTool($text)  a message of a database tool (its client speaks UTF-8 by default) as
+ *                             UTF-8: as it is when it is UTF-8, else read in the application's encoding
  *   Charset::json($value, $flags)  json_encode of the value's texts in UTF-8. Without
  *                             JSON_UNESCAPED_UNICODE the answer is plain ASCII, so it reads the same
  *                             in a page of any encoding.
@@ -208,6 +210,18 @@ class Charset {
 
 	public static function fromUtf8($value) {
 		return self::convert($value, 'UTF-8', self::converterName());
+	}
+
+	/*
+	 * A database tool's messages (the dump and the client) as UTF-8. The tools speak their own
+	 * default character set, UTF-8, whatever the application's encoding: their text is kept as it
+	 * is, since read in a single-byte encoding it would be encoded twice (a name with accents in a
+	 * message would come out garbled). Only a text that is no UTF-8 (a tool told to speak the
+	 * application's encoding) is read in the application's encoding.
+	 */
+	public static function fromTool($text): string {
+		$text = (string) $text;
+		return mb_check_encoding($text, 'UTF-8') ? $text : (string) self::toUtf8($text);
 	}
 
 	/** json_encode($value, $flags) of the value with its texts in UTF-8 */
