@@ -237,7 +237,8 @@ class UploadedFile {
 	 */
 	public static function plainName($name) {
 		if(!is_string($name) || $name === '') return false;
-		return strpbrk($name, "/\\\0") === false && $name[0] !== '.';
+		// (in the application's encoding: the second byte of Shift_JIS 表 is no "\\")
+		return !Charset::holdsAny($name, "/\\\0") && $name[0] !== '.';
 	}
 
 	/**
