@@ -589,7 +589,7 @@ TEST(PrintableTemplate, ValueCellsByFieldKind) {
     EXPECT_TRUE(has(dvp, "<span id=\"pid-readonly<%%RND1%%>\"><%%COMBOTEXT(pid)%%></span>"));
     EXPECT_TRUE(has(dvp, "<span id=\"pname<%%RND1%%>\"></span>"));
     EXPECT_TRUE(has(dvp, "<img id=\"picImg<%%RND1%%>\" src=\"thumbnail.php?t=t&f=pic&i=<%%URLVALUE(pic)%%>&v=dv\""));
-    EXPECT_TRUE(has(dvp, "data-full=\"<%%BASE_UPLOAD_PATH%%><%%HTML_ATTR(pic)%%>\""));
+    EXPECT_TRUE(has(dvp, "data-full=\"<%%BASE_UPLOAD_PATH%%><%%URLVALUE(pic)%%>\""));
     EXPECT_FALSE(has(dvp, "gone"));
     EXPECT_FALSE(has(dvp, "child records"));
     // no record value is written into a script
