@@ -306,7 +306,7 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
          {{"label.control-label", {{"for", kAbsent}}, "Picture"},
           {"div.form-control-static.well.well-sm", {{"data-file-value", pic}}},
           {"a[data-lightbox=t_dv] > img#pic-image.img-thumbnail", {{"src", "thumbnail.php?i=" + pic + "&t=t&f=pic&v=dv"}}},
-          {"a[data-lightbox=t_dv]", {{"href", "<%%BASE_UPLOAD_PATH%%>" + pic}}},
+          {"a[data-lightbox=t_dv]", {{"href", "<%%BASE_UPLOAD_PATH%%><%%URLVALUE(pic)%%>"}}},
           {"div.upload-toolbox.well", {}},
           {"div.upload-toolbox > div.file-type-error.hidden.text-danger", {}, "<%%TRANSLATION(invalid file type)%%>"},
           {"div.upload-toolbox > div.file-size-error.hidden.text-danger", {}, "<%%TRANSLATION(file too large)%%>"},

@@ -98,7 +98,7 @@
 
 		// pass through the file to the browser, under its name in UTF-8 (the stored name is of the
 		// application's encoding; the quoted name is its ASCII stand-in for old browsers)
-		$utf8 = (string) Charset::toUtf8(basename($file));
+		$utf8 = (string) (class_exists('Charset') ? Charset::toUtf8(basename($file)) : basename($file));
 		$name = preg_replace('/[^\x20-\x7e]|["\\\\%]/u', '_', $utf8);
 		$mimeType = getMimeType($file);
 		header("Content-Type: $mimeType");

@@ -238,7 +238,8 @@ class UploadedFile {
 	public static function plainName($name) {
 		if(!is_string($name) || $name === '') return false;
 		// (in the application's encoding: the second byte of Shift_JIS 表 is no "\\")
-		return !Charset::holdsAny($name, "/\\\0") && $name[0] !== '.';
+		$folder = class_exists('Charset') ? Charset::holdsAny($name, "/\\\0") : strpbrk($name, "/\\\0") !== false;
+		return !$folder && $name[0] !== '.';
 	}
 
 	/**
