@@ -27,11 +27,13 @@ if($root === false) return false;
 
 // the address asked for, as folders and a name inside the application folder
 $asked = rawurldecode((string) parse_url($_SERVER['REQUEST_URI'] ?? '/', PHP_URL_PATH));
-if(strpos($asked, "\0") !== false || strpos($asked, '\\') !== false) $forbidden();
+if(strpos($asked, "\0") !== false) $forbidden();
 $segments = [];
 foreach(explode('/', $asked) as $segment) {
 	if($segment === '' || $segment === '.') continue;
-	if($segment === '..') $forbidden();
+	// a folder up, also as a server that takes "\" for "/" reads it; a byte "\" of its own is no
+	// folder here (it is the second byte of Shift_JIS, GBK and Big5 characters: 表.png is %95%5C.png)
+	if($segment === '..' || in_array('..', explode('\\', $segment), true)) $forbidden();
 	// hidden files and folders; .well-known/ holds what others must find (ACME challenges...)
 	if($segment[0] === '.' && !($segment === '.well-known' && !$segments)) $forbidden();
 	$segments[] = $segment;

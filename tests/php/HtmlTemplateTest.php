@@ -145,9 +145,9 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 				$thumbnail = '<img src="thumbnail.php?i=' . $byHand(urlencode($name)) . '&t=kids&f=photo&v=tv" class="img-thumbnail">';
 				$cases = [
 					'thumbnail' => [$fill('thumbnail.php', []), $thumbnail],
-					'full image' => [$fill('image-full.php', []), '<img src="' . $byHand($dir . urlencode($name)) . '" class="img-responsive img-thumbnail">'],
+					'full image' => [$fill('image-full.php', []), '<img src="' . $byHand($dir . rawurlencode($name)) . '" class="img-responsive img-thumbnail">'],
 					'zoom' => [$fill('image-zoom.php', ['THUMBNAIL' => $fill('thumbnail.php', [])]),
-						'<a href="' . $byHand($dir . urlencode($name)) . '" data-lightbox="kids-photo">' . $thumbnail . '</a>'],
+						'<a href="' . $byHand($dir . rawurlencode($name)) . '" data-lightbox="kids-photo">' . $thumbnail . '</a>'],
 					'file link' => [$fill('file-link.php', []), $name === '' ? ''
 						: '<a href="' . $byHand(getUploadDir('') . rawurlencode($name)) . '" target="_nWindow">' . nl2br(Charset::html($name)) . '</a>'],
 				];

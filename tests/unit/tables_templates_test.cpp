@@ -306,7 +306,7 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
          {{"label.control-label", {{"for", kAbsent}}, "Picture"},
           {"div.form-control-static.well.well-sm", {{"data-file-value", pic}}},
           {"a[data-lightbox=t_dv] > img#pic-image.img-thumbnail", {{"src", "thumbnail.php?i=" + pic + "&t=t&f=pic&v=dv"}}},
-          {"a[data-lightbox=t_dv]", {{"href", "<%%BASE_UPLOAD_PATH%%>" + pic}}},
+          {"a[data-lightbox=t_dv]", {{"href", "<%%BASE_UPLOAD_PATH%%><%%URLVALUE(pic)%%>"}}},
           {"div.upload-toolbox.well", {}},
           {"div.upload-toolbox > div.file-type-error.hidden.text-danger", {}, "<%%TRANSLATION(invalid file type)%%>"},
           {"div.upload-toolbox > div.file-size-error.hidden.text-danger", {}, "<%%TRANSLATION(file too large)%%>"},
@@ -589,7 +589,7 @@ TEST(PrintableTemplate, ValueCellsByFieldKind) {
     EXPECT_TRUE(has(dvp, "<span id=\"pid-readonly<%%RND1%%>\"><%%COMBOTEXT(pid)%%></span>"));
     EXPECT_TRUE(has(dvp, "<span id=\"pname<%%RND1%%>\"></span>"));
     EXPECT_TRUE(has(dvp, "<img id=\"picImg<%%RND1%%>\" src=\"thumbnail.php?t=t&f=pic&i=<%%URLVALUE(pic)%%>&v=dv\""));
-    EXPECT_TRUE(has(dvp, "data-full=\"<%%BASE_UPLOAD_PATH%%><%%HTML_ATTR(pic)%%>\""));
+    EXPECT_TRUE(has(dvp, "data-full=\"<%%BASE_UPLOAD_PATH%%><%%URLVALUE(pic)%%>\""));
     EXPECT_FALSE(has(dvp, "gone"));
     EXPECT_FALSE(has(dvp, "child records"));
     // no record value is written into a script

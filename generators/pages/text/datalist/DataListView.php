@@ -543,7 +543,7 @@ HTML, []);
 			// (a rich text: its cleaned markup as text)
 			$slots["FIELD_{$n}"] = $slots["VALUE({$name})"] = SafeHtml::from($value, $this->isRichText($name) ? Charset::decodeEntities($value) : $raw);
 			$slots["HTML_ATTR({$name})"] = $raw;
-			$slots["URLVALUE({$name})"] = urlencode($raw);
+			$slots["URLVALUE({$name})"] = rawurlencode($raw);
 			if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
 				$slots["YOUTUBETHUMB({$name})"] = thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif');
 			if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)

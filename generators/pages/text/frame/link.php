@@ -96,14 +96,16 @@
 			exit;
 		}
 
-		// pass through the file to the browser
-		$name = str_replace(['"', '\\'], '', preg_replace('/[\x00-\x1f\x7f]/', '', basename($file)));
+		// pass through the file to the browser, under its name in UTF-8 (the stored name is of the
+		// application's encoding; the quoted name is its ASCII stand-in for old browsers)
+		$utf8 = (string) (class_exists('Charset') ? Charset::toUtf8(basename($file)) : basename($file));
+		$name = preg_replace('/[^\x20-\x7e]|["\\\\%]/u', '_', $utf8);
 		$mimeType = getMimeType($file);
 		header("Content-Type: $mimeType");
 		header('X-Content-Type-Options: nosniff');
 		// pages and pictures that can carry script are downloaded, never shown by the browser as part of this site
 		$disposition = servedAsDownload($file, $mimeType) ? 'attachment' : 'inline';
-		header("Content-Disposition: {$disposition}; filename=\"" . $name . '"');
+		header("Content-Disposition: {$disposition}; filename=\"{$name}\"; filename*=UTF-8''" . rawurlencode($utf8));
 		readfile($file);
 		exit;
 	}

@@ -20,8 +20,8 @@
 	if(!is_string($t) || !is_string($f) || !is_string($v) || !is_string($i)) getImage();
 	if(!in_array($t, array_keys($p)))  getImage();
 	if(!in_array($f, array_keys($p[$t])))  getImage();
-	// a picture's name as uploads are stored: a plain file name (in an application in UTF-8 its
-	// letters may be of any script), never a path
+	// a picture's name as uploads are stored: a plain file name (its letters of any script that the
+	// application's encoding holds), never a path
 	if(!UploadedFile::plainName($i) || !preg_match('/\.(jpg|jpeg|gif|png|webp)$/i', $i, $m)) getImage();
 	if($v != 'tv' && $v != 'dv')   getImage();
 	if($i == 'blank.gif') getImage();

@@ -672,25 +672,25 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 		$slots['HTMLAREA({{FIELD}})'] = SafeHtml::from(HtmlTemplate::render('<div id="{{FIELD}}" class="form-control-static"><%%VALUE%%></div>', ['VALUE' => SafeHtml::from(safe_html($urow['{{FIELD}}']))]));
 	}
 	$slots['VALUE({{FIELD}})'] = SafeHtml::from(nl2br(safe_html($urow['{{FIELD}}'])));
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $urow['{{FIELD}}']);
 	/* {{/HTMLAREA}} */
 	/* {{#TEXTAREA}} */
 	$slots['VALUE({{FIELD}})'] = ($dvprint ? SafeHtml::lines($urow['{{FIELD}}']) : $urow['{{FIELD}}']);
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $urow['{{FIELD}}']);
 	/* {{/TEXTAREA}} */
 	/* {{#SAFE}} */
 	$slots['VALUE({{FIELD}})'] = SafeHtml::lines($urow['{{FIELD}}']);
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $urow['{{FIELD}}']);
 	/* {{/SAFE}} */
 	/* {{#YOUTUBE}} */
 	$slots['VALUE({{FIELD}})'] = $urow['{{FIELD}}'];
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $urow['{{FIELD}}']);
 	$slots['YOUTUBE({{FIELD}})'] = SafeHtml::from(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}'));
 	$slots['YOUTUBETHUMB({{FIELD}})'] = thisOr(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail_url'), 'blank.gif');
 	/* {{/YOUTUBE}} */
 	/* {{#MAP}} */
 	$slots['VALUE({{FIELD}})'] = $urow['{{FIELD}}'];
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $urow['{{FIELD}}']);
 	$slots['GOOGLEMAP({{FIELD}})'] = SafeHtml::from(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html'));
 	$slots['GOOGLEMAPPINPOINT({{FIELD}})'] = SafeHtml::from(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'));
 	$slots['GOOGLEMAPTHUMB({{FIELD}})'] = thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail'), 'blank.gif');
@@ -698,7 +698,7 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	/* {{/MAP}} */
 	/* {{#PLAIN}} */
 	$slots['VALUE({{FIELD}})'] = ($dvprint ? SafeHtml::lines($urow['{{FIELD}}']) : $urow['{{FIELD}}']);
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $urow['{{FIELD}}']);
 	/* {{/PLAIN}} */
 	$slots['HTML_ATTR({{FIELD}})'] = $urow['{{FIELD}}'];
 	/* {{/RECORD_VALUES}} */
@@ -720,14 +720,14 @@ function {{TABLE}}_form_new_values($combos) {
 	/* {{#VALUE}} */
 	/* {{#FROM_FILTER}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = (($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}});
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $slots['VALUE({{FIELD}})']);
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode((string) $slots['VALUE({{FIELD}})']);
 	/* {{/FROM_FILTER}} */
 	/* {{#AUTOMATIC}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = $slots['URLVALUE({{FIELD}})'] = '';
 	/* {{/AUTOMATIC}} */
 	/* {{#AS_DEFAULT}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
-	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
+	$slots['URLVALUE({{FIELD}})'] = rawurlencode({{DEFAULT_LITERAL}});
 	/* {{/AS_DEFAULT}} */
 	/* {{#YOUTUBE}} */
 	$slots['YOUTUBE({{FIELD}})'] = {{DEFAULT_LITERAL}};

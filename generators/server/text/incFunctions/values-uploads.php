@@ -34,7 +34,7 @@
 		if($refusal !== '') return $refusal;
 
 		if($NoRename)
-			$name = str_replace(' ', '_', basename($file['name']));
+			$name = str_replace(' ', '_', Request::uploadName($file));
 		else
 			$name = str_replace(['0.', ' '], ['', '_'], microtime()) . $m[0];
 

@@ -27,6 +27,11 @@
  *   Charset::characterName($codePoint)  how messages name a character: readable in every encoding
  *   Charset::own($utf8, $fallback)  a fixed text of the code (a dash of a message) in the encoding,
  *                             or its ASCII stand-in where the encoding lacks it
+ *   Charset::sentFileName($sent)  the name of a file that a page of the application sent, in UTF-8
+ *   Charset::fileNamePart($utf8, &$lacked)  a part of a file name made one plain, safe word
+ *   Charset::shown($utf8)     a text in the encoding for a message, each character it lacks as its code
+ *   Charset::holdsAny($text, $chars)  whether a text holds one of some ASCII characters as a
+ *                             character of its own, not as the second byte of another
  *
  * Every encoding the designer offers keeps the five characters & < > " ' as their ASCII bytes and
  * never uses those bytes inside another character, so escaping them byte-wise is right for all.
@@ -202,6 +207,99 @@ class Charset {
 		if(self::isUtf8()) return $utf8;
 		$converted = @iconv('UTF-8', self::converterName(), $utf8);
 		return ($converted === false || $converted === '') ? $fallback : $converted;
+	}
+
+	/** mbstring's names of the encodings whose characters' second bytes may be ASCII bytes, by the converter's own name */
+	const MULTIBYTE_SETS = ['shift_jis' => 'SJIS-win', 'sjis' => 'SJIS-win', 'gbk' => 'CP936', 'big5' => 'CP950'];
+
+	/**
+	 * Whether $text, of the application's encoding, holds one of the ASCII characters of $chars as
+	 * a character of its own: the second byte of Shift_JIS 表 or Big5 許 (0x5C) is no "\".
+	 */
+	public static function holdsAny($text, string $chars): bool {
+		$text = (string) $text;
+		if(strpbrk($text, $chars) === false) return false;
+		$set = self::MULTIBYTE_SETS[strtolower(self::converterName())] ?? null;
+		if($set === null || self::isUtf8()) return true;
+		foreach(mb_str_split($text, 1, $set) as $char)
+			if(strlen($char) === 1 && strpos($chars, $char) !== false) return true;
+		return false;
+	}
+
+	/** the converters of the wider sets that browsers write for some encodings, by the converter's own name */
+	const BROWSER_SETS = ['shift_jis' => 'CP932', 'sjis' => 'CP932', 'gbk' => 'CP936', 'big5' => 'CP950'];
+
+	/**
+	 * The name of a file that a page of the application sent (what a form's file field names), in
+	 * UTF-8 as the person's system has it; false when its bytes are no text. A browser writes the
+	 * name in the page's encoding, as it writes it (Shift_JIS as Windows has it, with ① and 髙, and
+	 * "\" as 0x5C), and a reference (&#1046;) for each character the encoding lacks: the references
+	 * are their characters again. Whether the application can hold each character is not asked here.
+	 */
+	public static function sentFileName($sent) {
+		$sent = (string) $sent;
+		if(self::isUtf8()) return mb_check_encoding($sent, 'UTF-8') ? $sent : false;
+		$own = self::converterName();
+		$utf8 = @iconv(self::BROWSER_SETS[strtolower($own)] ?? $own, 'UTF-8', $sent);
+		if($utf8 === false) $utf8 = @iconv($own, 'UTF-8', $sent);
+		if($utf8 === false || !mb_check_encoding($utf8, 'UTF-8')) return false;
+		if(strpos($utf8, '&#') === false) return $utf8;
+		return preg_replace_callback(self::REFERENCE, function($m) {
+			$codePoint = strtolower($m[1][0]) === 'x' ? hexdec(substr($m[1], 1)) : (int) $m[1];
+			$char = ($codePoint > 0 && $codePoint <= 0x10FFFF) ? mb_chr((int) $codePoint, 'UTF-8') : false;
+			return $char === false ? $m[0] : $char;
+		}, $utf8);
+	}
+
+	/**
+	 * $utf8, a part of a file name (its stem), made one plain word that is safe as a file's name:
+	 * its letters and digits of every script, with their accents composed, and "_" and "-" stay;
+	 * every run of other characters (blanks, punctuation, dots, slashes, symbols, control and
+	 * format characters) becomes one "_". In UTF-8; a text that is no UTF-8 keeps its ASCII
+	 * letters and digits alone. $lacked: the code point of the first character kept that the
+	 * application's encoding cannot hold (such a name is refused, or the character taken as "_"),
+	 * null when it holds them all.
+	 */
+	public static function fileNamePart($utf8, &$lacked = null): string {
+		$lacked = null;
+		$utf8 = (string) $utf8;
+		if(!mb_check_encoding($utf8, 'UTF-8')) return (string) preg_replace('/[^A-Za-z0-9_-]+/', '_', $utf8);
+		if(class_exists('Normalizer')) {
+			$composed = Normalizer::normalize($utf8, Normalizer::FORM_C);
+			// (an encoding that writes accents apart keeps them apart)
+			if(is_string($composed) && (self::isUtf8() || @iconv('UTF-8', self::converterName(), $composed) !== false || @iconv('UTF-8', self::converterName(), $utf8) === false))
+				$utf8 = $composed;
+		}
+		$part = (string) preg_replace('/[^\p{L}\p{M}\p{N}_-]+/u', '_', $utf8);
+		if(self::isUtf8()) {
+			$lacked = self::lacked($part);
+		} elseif(@iconv('UTF-8', self::converterName(), $part) === false) {
+			foreach(mb_str_split($part, 1, 'UTF-8') as $char) {
+				$one = @iconv('UTF-8', self::converterName(), $char);
+				if($one === false || $one === '') {
+					$lacked = mb_ord($char, 'UTF-8');
+					break;
+				}
+			}
+		}
+		return $part;
+	}
+
+	/**
+	 * $utf8 in the application's encoding for a message: each character the encoding lacks (or a
+	 * 3-byte UTF-8 database) is written as its code (U+0416), so nothing of it is lost or misread.
+	 */
+	public static function shown($utf8): string {
+		$utf8 = (string) $utf8;
+		if(!mb_check_encoding($utf8, 'UTF-8')) $utf8 = mb_convert_encoding($utf8, 'UTF-8', 'UTF-8');
+		$shown = '';
+		foreach(mb_str_split($utf8, 1, 'UTF-8') as $char) {
+			$code = mb_ord($char, 'UTF-8');
+			if(self::isUtf8()) $own = ($code > 0xFFFF && !self::holdsFourBytes()) ? false : $char;
+			else $own = @iconv('UTF-8', self::converterName(), $char);
+			$shown .= ($own === false || $own === '') ? sprintf('U+%04X', $code) : $own;
+		}
+		return $shown;
 	}
 
 	public static function toUtf8($value) {

@@ -458,8 +458,7 @@ class Request {
 
 	/** Checks an uploaded file and moves it into the upload folder: ['name', 'path'] or false. */
 	protected static function storeUpload($file, $o, &$error) {
-		$original = isset($file['name']) && is_string($file['name']) ? $file['name'] : '';
-		$label = $original === '' ? 'The file' : '"' . basename(str_replace('\\', '/', $original)) . '"';
+		$label = self::uploadLabel($file);
 
 		if($file['error'] == UPLOAD_ERR_INI_SIZE || $file['error'] == UPLOAD_ERR_FORM_SIZE) {
 			$error = "$label is too large.";
@@ -479,8 +478,12 @@ class Request {
 
 		$error = self::uploadRefusal($file, $o['types']);
 		if($error !== '') return false;
-		$ext = strtolower(pathinfo($original, PATHINFO_EXTENSION));
-		$stem = pathinfo($original, PATHINFO_FILENAME);
+		// the name as sent, in UTF-8: its stem made safe and written in the application's encoding
+		$sent = self::sentUploadName($file);
+		$dot = strrpos($sent, '.');
+		$ext = $dot === false ? '' : strtolower(substr($sent, $dot + 1));
+		$stem = Charset::fileNamePart($dot === false ? $sent : substr($sent, 0, $dot));
+		if(!Charset::isUtf8()) $stem = (string) @iconv('UTF-8', Charset::converterName(), $stem);
 
 		$dir = function_exists('getUploadDir') ? getUploadDir($o['dir']) : rtrim((string) $o['dir'], '\\/') . DIRECTORY_SEPARATOR;
 		if(!is_dir($dir)) @mkdir($dir, 0775, true);
@@ -543,16 +546,17 @@ class Request {
 	 * goes through this check: the record forms' fileUpload() and the helpers that hooks call.
 	 */
 	public static function uploadRefusal($file, $types) {
-		$original = is_array($file) && isset($file['name']) && is_string($file['name']) ? $file['name'] : '';
-		$label = $original === '' ? 'The file' : '"' . basename(str_replace('\\', '/', $original)) . '"';
+		$label = self::uploadLabel($file);
 
 		// a browser sends the file's own name: a name with folders in it is refused, not shortened
-		$base = basename(str_replace('\\', '/', $original));
-		// PHP keeps the name as sent under full_path
-		$sent = isset($file['full_path']) && is_string($file['full_path']) ? $file['full_path'] : $original;
-		if($base === '' || $base !== $original || $sent !== $original || strpos($base, "\0") !== false || $base[0] === '.')
+		$base = self::sentUploadName($file);
+		if($base === '' || strpbrk($base, "/\\\0") !== false || $base[0] === '.')
 			return "$label has no acceptable name.";
-		$ext = strtolower(pathinfo($base, PATHINFO_EXTENSION));
+		$dot = strrpos($base, '.');
+		$ext = $dot === false ? '' : strtolower(substr($base, $dot + 1));
+		// a letter of the name that the application cannot hold would be lost from it
+		Charset::fileNamePart($dot === false ? $base : substr($base, 0, $dot), $lacked);
+		if($lacked !== null) return "$label cannot be stored under its name: " . self::lackedCharacter($lacked);
 
 		$allowed = array_filter(array_map('trim', explode('|', strtolower((string) $types))), 'strlen');
 		if($ext === '' || in_array($ext, self::FORBIDDEN_EXTENSIONS, true) || !in_array($ext, $allowed, true))
@@ -566,6 +570,44 @@ class Request {
 				: "$label does not hold what its name says ($ext).";
 
 		return '';
+	}
+
+	/**
+	 * The name that the browser sent for the uploaded file $file (an entry of $_FILES), whole and in
+	 * UTF-8 (see Charset::sentFileName()); '' when it sent none or no text. PHP keeps the name as sent
+	 * under full_path: its own `name` is cut at the last byte "/" or "\\", which may be the second
+	 * byte of a character (Shift_JIS 表 ソ, Big5 許).
+	 */
+	public static function sentUploadName($file) {
+		if(!is_array($file)) return '';
+		$sent = isset($file['full_path']) && is_string($file['full_path']) && $file['full_path'] !== '' ? $file['full_path']
+			: (isset($file['name']) && is_string($file['name']) ? $file['name'] : '');
+		$name = Charset::sentFileName($sent);
+		return $name === false ? '' : $name;
+	}
+
+	/**
+	 * The name of the uploaded file $file as sent, in the application's encoding, for a helper that
+	 * keeps the names of the files it stores (a character the encoding lacks as "_"); '' when the
+	 * browser sent no acceptable one (see uploadRefusal()).
+	 */
+	public static function uploadName($file) {
+		$name = self::sentUploadName($file);
+		if($name === '' || Charset::isUtf8()) return $name;
+		$own = '';
+		foreach(mb_str_split($name, 1, 'UTF-8') as $char) {
+			$one = @iconv('UTF-8', Charset::converterName(), $char);
+			$own .= ($one === false || $one === '') ? '_' : $one;
+		}
+		return $own;
+	}
+
+	/** How messages name the uploaded file $file: its name as sent, in quotes, readable in the application's encoding. */
+	private static function uploadLabel($file) {
+		$name = self::sentUploadName($file);
+		$parts = preg_split('#[/\\\\]#', $name);
+		$base = (string) end($parts);
+		return $base === '' ? 'The file' : '"' . preg_replace('/[\x00-\x1f\x7f]/', '', Charset::shown($base)) . '"';
 	}
 
 	/**
@@ -591,12 +633,14 @@ class Request {
 	 * boundary; the extension and the random part stay), and a kept name that cannot be made to fit
 	 * and unique gets the random form. False when not even the random form fits.
 	 *
-	 * The safe stem keeps letters and digits of every script (café, Портрет, 東京), with their
-	 * accents composed, and the underscore and hyphen; any run of other characters (blanks,
-	 * punctuation, dots, slashes, control and format characters) becomes one underscore, so the
-	 * name is one plain path segment. A stem that is not UTF-8 text, or any stem in an application
-	 * whose pages are in another encoding, keeps only the ASCII letters and digits. An empty $ext
-	 * makes a name without extension.
+	 * $stem, the name and what $taken is asked are texts of the application's encoding, as the
+	 * upload field stores them and the upload folder names its files. The safe stem keeps letters
+	 * and digits of every script that the encoding holds (café, Žluťoučký, Портрет, 東京, 表示), with
+	 * their accents composed, and the underscore and hyphen; any run of other characters (blanks,
+	 * punctuation, dots, slashes, control and format characters, and one the encoding lacks) becomes
+	 * one underscore (see Charset::fileNamePart()), so the name is one plain path segment. A stem
+	 * that is no text of the encoding keeps only its ASCII letters and digits. An empty $ext makes a
+	 * name without extension.
 	 */
 	public static function storedName($stem, $ext, $noRename, $maxLength, $taken) {
 		$cut = function($text, $length) {
@@ -609,16 +653,29 @@ class Request {
 		$room = function($rest) use ($maxLength) {
 			return $maxLength <= 0 ? PHP_INT_MAX : $maxLength - mb_strlen($rest, 'UTF-8');
 		};
+		// the name is made in UTF-8, of characters that the encoding holds, and stored in the encoding
+		$own = function($utf8) {
+			return Charset::isUtf8() ? $utf8 : (string) @iconv('UTF-8', Charset::converterName(), $utf8);
+		};
+		$held = function($char) use ($own) {
+			return Charset::isUtf8() ? Charset::lacked($char) === null : $own($char) !== '';
+		};
 
 		$stem = (string) $stem;
 		$dotExt = (string) $ext === '' ? '' : ".$ext";
-		$unicode = (!defined('datalist_db_encoding') || strtoupper((string) datalist_db_encoding) === 'UTF-8') && mb_check_encoding($stem, 'UTF-8');
-		if($unicode && class_exists('Normalizer')) {
-			$composed = Normalizer::normalize($stem, Normalizer::FORM_C);
-			if(is_string($composed)) $stem = $composed;
+		$text = Charset::isUtf8() ? $stem : @iconv(Charset::converterName(), 'UTF-8', $stem);
+		if($text === false || !mb_check_encoding($text, 'UTF-8')) {
+			$safeStem = (string) preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem);
+		} else {
+			$safeStem = Charset::fileNamePart($text, $lacked);
+			// a character that the encoding cannot hold is none of the name's (an upload that holds one
+			// was refused by name before)
+			if($lacked !== null) {
+				$safeStem = '';
+				foreach(mb_str_split(Charset::fileNamePart($text), 1, 'UTF-8') as $char) $safeStem .= $held($char) ? $char : '_';
+				$safeStem = (string) preg_replace('/__+/', '_', $safeStem);
+			}
 		}
-		$word = $unicode ? '\\p{L}\\p{M}\\p{N}' : 'A-Za-z0-9';
-		$safeStem = (string) preg_replace('/[^' . $word . '_-]+/' . ($unicode ? 'u' : ''), '_', $stem);
 		$safeStem = trim(mb_substr($safeStem, 0, 60, 'UTF-8'), '_-');
 		if($noRename) {
 			if($safeStem === '') $safeStem = 'file';
@@ -627,18 +684,23 @@ class Request {
 				$suffix = ($i ? "_{$i}" : '') . $dotExt;
 				$kept = rtrim($cut($safeStem, min(60, $room($suffix))), '_-');
 				if($kept === '') break;
-				$name = $kept . $suffix;
-				if($fits($name) && !$taken($name)) return $name;
+				$name = $own($kept . $suffix);
+				if($fits($kept . $suffix) && !$taken($name)) return $name;
 			}
 		}
 
-		$prefix = mb_strtolower((string) preg_replace('/[^' . $word . '_]+/' . ($unicode ? 'u' : ''), '_', $noRename ? '' : $safeStem), 'UTF-8');
+		// lower-cased where the encoding holds the small letter too
+		$prefix = '';
+		foreach(mb_str_split((string) preg_replace('/-+/', '_', $noRename ? '' : $safeStem), 1, 'UTF-8') as $char) {
+			$small = mb_strtolower($char, 'UTF-8');
+			$prefix .= $held($small) ? $small : $char;
+		}
 		do {
 			$random = bin2hex(random_bytes(8)) . $dotExt;
 			if(!$fits($random)) return false;
 			// the sent name's beginning leads when there is room for it
 			$lead = trim($cut(trim($prefix, '_'), min(40, $room('_' . $random))), '_');
-			$name = ($lead === '' ? '' : $lead . '_') . $random;
+			$name = $own(($lead === '' ? '' : $lead . '_') . $random);
 		} while($taken($name));
 		return $name;
 	}

@@ -1,1 +1,1 @@
-getUploadDir({{DIR}}) . {{FILE}}
+getUploadDir({{DIR}}) . rawurlencode({{FILE}})

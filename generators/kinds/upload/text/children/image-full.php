@@ -1,1 +1,1 @@
-<?php echo HtmlTemplate::render('<img src="<%%FOLDER%%><%%FILE%%>" class="img-responsive img-thumbnail">', ['FOLDER' => SafeHtml::from('', getUploadDir({{FOLDER}})), 'FILE' => urlencode($record[{{POSITION}}])]); ?>
+<?php echo HtmlTemplate::render('<img src="<%%FOLDER%%><%%FILE%%>" class="img-responsive img-thumbnail">', ['FOLDER' => SafeHtml::from('', getUploadDir({{FOLDER}})), 'FILE' => rawurlencode($record[{{POSITION}}])]); ?>

@@ -1,1 +1,1 @@
-<?php echo HtmlTemplate::render('<a href="<%%FOLDER%%><%%FILE%%>" data-lightbox="{{LIGHTBOX}}">', ['FOLDER' => SafeHtml::from('', getUploadDir({{FOLDER}})), 'FILE' => urlencode($record[{{POSITION}}])]); ?>{{THUMBNAIL}}</a>
+<?php echo HtmlTemplate::render('<a href="<%%FOLDER%%><%%FILE%%>" data-lightbox="{{LIGHTBOX}}">', ['FOLDER' => SafeHtml::from('', getUploadDir({{FOLDER}})), 'FILE' => rawurlencode($record[{{POSITION}}])]); ?>{{THUMBNAIL}}</a>

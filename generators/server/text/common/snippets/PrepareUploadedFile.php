@@ -32,7 +32,8 @@
 			exit;
 		}
 
-		$name = str_replace(' ', '_', $f['name']);
+		// the name as sent, whole: PHP's own is cut at a second byte of a character that reads as a backslash
+		$name = str_replace(' ', '_', Request::uploadName($f));
 		if(!$NoRename) $name = substr(md5(microtime() . rand(0, 100000)), -17) . $ft[0];
 
 		if(!file_exists($dir)) @mkdir($dir, 0777);
