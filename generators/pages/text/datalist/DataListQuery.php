@@ -228,7 +228,7 @@ class DataListQuery {
 				$fields[CSVImportUI::quoteName($table) . '.' . CSVImportUI::quoteName($field) . " /* key {$n} */"] = "key {$n}";
 			}
 			foreach(LookupCell::exportedAutoFills($table, array_values($this->options->QueryFieldsCSV)) as $n => $field) {
-				$autoFills[$n] = $exported + count($lookups) + count($autoFills);
+				$autoFills[$n] = [$field, $exported + count($lookups) + count($autoFills)];
 				$fields[CSVImportUI::quoteName($table) . '.' . CSVImportUI::quoteName($field) . " /* key {$n} */"] = "key {$n}";
 			}
 			if($lookups || $autoFills) $csvQuery = $this->buildQuery($fields);
@@ -260,7 +260,10 @@ class DataListQuery {
 			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
 			if($lookups || $autoFills) {
 				foreach($lookups as $n => list($field, $at, $shared)) $row[$n] = LookupCell::written($table, $field, $row[$at], $row[$n], $shared);
-				foreach($autoFills as $n => $at) if($row[$at] === null || $row[$at] === '') $row[$n] = $row[$at];
+				// (one that stores a value where the caption is empty is written as its key, marked, which the
+				// import passes over for the lookup it follows, as it passes over a caption)
+				foreach($autoFills as $n => list($field, $at))
+					$row[$n] = ($row[$at] === null || $row[$at] === '') ? $row[$at] : (trim((string) $row[$n]) === '' ? LookupCell::mark($table, $field, $row[$at]) : $row[$n]);
 				$row = array_slice($row, 0, $exported);
 			}
 			foreach($row as $n => $value) $row[$n] = CSVImportUI::csvCell($value, isset($bytes[$n]));
