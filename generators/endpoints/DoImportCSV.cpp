@@ -103,8 +103,10 @@ std::string importCsvText(MyDB& project, const DataFormats& formats) {
             const MyField* main = mainLookupFieldOf(field);
             const std::string mainValue =
                 main ? "($data[" + phpSingleQuoted(main->name) + "] ?? '')" : std::string("''");
-            body += assignIfSet(field, "thisOr(" + mainValue + ", pkGivenLookupText(" + value(field) + ", " +
-                                           phpSingleQuoted(table.name) + ", " + phpSingleQuoted(field.name) + "))");
+            // a cell left empty stays empty, as the record that the export wrote it from held it
+            body += "\t\t\tif(isset(" + value(field) + ") && trim((string) " + value(field) + ") !== '') " + value(field) +
+                    " = thisOr(" + mainValue + ", pkGivenLookupText(" + value(field) + ", " + phpSingleQuoted(table.name) + ", " +
+                    phpSingleQuoted(field.name) + "));\n";
         }
         transforms += "\t\t" + phpSingleQuoted(table.name) + " => function($data, $options = []) {\n" + body +
                       "\n\t\t\treturn $data;\n\t\t},\n";

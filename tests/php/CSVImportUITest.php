@@ -448,4 +448,127 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 	public function testNamesAreQuotedAsIdentifiers() {
 		$this->assertSame('`a``b`', CSVImportUI::quoteName('a`b'));
 	}
+
+	public function testARecordSplitsAsStrGetcsvSplitsItWhereEveryByteIsACharacter() {
+		$texts = ['', 'a', 'a,', ',a', ',,', '"a"', ' "a" ,b', "\t\"a\"", '"a""b"', '"a"x,b', '"unclosed', "\"open\r\n", "a\r", "a\r\n", '""', '"",""',
+			'a b , c', "'q';'r'", '"a|b"|c', "x\ty\t\"z\"", ' ', '  ""x', '"a"  "b"'];
+		// and texts of the bytes that matter, drawn at random (the same every run)
+		mt_srand(7);
+		$alphabet = ['a', 'b', ',', ';', '|', "\t", '"', "'", ' ', "\n", "\r"];
+		for($n = 0; $n < 3000; $n++) {
+			$text = '';
+			for($length = mt_rand(0, 9); $length > 0; $length--) $text .= $alphabet[mt_rand(0, count($alphabet) - 1)];
+			$texts[] = $text;
+		}
+		foreach($texts as $text)
+			foreach([',', ';', "\t", '|'] as $separator)
+				foreach(['"', "'"] as $quote) {
+					// (a quote never closed is a file cut short, which the upload refuses; str_getcsv()
+					// then reads past the text's end, or writes its line break twice)
+					if(self::endsInsideQuotes($text, $separator, $quote)) continue;
+					$expected = array_map('strval', str_getcsv($text, $separator, $quote, ''));
+					$case = json_encode([$text, $separator, $quote]);
+					$this->assertSame($expected, CSVImportUI::splitRecord($text, $separator, $quote), $case);
+					// the walk through characters of two bytes, where the text has none
+					$this->assertSame($expected, CSVImportUI::splitRecord($text, $separator, $quote, Charset::leadBytes('shift_jis')), $case);
+				}
+	}
+
+	private static function endsInsideQuotes($text, $separator, $quote) {
+		$state = 'start';
+		foreach(str_split($text) as $c) {
+			if($state === 'quoted') $state = $c === $quote ? 'closed' : 'quoted';
+			elseif($c === $quote && $state !== 'value') $state = 'quoted';
+			elseif($c === $separator) $state = 'start';
+			elseif(!($state === 'start' && strpos(" \t\n\r\x0B\x0C", $c) !== false)) $state = 'value';
+		}
+		return $state === 'quoted';
+	}
+
+	public function testAQuoteNeverClosedTakesTheRestOfTheRecord() {
+		$this->assertSame(['a', "open\nmore|b"], CSVImportUI::splitRecord("a|\"open\nmore|b", '|', '"', Charset::leadBytes('GBK')));
+		$this->assertSame(['a', "\x96\x7C|b\n"], CSVImportUI::splitRecord("a|\"\x96\x7C|b\n", '|', '"', Charset::leadBytes('GBK')));
+	}
+
+	/* texts whose characters of two bytes end in \ _ or | in the encoding, and ASCII ones among them */
+	const TRAIL_TEXTS = [
+		'shift_jis' => ['ソ表十予能', 'ダ点神論', 'ポ竹', 'ソ|ポ\\ダ_', 'x', ''],
+		'GBK' => ['乗客', '沖', '東京', '東|乗\\沖_', 'x', ''],
+		'big5' => ['許功', '北于', '四帆', '許|功\\北_', 'x', ''],
+	];
+
+	public function testSeparatorsAndQuotesAreFoundAmongTheCharactersOfShiftJisGbkAndBig5() {
+		foreach(self::TRAIL_TEXTS as $encoding => $texts) {
+			$bytes = array_map(function($t) use ($encoding) { return iconv('UTF-8', $encoding === 'shift_jis' ? 'CP932' : $encoding, $t); }, $texts);
+			// each text holds such a character, but for the two last
+			foreach(array_slice($bytes, 0, 4) as $i => $b) $this->assertMatch('/[\x81-\xFE][\x5C\x5F\x7C]/', $b, "{$encoding} {$texts[$i]}");
+			foreach([',', ';', "\t", '|'] as $separator) {
+				$case = "{$encoding}, " . json_encode($separator);
+				// unquoted cells (but the one that holds the separator itself), and every cell quoted
+				$plain = implode($separator, array_map(function($b, $t) use ($separator) {
+					return strpos($t, $separator) === false ? $b : '"' . $b . '"';
+				}, $bytes, $texts));
+				$quoted = implode($separator, array_map(function($b) { return '"' . $b . '"'; }, $bytes));
+				$r = self::records("{$plain}\n{$quoted}\r\n\"two\nlines " . $bytes[2] . "\"{$separator}\"\"\n", $separator, '"', $encoding);
+				$this->assertSame([$texts, $texts, ["two\nlines {$texts[2]}", '']], array_column($r, 'values'), $case);
+				$this->assertSame([[], [], []], array_column($r, 'invalid'), $case);
+				$this->assertSame([[], [5 => true], [1 => true]], array_column($r, 'quoted'), $case);
+				$this->assertSame([1, 1, 2], array_column($r, 'lines'), $case);
+			}
+		}
+	}
+
+	private function assertMatch($pattern, $subject, $message) {
+		$this->assertSame(1, preg_match($pattern, $subject), $message);
+	}
+
+	public function testAQuoteAfterTheSecondByteOfACharacterOpensNoQuotedValue() {
+		// ポ ends in |: read as bytes, the | would end the value and the quote after it open one that the file never closes
+		$file = "a|" . "\x83\x7C" . "\"b\nc|d\n";
+		$path = self::csv($file);
+		$this->assertSame(0, CSVImportUI::checkLineEnds($path, '|', '"', 'shift_jis'));
+		$this->assertSame(1, CSVImportUI::checkLineEnds($path, '|', '"', 'UTF-8'));
+		unlink($path);
+		$this->assertSame([['a', 'ポ"b'], ['c', 'd']], array_column(self::records($file, '|', '"', 'shift_jis'), 'values'));
+		// the same across the pieces that the check reads: the second byte begins the next piece
+		$long = str_repeat('x', (1 << 16) - 3) . "|\x83" . "\x7C\"y\r" . "z|w\n";
+		$path = self::csv($long);
+		$this->assertSame(0, CSVImportUI::checkLineEnds($path, '|', '"', 'shift_jis'));
+		$this->assertTrue(str_replace("\r", "\n", $long) === file_get_contents($path), 'the carriage return alone is a line end');
+		unlink($path);
+	}
+
+	public function testAFileWithBytesThatItsEncodingDoesNotDefineIsFoundByLine() {
+		$cases = [
+			// encoding, file, the first line that is no text of it
+			['Windows-1250', "name\nok \x8A\na\x81b\n", 3],
+			['Windows-1252', "a\nb\n\x81\n", 3],
+			['iso-8859-2', "every byte \x81\xA0\xFF is a character\n", 0],
+			// the first byte of a character without its second, at the end of a line and of the file
+			['shift_jis', "ok\nx\x83\ny\n", 2],
+			['shift_jis', "ok\nx\x83", 2],
+			['shift_jis', "\x80\n", 1],
+			// ① as the programs of Windows and browsers write Shift_JIS: a character (which the row names, where the application lacks it)
+			['shift_jis', "x\x87\x40y\n", 0],
+			['GBK', "\xB6\x7C|\xC7\xAC\n\xA5\x5C\n", 2],
+			['GBK', "\xFF\n", 1],
+			['big5', "\xA5\x5C\n\x87\x40\n", 2],
+			['UTF-8', "ok\n\xC3(\n", 2],
+		];
+		foreach($cases as list($encoding, $file, $line)) {
+			$path = self::csv($file);
+			$this->assertSame($line, CSVImportUI::firstInvalidLine($path, $encoding), "{$encoding} " . bin2hex($file));
+			unlink($path);
+		}
+		// a value of such bytes is said to be no text, never passed on with them dropped
+		$r = self::records("a,b\x81c\n", ',', '"', 'Windows-1250');
+		$this->assertSame([1 => true], $r[0]['invalid']);
+		$r = self::records("\"x\x83\",y\n", ',', '"', 'shift_jis');
+		$this->assertSame([0 => true], $r[0]['invalid']);
+	}
+
+	public function testHeadingsMatchFieldsByTheirLettersInAnyScript() {
+		$fields = ['a' => 'A', 'name' => '名前', 'city' => 'Město'];
+		$this->assertSame(['name', 'city', ''], CSVImportUI::guessMapping(['名前', 'MĚSTO', 'ア'], $fields));
+	}
 }

@@ -188,7 +188,9 @@ TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass)
     stamp->pDataType = dtDateTime;
     const std::string text = importCsvText(*db, DataFormats{});
     const auto at = [&](const std::string& s) { return text.find(s); };
-    const std::string follow = "if(isset($data['customer_name'])) $data['customer_name'] = thisOr(($data['customer'] ?? ''), "
+    // an empty cell is left empty
+    const std::string follow = "if(isset($data['customer_name']) && trim((string) $data['customer_name']) !== '') "
+                               "$data['customer_name'] = thisOr(($data['customer'] ?? ''), "
                                "pkGivenLookupText($data['customer_name'], 'orders', 'customer_name'));";
     ASSERT_NE(at(follow), std::string::npos) << text;
     EXPECT_GT(at(follow), at("$data['customer'] = CSVImportUI::lookup($data['customer'], 'orders', 'customer');"));

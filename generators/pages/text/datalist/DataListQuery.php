@@ -217,6 +217,9 @@ class DataListQuery {
 		// as that key is written as the key (LookupCell); a statement of the hook is written as it reads
 		$exported = count($this->options->QueryFieldsCSV);
 		$lookups = [];
+		// (and the value that each auto-fill field stores beside the caption of the lookup it follows,
+		// whose column it is written as: one stored empty is written empty, and imports back empty)
+		$autoFills = [];
 		if($csvQuery === $ownQuery) {
 			$table = $this->options->TableName;
 			$fields = $this->options->QueryFieldsCSV;
@@ -224,7 +227,11 @@ class DataListQuery {
 				$lookups[$n] = [$field, $exported + count($lookups), LookupCell::sharedCaptionKeys($table, $field)];
 				$fields[CSVImportUI::quoteName($table) . '.' . CSVImportUI::quoteName($field) . " /* key {$n} */"] = "key {$n}";
 			}
-			if($lookups) $csvQuery = $this->buildQuery($fields);
+			foreach(LookupCell::exportedAutoFills($table, array_values($this->options->QueryFieldsCSV)) as $n => $field) {
+				$autoFills[$n] = [$field, $exported + count($lookups) + count($autoFills)];
+				$fields[CSVImportUI::quoteName($table) . '.' . CSVImportUI::quoteName($field) . " /* key {$n} */"] = "key {$n}";
+			}
+			if($lookups || $autoFills) $csvQuery = $this->buildQuery($fields);
 		}
 
 		// rows are read one by one from the server into a temporary stream (which keeps a large export
@@ -239,20 +246,24 @@ class DataListQuery {
 
 		$names = [];
 		$columns = intval(db_num_fields($res));
-		if($lookups) $columns = min($columns, $exported);
+		if($lookups || $autoFills) $columns = min($columns, $exported);
 		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
 
 		$file = fopen('php://temp/maxmemory:' . (2 << 20), 'w+b');
 		$chunk = $bom . (count($names) ? implode($this->options->CSVSeparator, $names) : '""');
 
-		$readings = ($csvQuery === $ownQuery || $lookups ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
+		$readings = ($csvQuery === $ownQuery || $lookups || $autoFills ? $this->columnReadings($this->options->QueryFieldsCSV, true) : []);
 		// columns of bytes (BLOB, BINARY) are written in the form that the import reads back as the same bytes
 		$bytes = [];
 		for($i = 0; $i < $columns; $i++) if(CSVImportUI::holdsBytes(@mysqli_fetch_field_direct($res, $i))) $bytes[$i] = true;
 		while($row = db_fetch_row($res)) {
 			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
-			if($lookups) {
+			if($lookups || $autoFills) {
 				foreach($lookups as $n => list($field, $at, $shared)) $row[$n] = LookupCell::written($table, $field, $row[$at], $row[$n], $shared);
+				// (one that stores a value where the caption is empty is written as its key, marked, which the
+				// import passes over for the lookup it follows, as it passes over a caption)
+				foreach($autoFills as $n => list($field, $at))
+					$row[$n] = ($row[$at] === null || $row[$at] === '') ? $row[$at] : (trim((string) $row[$n]) === '' ? LookupCell::mark($table, $field, $row[$at]) : $row[$n]);
 				$row = array_slice($row, 0, $exported);
 			}
 			foreach($row as $n => $value) $row[$n] = CSVImportUI::csvCell($value, isset($bytes[$n]));

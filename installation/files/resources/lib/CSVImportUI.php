@@ -233,10 +233,15 @@ class CSVImportUI {
 	 * The next record of an open CSV file: ['values' => [...], 'lines' => lines it took, 'quoted' =>
 	 * [position => true] for each value written as quotes with nothing between them ("", an empty
 	 * text, where an empty field holds no value), 'lacked' => [position => code point] for each value
-	 * holding a character that the application's encoding lacks], or null at the end. Values come
-	 * from $encoding in the application's encoding, as its forms send them.
+	 * holding a character that the application's encoding lacks, 'invalid' => [position => true]
+	 * for each value holding bytes that are no text of $encoding], or null at the end. Values come
+	 * from $encoding in the application's encoding, as its forms send them (a value of the
+	 * application's own encoding byte for byte). The separators and quotes are found among the
+	 * characters of $encoding: the second byte of a character of Shift_JIS, GBK or Big5 may be | or
+	 * \, and is no separator there.
 	 */
 	public static function readRecord($fh, $separator, $quote, $encoding = 'UTF-8') {
+		$lead = Charset::leadBytes((string) $encoding);
 		// the lines of one record: a line break inside a quoted value does not end it
 		$text = '';
 		$quoted = [];
@@ -246,39 +251,130 @@ class CSVImportUI {
 		while(($line = fgets($fh)) !== false) {
 			$text .= $line;
 			if($state === 'start' && $field === 0 && strpos($line, $quote) === false) break;
-			self::scanFields($line, $separator, $quote, $state, $field, $empty, $quoted);
+			self::scanFields($line, $separator, $quote, $state, $field, $empty, $quoted, $lead);
 			if($state !== 'quoted') break;
 		}
 		if($text === '') return null;
 		if(substr($text, -2) === "\r\n") $text = substr($text, 0, -2);
 		elseif(substr($text, -1) === "\n") $text = substr($text, 0, -1);
-		$values = str_getcsv($text, $separator, $quote, '');
+		// where every ASCII byte is that character, the bytes are read as the characters they are
+		$values = $lead === '' ? str_getcsv($text, $separator, $quote, '') : self::splitRecord($text, $separator, $quote, $lead);
 		$lines = 1;
 		$lacked = [];
+		$invalid = [];
 		foreach($values as $i => $v) {
 			$v = (string) $v;
 			$lines += substr_count($v, "\n");
 			$converted = Charset::fromEncoding($v, $encoding, $lacked[$i]);
-			// bytes that are no text of the file's encoding are replaced, as they always were
+			if($converted === false && $lacked[$i] === null) $invalid[$i] = true;
+			// (what the preview shows of a value that is no text; the import refuses its row)
 			$values[$i] = $converted !== false ? $converted : Charset::fromUtf8(self::toUtf8($v, $encoding));
 		}
 		$lacked = array_filter($lacked, function($c) { return $c !== null; });
 		if(count($values) == 1 && $values[0] === '') $values = [];
 		// a value that reads as empty and was written as two quotes
 		$quoted = array_filter($quoted, function($i) use ($values) { return ($values[$i] ?? null) === ''; }, ARRAY_FILTER_USE_KEY);
-		return ['values' => $values, 'lines' => $lines, 'quoted' => $quoted, 'lacked' => $lacked];
+		return ['values' => $values, 'lines' => $lines, 'quoted' => $quoted, 'lacked' => $lacked, 'invalid' => $invalid];
+	}
+
+	/**
+	 * The values of one record's text (its last line break taken off) as str_getcsv($text,
+	 * $separator, $quote, '') reads them, but walking the characters of an encoding whose
+	 * characters of two bytes begin with a byte of $lead (Charset::leadBytes()) and may end in an
+	 * ASCII byte: such a second byte is part of its character, never a separator. Blanks before a
+	 * quoted value are passed over, a doubled quote inside quotes is a quote of the text, what
+	 * follows the closing quote up to the separator belongs to the value, and a quote that is never
+	 * closed takes the rest of the text.
+	 */
+	public static function splitRecord($text, $separator, $quote, $lead = '') {
+		$text = (string) $text;
+		// the record's own line break is no part of it, but for a value whose quotes it is inside
+		$limit = strlen($text);
+		$lineEnd = '';
+		if(substr($text, -2) === "\r\n") $lineEnd = "\r\n";
+		elseif($limit && ($text[$limit - 1] === "\n" || $text[$limit - 1] === "\r")) $lineEnd = $text[$limit - 1];
+		$limit -= strlen($lineEnd);
+		if($limit === 0) return [''];
+		// the length in bytes of the character at $at
+		$charLength = function($at) use ($text, $limit, $lead) {
+			return ($lead !== '' && $at + 1 < $limit && strpos($lead, $text[$at]) !== false && ord($text[$at + 1]) >= 0x40) ? 2 : 1;
+		};
+		// the position of the first separator from $at on, or $limit
+		$toSeparator = function($at) use ($text, $limit, $lead, $separator, $charLength) {
+			while($at < $limit) {
+				$run = strcspn($text, $separator . $lead, $at, $limit - $at);
+				$at += $run;
+				if($at >= $limit || $text[$at] === $separator) return min($at, $limit);
+				$at += $charLength($at);
+			}
+			return $limit;
+		};
+		$values = [];
+		$at = 0;
+		do {
+			// blanks before a quote are passed over
+			$blank = $at;
+			while($blank < $limit && $text[$blank] !== $separator && strpos(" \t\n\r\x0B\x0C", $text[$blank]) !== false) $blank++;
+			if($blank < $limit && $text[$blank] === $quote) $at = $blank;
+			if($at < $limit && $text[$at] === $quote) {
+				$value = '';
+				$at++;
+				$closed = false;
+				while($at < $limit) {
+					// a quote is never the second byte of a character
+					$run = strcspn($text, $quote, $at, $limit - $at);
+					$value .= substr($text, $at, $run);
+					$at += $run;
+					if($at >= $limit) break;
+					if($at + 1 < $limit && $text[$at + 1] === $quote) {
+						$value .= $quote;
+						$at += 2;
+						continue;
+					}
+					$at++;
+					$closed = true;
+					break;
+				}
+				if(!$closed) {
+					$values[] = $value . $lineEnd;
+					break;
+				}
+				$end = $toSeparator($at);
+				$values[] = $value . substr($text, $at, $end - $at);
+				$at = $end;
+			} else {
+				$end = $toSeparator($at);
+				$value = substr($text, $at, $end - $at);
+				if(substr($value, -2) === "\r\n") $value = substr($value, 0, -2);
+				elseif($value !== '' && ($value[strlen($value) - 1] === "\n" || $value[strlen($value) - 1] === "\r")) $value = substr($value, 0, -1);
+				$values[] = $value;
+				$at = $end;
+			}
+			if($at >= $limit) break;
+			// past the separator
+			$at++;
+			if($at >= $limit) $values[] = '';
+		} while($at < $limit);
+		return $values;
 	}
 
 	/*
 	 * Goes through $line of a record as str_getcsv() reads it, from $state ('start' of a value, inside
 	 * a 'value' without quotes, 'quoted', or just after a 'quote' inside quotes) at value $field, and
 	 * notes in $quoted the values that open with a quote and close it at once ($empty: the open
-	 * value has had nothing between its quotes so far).
+	 * value has had nothing between its quotes so far). A byte of $lead outside quotes begins a
+	 * character of two bytes, whose second is no separator.
 	 */
-	private static function scanFields($line, $separator, $quote, &$state, &$field, &$empty, &$quoted) {
+	private static function scanFields($line, $separator, $quote, &$state, &$field, &$empty, &$quoted, $lead = '') {
 		$length = strlen($line);
 		for($i = 0; $i < $length; $i++) {
 			$c = $line[$i];
+			if($lead !== '' && $state !== 'quoted' && strpos($lead, $c) !== false && $i + 1 < $length && ord($line[$i + 1]) >= 0x40) {
+				if($state === 'quote' && $empty) $empty = false;
+				$state = 'value';
+				$i++;
+				continue;
+			}
 			if($state === 'quoted') {
 				$run = strcspn($line, $quote, $i);
 				if($run > 0) {
@@ -331,19 +427,23 @@ class CSVImportUI {
 	}
 
 	/**
-	 * The number of the first line of the file that is not valid text of $encoding when that is UTF-8
-	 * or UTF-16; 0 when every line is (or for an encoding in which any byte is a character).
+	 * The number of the first line of the file that is not valid text of $encoding: one that holds
+	 * a byte that the encoding does not define, or a character cut short (the first byte of two
+	 * without the second); 0 when every line is. (A character that the encoding defines and the
+	 * application's encoding lacks is text: its row is refused, naming it.)
 	 */
 	public static function firstInvalidLine($path, $encoding) {
-		$encoding = strtoupper((string) $encoding);
+		$name = (string) $encoding;
+		$encoding = strtoupper($name);
 		if($encoding === 'UTF-16LE' || $encoding === 'UTF-16BE') return self::firstInvalidUtf16Line($path, $encoding);
-		if($encoding !== 'UTF-8') return 0;
 		$fh = @fopen($path, 'rb');
 		if(!$fh) return 0;
 		$number = 0;
 		while(($line = fgets($fh)) !== false) {
 			$number++;
-			if(!mb_check_encoding($line, 'UTF-8')) {
+			if($number === 1 && strncmp($line, "\xEF\xBB\xBF", 3) === 0) $line = (string) substr($line, 3);
+			$lacked = null;
+			if($encoding === 'UTF-8' ? !mb_check_encoding($line, 'UTF-8') : (Charset::fromEncoding($line, $name, $lacked) === false && $lacked === null)) {
 				fclose($fh);
 				return $number;
 			}
@@ -440,7 +540,10 @@ class CSVImportUI {
 	 * of the file as its text: the answer is then the line on which that value opens. Else 0, or -1
 	 * when the file could not be read or rewritten (it is then left as it was).
 	 */
-	public static function checkLineEnds($path, $separator, $quote) {
+	public static function checkLineEnds($path, $separator, $quote, $encoding = 'UTF-8') {
+		// outside quotes, a byte of $lead and the one after it are one character (Charset::leadBytes())
+		$lead = Charset::leadBytes((string) $encoding);
+		$trail = false;
 		$in = @fopen($path, 'rb');
 		if(!$in) return -1;
 		$temp = $path . '.' . bin2hex(random_bytes(4));
@@ -458,7 +561,7 @@ class CSVImportUI {
 		$ok = true;
 		$first = true;
 		$pendingCr = false;
-		$plain = $separator . $quote . "\r\n";
+		$plain = $separator . $quote . "\r\n" . $lead;
 		while($ok && !feof($in)) {
 			$chunk = fread($in, 1 << 16);
 			if($chunk === false) { $ok = false; break; }
@@ -473,6 +576,14 @@ class CSVImportUI {
 			$length = strlen($chunk);
 			for($i = 0; $i < $length; $i++) {
 				$c = $chunk[$i];
+				if($trail) {
+					// the second byte of a character, also at the start of a chunk
+					$trail = false;
+					if(ord($c) >= 0x40) {
+						$text .= $c;
+						continue;
+					}
+				}
 				if($pendingCr) {
 					// a carriage return outside quotes ends its line; alone, it ends it as a line feed does
 					$pendingCr = false;
@@ -503,6 +614,12 @@ class CSVImportUI {
 						continue;
 					}
 					$state = 'value';
+				}
+				if($lead !== '' && strpos($lead, $c) !== false) {
+					$state = 'value';
+					$trail = true;
+					$text .= $c;
+					continue;
 				}
 				if($state === 'start' && $c === $quote) {
 					$state = 'quoted';
@@ -572,12 +689,20 @@ class CSVImportUI {
 		return $whole !== $line && mb_check_encoding($whole, 'UTF-8');
 	}
 
-	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
-	public static function likelyEncoding($path) {
+	/**
+	 * The encoding that a file which is not valid $chosen is likely in: UTF-16 by its byte-order
+	 * mark, else the first of UTF-8, the application's own encoding and Windows-1252 (other than
+	 * $chosen) in which every line of it is text; $chosen itself when there is none (the file is
+	 * damaged, or cut short). Without $chosen: UTF-16 by its mark, else Windows-1252.
+	 */
+	public static function likelyEncoding($path, $chosen = null) {
 		$start = (string) @file_get_contents($path, false, null, 0, 2);
 		if($start === "\xFF\xFE") return 'UTF-16LE';
 		if($start === "\xFE\xFF") return 'UTF-16BE';
-		return 'Windows-1252';
+		if($chosen === null) return 'Windows-1252';
+		foreach(array_unique(['UTF-8', Charset::name(), 'Windows-1252']) as $candidate)
+			if(strcasecmp($candidate, (string) $chosen) !== 0 && self::firstInvalidLine($path, $candidate) === 0) return $candidate;
+		return (string) $chosen;
 	}
 
 	/**
@@ -737,7 +862,11 @@ class CSVImportUI {
 
 	/** Suggested field for each CSV column: a field whose name or caption equals the heading. */
 	public static function guessMapping($headings, $fields) {
-		$norm = function($s) { return strtolower(preg_replace('/[^a-z0-9]+/i', '', (string) $s)); };
+		// letters and digits of any script, as characters (a heading in the application's encoding)
+		$norm = function($s) {
+			$letters = preg_replace('/[^\p{L}\p{N}]+/u', '', Charset::cleaned(Charset::toUtf8((string) $s)));
+			return mb_strtolower((string) $letters, 'UTF-8');
+		};
 		$mapping = [];
 		$used = [];
 		foreach($headings as $i => $heading) {
@@ -911,7 +1040,7 @@ HTML, [
 		// a file that is not valid in the chosen encoding would lose its characters: refused, with the encoding it is likely in
 		$bad = self::firstInvalidLine("{$folder}/{$id}.csv", $encoding);
 		if($bad > 0) {
-			$likely = ($encoding === 'UTF-8' && self::utf8CutShort("{$folder}/{$id}.csv", $bad)) ? 'UTF-8' : self::likelyEncoding("{$folder}/{$id}.csv");
+			$likely = ($encoding === 'UTF-8' && self::utf8CutShort("{$folder}/{$id}.csv", $bad)) ? 'UTF-8' : self::likelyEncoding("{$folder}/{$id}.csv", $encoding);
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage("The file is not valid {$encoding}: line {$bad} holds bytes that are no {$encoding} text, so its characters would be lost. " .
 				($likely === $encoding ? 'The file may be damaged or cut short: save it again from the program that made it and upload it again.'
@@ -929,7 +1058,7 @@ HTML, [
 
 		// lines that end in a carriage return alone are read as lines; a quoted value that the file
 		// never closes would swallow the rows after it: refused, naming where it opens
-		$open = self::checkLineEnds("{$folder}/{$id}.csv", $separator, $quote);
+		$open = self::checkLineEnds("{$folder}/{$id}.csv", $separator, $quote, ($encoding === 'UTF-16LE' || $encoding === 'UTF-16BE') ? 'UTF-8' : $encoding);
 		if($open !== 0) {
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage($open < 0 ? 'The CSV file could not be read. Please try again.'
@@ -1255,10 +1384,12 @@ HTML, [
 			$line += $record['lines'];
 			// an empty line holds no row, nor does one of separators only (a spreadsheet's empty row)
 			if(implode('', $record['values']) === '') continue;
-			// a character that the application's encoding lacks would be stored as another: the row is refused
+			// a character that the application's encoding lacks would be stored as another, and bytes
+			// that are no text would be lost: the row is refused
 			$lacked = array_intersect_key($record['lacked'], array_filter($job['mapping'], 'strlen'));
-			if(count($lacked)) {
-				$lacking[] = [$start, $lacked];
+			$invalid = array_intersect_key($record['invalid'], array_filter($job['mapping'], 'strlen'));
+			if(count($lacked) || count($invalid)) {
+				$lacking[] = [$start, $lacked, $invalid];
 				continue;
 			}
 			$rows[] = [$start, $record['values'], $record['quoted']];
@@ -1270,10 +1401,12 @@ HTML, [
 
 		if(count($lacking)) {
 			$captions = $this->fieldCaptions($job['table'], self::columnsOf($job['table']));
-			foreach($lacking as list($at, $lacked)) {
+			foreach($lacking as list($at, $lacked, $invalid)) {
 				$job['counts']['rows']++;
-				$field = $job['mapping'][key($lacked)];
-				$this->fail($job, $at, ($captions[$field] ?? $field) . ': ' . Request::lackedCharacter(current($lacked)));
+				$position = count($lacked) ? key($lacked) : key($invalid);
+				$field = $job['mapping'][$position];
+				$this->fail($job, $at, ($captions[$field] ?? $field) . ': ' . (count($lacked) ? Request::lackedCharacter(current($lacked))
+					: "the value holds bytes that are no {$job['encoding']} text, so its characters would be lost"));
 			}
 		}
 		$this->importRows($job, $rows);

@@ -24,6 +24,10 @@
  *   Charset::fromEncoding($text, $encoding, &$lacked)  a text of a file in $encoding as the
  *                             application stores it; false when it holds a character the
  *                             encoding lacks ($lacked its code point) or bytes that are no text
+ *   Charset::leadBytes($encoding)  the bytes that begin a character of two bytes whose second
+ *                             may be an ASCII byte (\ _ | among them): what a walk through the
+ *                             text's characters passes over; '' where an ASCII byte is always
+ *                             that character (single-byte encodings, UTF-8, EUC)
  *   Charset::characterName($codePoint)  how messages name a character: readable in every encoding
  *   Charset::own($utf8, $fallback)  a fixed text of the code (a dash of a message) in the encoding,
  *                             or its ASCII stand-in where the encoding lacks it
@@ -155,7 +159,8 @@ class Charset {
 	/**
 	 * A text of a file in $encoding (an encoding of the import's list, or the application's own) as
 	 * the application stores it. False when it holds bytes that are no text of $encoding ($lacked
-	 * null) or a character that the application's encoding lacks ($lacked its code point).
+	 * null) or a character that the application's encoding lacks ($lacked its code point). A text
+	 * in the application's own encoding is kept byte for byte: it is checked, never converted.
 	 */
 	public static function fromEncoding($text, string $encoding, &$lacked = null) {
 		$lacked = null;
@@ -164,10 +169,15 @@ class Charset {
 		$own = strtolower($from) === strtolower(self::converterName()) || (self::isUtf8() && in_array(strtolower($from), ['utf-8', 'utf8'], true));
 		if($own) {
 			if(self::isUtf8() && !mb_check_encoding($text, 'UTF-8')) return false;
-			if(!self::isUtf8() && @iconv($from, 'UTF-8', $text) === false) return false;
-			$lacked = self::isUtf8() ? self::lacked($text) : null;
+			if(!self::isUtf8()) {
+				if(@iconv(self::readingName($from), 'UTF-8', $text) === false) return false;
+				$lacked = self::lackedOfOwn($text, $from);
+			} else {
+				$lacked = self::lacked($text);
+			}
 			return $lacked === null ? $text : false;
 		}
+		$from = self::readingName($from);
 		$utf8 = in_array(strtolower($from), ['utf-8', 'utf8'], true) ? $text : @iconv($from, 'UTF-8', $text);
 		if($utf8 === false || !mb_check_encoding($utf8, 'UTF-8')) return false;
 		if(self::isUtf8()) {
@@ -184,6 +194,58 @@ class Charset {
 			}
 		}
 		return false;
+	}
+
+	/* the encodings, by the converter's names, whose characters of two bytes may end in an ASCII byte, with the bytes that begin them */
+	const LEAD_BYTES = [
+		'shift_jis' => '81-9f e0-fc', 'shift-jis' => '81-9f e0-fc', 'sjis' => '81-9f e0-fc', 'sjis-win' => '81-9f e0-fc',
+		'cp932' => '81-9f e0-fc', 'windows-31j' => '81-9f e0-fc', 'ms_kanji' => '81-9f e0-fc', 'x-sjis' => '81-9f e0-fc',
+		'gbk' => '81-fe', 'cp936' => '81-fe', 'x-gbk' => '81-fe',
+		'big5' => '81-fe', 'big-5' => '81-fe', 'cp950' => '81-fe', 'big5-hkscs' => '81-fe',
+	];
+
+	/**
+	 * The bytes that begin a character of two bytes in $encoding (a page's or the import's name of
+	 * it) whose second byte may be an ASCII one: in Shift_JIS, GBK and Big5 the second byte of ソ,
+	 * 乗 or 許 is \, of ダ or 沖 _, of ポ or 東 |. A walk through a text's characters takes such a
+	 * byte and the one after it (from 0x40 on) as one character. '' for an encoding in which an
+	 * ASCII byte is always that character (single-byte encodings, UTF-8, EUC), where a walk
+	 * through the bytes is exact.
+	 */
+	public static function leadBytes(string $encoding): string {
+		static $bytes = [];
+		$name = strtolower(self::CONVERTER_NAMES[strtolower($encoding)] ?? $encoding);
+		if(!isset(self::LEAD_BYTES[$name])) return '';
+		if(!isset($bytes[$name])) {
+			$bytes[$name] = '';
+			foreach(explode(' ', self::LEAD_BYTES[$name]) as $range) {
+				list($first, $last) = array_map('hexdec', explode('-', $range));
+				for($b = $first; $b <= $last; $b++) $bytes[$name] .= chr($b);
+			}
+		}
+		return $bytes[$name];
+	}
+
+	/*
+	 * The converter that reads text of $encoding (the converter's name) as pages and files write
+	 * it: browsers and the programs of Windows write Shift_JIS as code page 932, whose characters
+	 * beyond JIS X 0208 (the circled digits, 髙) the database's own Shift_JIS lacks.
+	 */
+	private static function readingName(string $from): string {
+		return in_array(strtolower($from), ['shift_jis', 'shift-jis', 'sjis', 'x-sjis', 'ms_kanji'], true) ? 'CP932' : $from;
+	}
+
+	/*
+	 * The code point of the first character of $text (bytes of the application's own encoding,
+	 * $from, that its reading takes) that the database's character set lacks, as its reading
+	 * names it; null when it holds them all
+	 */
+	private static function lackedOfOwn(string $text, string $from) {
+		$reading = self::readingName($from);
+		if($reading === $from || @iconv($from, 'UTF-8', $text) !== false) return null;
+		foreach(mb_str_split($text, 1, $reading) as $char)
+			if(@iconv($from, 'UTF-8', $char) === false) return mb_ord(iconv($reading, 'UTF-8', $char), 'UTF-8');
+		return null;
 	}
 
 	/**

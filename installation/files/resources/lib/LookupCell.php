@@ -51,6 +51,20 @@ class LookupCell {
 	}
 
 	/**
+	 * The auto-fill fields among $fields (the export's, by position) of $table: position => field.
+	 * The export writes each as the caption of the lookup it follows, but empty where it stores no
+	 * value, so that it imports back as stored.
+	 */
+	public static function exportedAutoFills($table, $fields) {
+		$autoFills = [];
+		if(!function_exists('lookup_parents')) return $autoFills;
+		$parents = lookup_parents()[$table] ?? [];
+		foreach($fields as $n => $field)
+			if(!empty($parents[(string) $field][3])) $autoFills[$n] = (string) $field;
+		return $autoFills;
+	}
+
+	/**
 	 * The keys of lookup $field of $table whose caption other records of the lookup's rows share
 	 * (as the database compares captions, which is how the import looks them up): key => true. One
 	 * grouped query, asked once per field before the export's rows are read.
