@@ -318,6 +318,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fillSlots(fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
                   {{"FILTERED_LOOKUPS", all.filteredLookups}}),
         fixedText(CommonText("incCommon/typed_form_script.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/sent_forms.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/edited_fields.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/delete_children_answer.php"), TextForm::PhpBody),
         tableLists,

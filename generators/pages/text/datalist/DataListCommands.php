@@ -222,7 +222,13 @@ class DataListCommands {
 		$error_message = '';
 		$field_errors = [];
 		$insertRecord = $this->options->TableName . '_insert';
-		$selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
+		// the same form sent again as it was (its answer lost, or the page gone back to): the record
+		// it stored the first time is the answer, and none is added twice
+		$selectedID = sent_form_record($this->options->TableName);
+		if($selectedID === null) {
+			$selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
+			if($selectedID) keep_sent_form_record($this->options->TableName, $selectedID);
+		}
 
 		$status = 'record-added-ok=' . rand();
 		if(!$selectedID) {
@@ -503,7 +509,7 @@ class DataListCommands {
 		if(session_status() != PHP_SESSION_ACTIVE) return '';
 
 		$values = $_POST;
-		foreach(['csrf_token', 'insert_x', 'update_x', 'SelectedID', 'Embedded', 'AutoClose'] as $key) unset($values[$key]);
+		foreach(['csrf_token', 'insert_x', 'update_x', 'SelectedID', 'Embedded', 'AutoClose', 'dv_instance'] as $key) unset($values[$key]);
 		$files = [];
 		foreach($_FILES as $name => $file)
 			if(is_array($file) && isset($file['error']) && !is_array($file['error']) && $file['error'] != UPLOAD_ERR_NO_FILE) $files[] = (string) $name;

@@ -880,6 +880,10 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	// tells when another person changed the same field meanwhile; a copy takes the others as stored
 	if($hasSelectedId && ($allowUpdate || $form['showSaveAsCopy']) && !$dvprint) $templateCode .= stored_fingerprints_input('{{TABLE}}', $selectedId);
 
+	// a name of its own for this showing of the form: a new record (or copy) that it sends is
+	// stored once, however often the same form is sent
+	if($fieldsAreEditable && !$dvprint) $templateCode .= sent_form_input();
+
 	// a save of this form that the server refused: what was typed goes back into the fields
 	if($fieldsAreEditable) $templateCode .= typed_form_script('{{TABLE}}', ($hasSelectedId ? (string) $selectedId : ''));
 

@@ -80,10 +80,11 @@
 	 *
 	 * Returns ['data' => $data, 'written' => the fields to write (null: all of $data), 'conflicts'
 	 * => field => message, 'compared' => field => the fingerprint of the value the form was drawn
-	 * with, 'guard' => field => the database's fingerprint of that value (stored_record_marked())].
+	 * with, 'guard' => field => the database's fingerprint of that value (stored_record_marked()),
+	 * 'writes' => field => the value this save writes to each compared field, as stored].
 	 */
 	function edited_fields($table, $id, $data, $always = [], $follows = []) {
-		$result = ['data' => $data, 'written' => null, 'conflicts' => [], 'compared' => [], 'guard' => []];
+		$result = ['data' => $data, 'written' => null, 'conflicts' => [], 'compared' => [], 'guard' => [], 'writes' => []];
 
 		$changed = posted_changed_fields();
 		if($changed === null) return $result;
@@ -108,8 +109,12 @@
 
 		// a field the person changed, which another person changed since the form was drawn
 		$compared = array_intersect_key($compared, $stored);
-		$result['conflicts'] = changed_meanwhile($table, $stored, $compared);
+		// (a field that holds already what this save writes is none: the same form sent again
+		// once its first answer was lost, or another person's same change)
+		$writes = array_intersect_key(field_number_readings($table, $data), $compared);
+		$result['conflicts'] = changed_meanwhile($table, $stored, $compared, $writes);
 		$result['compared'] = $compared;
+		$result['writes'] = $writes;
 		if(!$result['conflicts']) $result['guard'] = array_intersect_key($read['marks'], $compared);
 
 		$result['data'] = $data;
@@ -121,9 +126,11 @@
 	 * The fields of $compared (field => the fingerprint of the value a form was drawn with) whose
 	 * value in $stored (the record as stored now) is another, each with the message that says so
 	 * and shows the value it holds now. The form given back for the next try counts as drawn with
-	 * the values shown.
+	 * the values shown. A field whose stored value is, byte for byte, the one that the save writes
+	 * ($writes: field => value as read for storing; '' and NULL both store NULL) is not refused:
+	 * the record holds what the person typed already.
 	 */
-	function changed_meanwhile($table, $stored, $compared) {
+	function changed_meanwhile($table, $stored, $compared, $writes = []) {
 		global $Translation;
 		$conflicts = [];
 		$shown = wall_timestamps($table, $stored);
@@ -131,6 +138,10 @@
 		$drawn = null;
 		foreach($compared as $field => $fingerprint) {
 			if(!array_key_exists($field, $stored) || stored_fingerprint($stored[$field]) === $fingerprint) continue;
+			if(array_key_exists($field, $writes) && (is_scalar($writes[$field]) || $writes[$field] === null)) {
+				$writing = (string) $writes[$field];
+				if($stored[$field] === null ? $writing === '' : ($writing !== '' && (string) $stored[$field] === $writing)) continue;
+			}
 
 			$other = shown_value_text($table, $field, $shown[$field] ?? '');
 			// the value in the application's character set, as the page shows it
@@ -187,7 +198,7 @@
 				$conflicts = ['' => $Translation['record not found']];
 				return false;
 			}
-			$conflicts = changed_meanwhile($table, $read['record'], array_intersect_key($edited['compared'] ?? [], $guard));
+			$conflicts = changed_meanwhile($table, $read['record'], array_intersect_key($edited['compared'] ?? [], $guard), $edited['writes'] ?? []);
 			if($conflicts) return false;
 			$marks = array_intersect_key($read['marks'], $guard);
 			if(count($marks) < count($guard)) break;
