@@ -138,7 +138,8 @@ test('the owner\'s template takes each value as text wherever its slot stands; a
     assert.equal(r.status, 200, r.text.slice(0, 300));
     const shown = 'Main &lt;b&gt;Street&lt;/b&gt; 1';
     assert.ok(r.text.includes(`<span id="probe" title="${shown}" data-bare=Main&#32;&lt;b&gt;Street&lt;/b&gt;&#32;1>${shown}</span>`), r.text.slice(0, 300));
-    assert.ok(r.text.includes('<a id="probe-link" href="orders_view.php?a=Main+%3Cb%3EStreet%3C%2Fb%3E+1">'));
+    // (percent-escaped as an address's path needs it, which a query string reads alike)
+    assert.ok(r.text.includes('<a id="probe-link" href="orders_view.php?a=Main%20%3Cb%3EStreet%3C%2Fb%3E%201">'));
     // the owner's typing slip: the slot as text, where it used to vanish into a comment
     assert.ok(r.text.includes('<p id="slip" title="&lt;%%VALUE(nosuchfield)%%&gt;">&lt;%%VALUE(nosuchfield)%%&gt;</p>'), r.text.slice(0, 600));
     assert.match(r.text, /id="orders_dv_form"/);
@@ -210,7 +211,7 @@ test('a rich text stands in the form as its cleaned markup, in the editor as tha
     // the printed rich text is markup, cleaned: the bold stays, the handler does not
     assert.match(print.text, /<div class="form-control-static"><b>x<\/b> &amp; "q" 'a' <img src="x"[^>]*><\/div>/);
     assert.doesNotMatch(print.text, /onerror/);
-    assert.ok(print.text.includes(`data-full="images/${shownName}"`) || print.text.includes(`${shownName}"`), 'the file name in the print');
+    assert.ok(print.text.includes('data-full="images/%3Cb%3Ex%3C%2Fb%3E%20%26%20%22q%22%20%27a%27.jpg"'), 'the file name in the print');
   } finally {
     rows("DELETE FROM membership_userrecords WHERE tableName = 'employees' AND pkValue = '90'");
     rows('DELETE FROM employees WHERE id = 90');
@@ -773,7 +774,7 @@ test('in Chromium a lookup shown as a file link whose link behaviour is a web li
       const where = `${query} ${who === visitor ? 'visitor' : 'reader'}`;
       assert.equal(r.status, status, where);
       assert.equal(await r.text(), body, where);
-      if (body) assert.match(r.headers.get('content-disposition'), /^inline; filename="Garden plan 2\.pdf"$/, where);
+      if (body) assert.match(r.headers.get('content-disposition'), /^inline; filename="Garden plan 2\.pdf"; filename\*=UTF-8''Garden%20plan%202\.pdf$/, where);
     }
   } finally {
     rows("DELETE FROM membership_userrecords WHERE tableName = 'places' AND pkValue IN ('4', '5')");
