@@ -169,4 +169,21 @@ for (const c of cases) {
     const read = execFileSync('php', ['-r', 'include $argv[1]; echo bin2hex($adminConfig["senderName"]);', config], { encoding: 'latin1' });
     assert.equal(read, value.toString('hex'));
   });
+
+  test(`${c.encoding}: the owner's option file, in the character set, gives the form and the value rule its options whole`, async () => {
+    const app = apps.get(c);
+    const t = c.texts;
+    // options ending in characters whose second byte is | and \, as the owner writes them
+    const options = [t['First shade'], t.Title, t['Plain note']];
+    const file = path.join(app.dir, 'hooks/items.pick.csv');
+    fs.writeFileSync(file, Buffer.from(sqlHex(options.join(';;'), c.charset), 'hex'));
+    try {
+      const form = await page(app, c, '/items_view.php?addNew_x=1');
+      assert.equal(form.status, 200, form.text.slice(0, 2000));
+      const values = [...form.text.matchAll(/name="pick"[^>]*value="([^"]*)"|value="([^"]*)"[^>]*name="pick"/g)].map((m) => m[1] ?? m[2]);
+      assert.deepEqual(values.filter((v) => v !== ''), options);
+    } finally {
+      fs.rmSync(file);
+    }
+  });
 }
