@@ -63,10 +63,16 @@ void removeStagingFolder(const std::string& outputFolder) {
     fs::remove_all(fs::path(outputFolder) / RunContext::kStagingName, ec);
 }
 
-std::string generatedFileBytes(const std::string& text, const std::string& charEncoding) {
-    std::string bytes = toCrLf(text);
-    if (charEncoding.empty() || asciiLower(charEncoding) == "utf-8") return bytes;  // as it is, uncopied
-    return encodeText(bytes, charEncoding);
+PhpSourceBytes generatedFileBytes(const std::string& rel, const std::string& text, const std::string& charEncoding) {
+    PhpSourceBytes made;
+    made.bytes = toCrLf(text);
+    if (charEncoding.empty() || asciiLower(charEncoding) == "utf-8") return made;  // as it is, uncopied
+    const bool php = rel.size() >= 4 && asciiLower(rel.substr(rel.size() - 4)) == ".php";
+    if (!php) {
+        made.bytes = encodeText(made.bytes, charEncoding);
+        return made;
+    }
+    return encodePhpSource(made.bytes, charEncoding);
 }
 
 bool RunContext::mayReplace(const std::string& rel) const {
@@ -308,13 +314,27 @@ SaveOutcome RunContext::place(const std::string& rel, SaveOptions opts, const St
 }
 
 SaveOutcome RunContext::save(const std::string& rel, const std::string& text, SaveOptions opts) {
-    const auto bytes = [&] { return generatedFileBytes(text, options.charEncoding); };
+    std::optional<PhpSourceBytes> made;
+    const auto bytes = [&]() -> const std::string& {
+        if (!made) made = generatedFileBytes(rel, text, options.charEncoding);
+        return made->bytes;
+    };
     const SaveOutcome outcome = place(
         rel, opts,
         [&](const std::string& full, bool nothingThere, StagedFiles::Write when) {
+            bytes();
+            if (made->misreadAt) {
+                // PHP would read the file otherwise than it was generated: it is not written, and the
+                // entry fails at the line PHP would misread
+                AtomicWriteResult r;
+                r.error = EILSEQ;
+                r.opened = true;
+                r.bytesWritten = *made->misreadAt;
+                return r;
+            }
             return staged_.stage(full, bytes(), 0666, stagingFolder(), nothingThere, when);
         },
-        bytes);
+        [&] { return bytes(); });
     pumpEvents(eventPump);
     return outcome;
 }

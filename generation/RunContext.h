@@ -14,6 +14,7 @@
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
+#include "project/FileWriter.h"
 
 namespace dravona {
 
@@ -190,8 +191,10 @@ private:
 // Removes a temporary folder that an interrupted run left inside `outputFolder`.
 void removeStagingFolder(const std::string& outputFolder);
 
-// The bytes written for a generated text: CR LF line ends, in `charEncoding`.
-std::string generatedFileBytes(const std::string& text, const std::string& charEncoding);
+// The bytes written for the generated text of the file `rel`: CR LF line ends, in `charEncoding`;
+// a PHP source (a name ending in ".php") such that PHP reads its literals back as their text
+// (encodePhpSource), `misreadAt` telling where it could not be.
+PhpSourceBytes generatedFileBytes(const std::string& rel, const std::string& text, const std::string& charEncoding);
 
 // One generator of the run: its name (as failures report it) and its function; an entry without a
 // function is a generator the program does not have yet, passed over.

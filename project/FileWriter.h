@@ -11,6 +11,18 @@ namespace dravona {
 // written as "&#<code point>;". An unknown encoding is taken as Windows-1252.
 std::string encodeText(const std::string& text, const std::string& charEncoding);
 
+// A PHP source (UTF-8) written in `charEncoding` as encodeText writes it, such that PHP reads every
+// literal back as its text: in the encodings whose characters may hold the byte of a backslash
+// (Shift_JIS, GBK, Big5), each such byte inside a '...', "...", heredoc or `...` literal is
+// doubled, which PHP reads as one; code, comments, nowdoc and inline HTML stay as converted.
+// `misreadAt` is the offset in `bytes` of the first stretch that PHP would still read otherwise
+// than the source means (the bytes are then not to be written); nullopt when it reads them all.
+struct PhpSourceBytes {
+    std::string bytes;
+    std::optional<size_t> misreadAt;
+};
+PhpSourceBytes encodePhpSource(const std::string& text, const std::string& charEncoding);
+
 // The first character of a UTF-8 text that `charEncoding` (an HTML charset name, as encodeText
 // takes it) cannot hold, as UTF-8; "" when it holds them all.
 std::string firstCharacterOutside(const std::string& text, const std::string& charEncoding);

@@ -124,6 +124,30 @@ TEST_F(FileWriterTest, TextIsWrittenInTheProjectEncoding) {
     }
 }
 
+TEST_F(FileWriterTest, PhpFilesKeepTheirLiteralsInTheEncodingOtherFilesAreConvertedAsTheyStand) {
+    // 表 is 95 5C in Shift_JIS: doubled inside a PHP literal only
+    const std::string text = "<?php $a = '\xE8\xA1\xA8'; // \xE8\xA1\xA8\n";
+    ctx->options.charEncoding = "shift_jis";
+    save("t.php", text);
+    save("t.js", text);
+    save("t.html", text);
+    EXPECT_EQ(output("t.php"), "<?php $a = '\x95\\\\'; // \x95\\\r\n");
+    EXPECT_EQ(output("t.js"), "<?php $a = '\x95\\'; // \x95\\\r\n");
+    EXPECT_EQ(output("t.html"), output("t.js"));
+}
+
+TEST_F(FileWriterTest, APhpFileThatPhpWouldMisreadFailsAndIsNotWritten) {
+    // in ISO-2022-JP the second byte of 色 is a quote: the literal would end inside the text
+    ctx->options.charEncoding = "iso-2022-jp";
+    writeFile(dir / "t.php", "old");
+    ctx->overwriteMode = 1;
+    EXPECT_EQ(save("t.php", "<?php\n$a = '\xE8\x89\xB2';\n"), SaveOutcome::Failed);
+    EXPECT_EQ(output("t.php"), "old");
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_NE(last().text.find("ts.Line: 2"), std::string::npos) << last().text;
+    EXPECT_EQ(ctx->results.counts().failed, 1);
+}
+
 TEST_F(FileWriterTest, StatefulEncodingsEndTheirShiftBeforeAReference) {
     // "日本" then a character outside the encoding: the escape back to ASCII comes before "&#".
     std::string bytes = encodeText("\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80x", "iso-2022-jp");

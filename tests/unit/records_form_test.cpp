@@ -177,7 +177,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
     auto literal = [&](const std::string& name, const std::string& expression) {
         program += "$out[" + std::string("'") + name + "'] = " + expression + ";\n";
     };
-    const std::vector<std::string> lists = between(form, "convertLegacyOptions(", "))));");
+    const std::vector<std::string> lists = between(form, "option_list_items(", ");\n");
     ASSERT_EQ(lists.size(), 2u) << form;
     literal("list", lists[1]);
     const std::vector<std::string> titles = between(form, "'DETAIL_VIEW_TITLE' => ", ",\n");

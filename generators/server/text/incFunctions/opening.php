@@ -34,6 +34,7 @@
 		getUploadedFile($FieldName, $MaxSize=0, $FileTypes='csv|txt', $NoRename=false, $dir='')
 		toBytes($val)
 		convertLegacyOptions($CSVList)
+		option_list_items($list) -- the options of an option list (";;" or "||" between them), each trimmed, in the application's character set
 		getValueGivenCaption($query, $caption)
 		time24($t) -- return time in 24h format
 		time12($t) -- return time in 12h format

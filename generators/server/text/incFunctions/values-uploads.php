@@ -150,6 +150,15 @@
 		return trim($CSVList, '|');
 	}
 	########################################################################
+	// The options of an option list as the project or hooks/<table>.<field>.csv writes them
+	// (separated by ";;" or "||"), each trimmed, in the application's character set. The list is
+	// split in UTF-8, where no byte of a character passes for a separator: in Shift_JIS, GBK and
+	// Big5 the second byte of a character can be "|".
+	function option_list_items($list) {
+		$items = array_trim(explode('||', convertLegacyOptions(Charset::toUtf8((string) $list))));
+		return array_map('entitiesToCharset', Charset::fromUtf8($items));
+	}
+	########################################################################
 	function getValueGivenCaption($query, $caption) {
 		// the query kept whole (see lookup_rows_from()): its first row whose caption is $caption;
 		// false when none, '' when the query does not run as a lookup's query
