@@ -142,3 +142,53 @@ test('the SQL page runs a statement with Czech text as the script sends it, in U
   assert.match(notUtf8.error, /not sent as UTF-8 text/);
   q('DELETE FROM customers WHERE id IN (72, 73)');
 });
+
+// A text as a page in Windows-1250 posts it: its bytes, and a character that the set lacks as the
+// numeric reference that the browser writes for it.
+const typedCp1250 = (text) => [...text].map((ch) => {
+  try {
+    return cp1250(ch);
+  } catch {
+    return encodeURIComponent(`&#${ch.codePointAt(0)};`);
+  }
+}).join('');
+
+test('a mass mail carries every character typed for it, those that Windows-1250 lacks too, in its subject and both its parts', async () => {
+  q("INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Posta', 0, 1)");
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     SELECT CONCAT('posta', n), '', CONCAT('posta', n, '@example.com'), CURDATE(), groupID, 0, 1
+     FROM membership_groups, (SELECT 1 n UNION SELECT 2) k WHERE name = 'Posta'`);
+  const [[groupID]] = q("SELECT groupID FROM membership_groups WHERE name = 'Posta'");
+  const subject = 'Žluťoučký Ж 😀';
+  const message = 'Kůň Ж a 😀\n&#65; zůstává';
+  const page = await app.http.get(`/admin/pageMail.php?groupID=${groupID}`);
+  const token = /name="csrf_token" value="([0-9a-f]+)"/.exec(page.text)[1];
+  const form = { csrf_token: token, saveChanges: '1', groupID, memberID: '', sendToAll: '0', mailSubject: subject, mailMessage: message };
+  const body = Object.entries(form).map(([k, v]) => `${encodeURIComponent(k)}=${k.startsWith('mail') ? typedCp1250(String(v)) : encodeURIComponent(String(v))}`).join('&');
+  const queued = await fetch(app.http.baseUrl + '/admin/pageMail.php', {
+    method: 'POST', body, redirect: 'manual',
+    headers: { 'content-type': 'application/x-www-form-urlencoded', cookie: app.http.cookieHeader() },
+  });
+  assert.equal(queued.status, 302, (await queued.text()).slice(0, 2000));
+  const queue = /pageSender\.php\?queue=([0-9a-f]{32})/.exec(queued.headers.get('location'))?.[1];
+  assert.ok(queue);
+
+  const sender = await app.http.get(`/admin/pageSender.php?queue=${queue}`);
+  const senderToken = /token = "([0-9a-f]+)"/.exec(sender.text)[1];
+  const before = sink.messages.length;
+  let answer;
+  for (let i = 0; i < 10 && !answer?.done; i++) {
+    const r = await app.http.post('/admin/pageSender.php', { action: 'batch', queue, csrf_token: senderToken });
+    assert.equal(r.status, 200, r.text.slice(0, 2000));
+    answer = JSON.parse(r.text);
+  }
+  assert.deepEqual([answer.done, answer.sent, answer.failed], [true, 2, 0], answer.log.join('\n'));
+  const mails = sink.messages.slice(before);
+  assert.equal(mails.length, 2);
+  for (const mail of mails) {
+    assert.equal(mailHeader(mail.data, 'Subject'), subject);
+    // a reference typed as text (one of a character that the set holds) stays text
+    assert.equal(mailPartText(mail.data, 'text/plain').replace(/\r\n/g, '\n').trim(), message);
+    assert.match(mailPartText(mail.data, 'text/html'), /Kůň Ж a 😀<br \/>\s*&amp;#65; zůstává/);
+  }
+});

@@ -9,7 +9,8 @@
 		id: key of the record being edited (left out of the check); empty for a new record
 		value: the value to check
 
-	Answer (JSON): { "result": "ok" } when no other record holds the value, else { "result": "error" }
+	Answer (JSON): { "result": "ok" } when no other record holds the value, else { "result": "error" },
+	with a "message" that names the character when the value holds one that the character set lacks
 	(also for a table or field that is not the application's, a field that is neither the key nor
 	unique, or a table the member may not access).
 */
@@ -59,8 +60,12 @@
 
 	// the value and the key as the table holds them; a value with a character that the application's
 	// character set lacks can be no record's, and is not offered as free
+	Request::useCaptions(['value' => $fields[$f->raw]['info']['caption'] ?? $f->raw]);
 	$typed = Request::scriptText('value');
 	$key = Request::scriptText('id');
+	// a character that the character set lacks is named
+	$refusal = Request::inputErrors()['value'] ?? null;
+	if($refusal !== null) $unique_result = Charset::json(['result' => 'error', 'message' => $refusal], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
 	if($typed === null || $key === null) exit;
 	$query = 'select count(1) from ' . backtick_identifier($t->raw) .
 		' where ' . backtick_identifier($f->raw) . "='" . makeSafe($typed) . "'";

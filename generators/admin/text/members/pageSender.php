@@ -112,7 +112,7 @@
 
 		$subject = str_replace(["\n", "\r"], '', (string) $data['subject']);
 		// the message as typed: a mail in HTML whose text is the message, every "<" and "&" kept
-		$body = nl2br(str_replace(['&', '<', '>'], ['&amp;', '&lt;', '&gt;'], (string) $data['message']));
+		$body = nl2br(Charset::htmlOfTyped((string) $data['message']));
 
 		ob_start();
 		$n = 0;

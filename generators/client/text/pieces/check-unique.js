@@ -44,6 +44,10 @@ Dravona.checkUnique = function(tableName, fieldName, excludeSelectedID, async) {
 			}
 
 			unique = false;
+			// the note says why when the answer does (a character the application cannot store)
+			if(note.data('usual') === undefined) note.data('usual', note.html());
+			if(resp !== null && typeof resp == 'object' && typeof resp.message == 'string') note.text(resp.message);
+			else note.html(note.data('usual'));
 			note.show();
 			formGroups.addClass('has-error');
 			// back to the field, unless the answer finds the person typing in another field by now:

@@ -28,6 +28,8 @@
 	spl_autoload_register(function($class) {
 		@include_once(APP_DIR . '/resources/lib/' . str_replace('\\', '/', $class) . '.php');
 	});
+	// what the request carries, as the application stores it
+	Request::readForms();
 
 	loadLanguage();
 {{TRIM_INPUT}}

@@ -41,10 +41,12 @@
 	}
 
 	/*
-	 * The mailer encodes names and subjects with the multibyte string functions, which know some
-	 * character sets only (not Windows-1250, for one) and stop the script on any other. A mail in
-	 * such a character set is handed over in UTF-8: its subject, body and every name converted,
-	 * so that it reads as written.
+	 * A mail is handed over in UTF-8: its subject, body and every name converted from the
+	 * application's character set, so that it reads as written and carries every character that
+	 * was typed for it (one that the character set lacks is held as its numeric reference, written
+	 * as that character again). The mailer encodes names and subjects with the multibyte string
+	 * functions, which know some character sets only (not Windows-1250, for one) and stop the
+	 * script on any other: a mail that a hook set in such another one is converted from it too.
 	 */
 	function mail_text_of_html($html) {
 		// the plain text part of a mail written in HTML, in the application's character set (the
@@ -56,15 +58,18 @@
 
 	function mail_in_known_charset($pm) {
 		$charset = (string) $pm->CharSet;
-		try {
+		if(strcasecmp($charset, 'UTF-8') === 0) return;
+		$own = strcasecmp($charset, Charset::name()) === 0;
+		if(!$own) try {
 			mb_strlen('', $charset);
 			return;
 		} catch(ValueError $e) {
 			// a character set that the multibyte functions lack
 		}
 
-		$utf8 = function($text) use ($charset) {
+		$utf8 = function($text) use ($charset, $own) {
 			$text = (string) $text;
+			if($own) return (string) Charset::typed($text);
 			$converted = @iconv($charset, 'UTF-8', $text);
 			return $converted === false ? $text : $converted;
 		};

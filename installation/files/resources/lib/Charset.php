@@ -47,6 +47,67 @@ class Charset {
 		'hz-gb-2312' => 'GB2312', 'us-ascii' => 'ISO-8859-1', '' => 'WINDOWS-1252', '0' => 'ISO-8859-1',
 	];
 
+	/*
+	 * The multi-byte character sets whose bytes a browser reads otherwise than the database does: the
+	 * database's reading of their bytes (a converter of PHP, and where it reads otherwise the
+	 * database's own, code point in hex, empty for bytes that are no character there), and the
+	 * browser's reading of the bytes where it is not the database's (or, where the database has no
+	 * character, not the browser converter's).
+	 */
+	const TABLED = [
+		'shift_jis' => ['db' => ['mb', 'SJIS'], 'browser' => ['mb', 'CP932'], 'lead' => '\x81-\x9F\xE0-\xFC', 'trail' => '\x40-\x7E\x80-\xFC',
+			'dbTable' => '',
+			'browserTable' => '80:80 8160:FF5E 8161:2225 8191:FFE0 8192:FFE1 817C:FF0D 81CA:FFE2 '],
+		'gbk' => ['db' => ['iconv', 'GBK'], 'browser' => ['mb', 'GB18030'], 'lead' => '\x81-\xFE', 'trail' => '\x40-\x7E\x80-\xFE',
+			'dbTable' => '80: ',
+			'browserTable' => '80:20AC A3A0:3000 A6D9:FE10 A6DA:FE12 A6DB:FE11 A6DC:FE13 A6DD:FE14 A6DE:FE15 A6DF:FE16 A6EC:FE17 ' .
+			'A6ED:FE18 A6F3:FE19 A8BC:1E3F FE59:9FB4 FE61:9FB5 FE66:9FB6 FE67:9FB7 FE6D:9FB8 FE7E:9FB9 FE90:9FBA ' .
+			'FEA0:9FBB '],
+		'big5' => ['db' => ['mb', 'BIG-5'], 'browser' => ['iconv', 'BIG5-HKSCS'], 'lead' => '\x81-\xFE', 'trail' => '\x40-\x7E\xA1-\xFE',
+			'dbTable' => 'A244:A5 F9DD: F9DE: F9DF: F9E0: F9E1: F9E2: F9E3: F9E4: F9E5: F9E6: F9E7: F9E8: F9E9: F9EA: F9EB: ' .
+			'F9EC: F9ED: F9EE: F9EF: F9F0: F9F1: F9F2: F9F3: F9F4: F9F5: F9F6: F9F7: F9F8: F9F9: F9FA: F9FB: ' .
+			'F9FC: F9FD: F9FE: ',
+			'browserTable' => '9244:8503 9447:6D67 9644:975D 8E69:7BB8 8E6F:7C06 8E7E:7CCE 8EAB:7DD2 8EB4:7E1D 8ECD:8005 8ED0:8028 ' .
+			'8F57:83C1 8F69:84A8 8F6E:840F 8FCB:89A6 8FCC:89A9 8FFE:8D77 906D:90FD 907A:92B9 90DC:975C 90F1:97FF ' .
+			'91BF:9F16 92AF:5159 92B0:515B 92B1:515D 92B2:515E 92C8:936E 92D1:7479 94CA:799B 95D9:9097 96ED:701E ' .
+			'96FC:5B28 9B76:7201 9B78:77D7 9B7B:7E87 9BC6:99D6 9BDE:91D4 9BEC:60DE 9BF6:6FB6 9C42:8F36 9C53:4FBB ' .
+			'9C62:71DF 9C68:9104 9C6B:9DF0 9C77:83CF 9CBC:5C10 9CBD:79E3 9CD0:5A67 9D57:8F0B 9D5A:7B51 9DC4:62D0 ' .
+			'9EA9:6062 9EEF:75F9 9EFD:6C4A 9F60:9B2E 9F66:9F17 9FCB:50ED 9FD8:5F0C A063:880F A077:62CE A0D5:7468 ' .
+			'A0DF:7162 A0E4:7250 A145:2027 A14E:FE51 A15A:2574 A1C2:AF A1C3:FFE3 A1C5:2CD A1E3:FF5E A1F2:2295 ' .
+			'A1F3:2299 A1FE:FF0F A240:FF3C A241:2215 A242:FE68 A244:FFE5 A246:FFE0 A247:FFE1 A2CC:5341 A2CE:5345 ' .
+			'A3C0:2400 A3C1:2401 A3C2:2402 A3C3:2403 A3C4:2404 A3C5:2405 A3C6:2406 A3C7:2407 A3C8:2408 A3C9:2409 ' .
+			'A3CA:240A A3CB:240B A3CC:240C A3CD:240D A3CE:240E A3CF:240F A3D0:2410 A3D1:2411 A3D2:2412 A3D3:2413 ' .
+			'A3D4:2414 A3D5:2415 A3D6:2416 A3D7:2417 A3D8:2418 A3D9:2419 A3DA:241A A3DB:241B A3DC:241C A3DD:241D ' .
+			'A3DE:241E A3DF:241F A3E0:2421 A3E1:20AC C6A1:2460 C6A2:2461 C6A3:2462 C6A4:2463 C6A5:2464 C6A6:2465 ' .
+			'C6A7:2466 C6A8:2467 C6A9:2468 C6AA:2469 C6AB:2474 C6AC:2475 C6AD:2476 C6AE:2477 C6AF:2478 C6B0:2479 ' .
+			'C6B1:247A C6B2:247B C6B3:247C C6B4:247D C6B5:2170 C6B6:2171 C6B7:2172 C6B8:2173 C6B9:2174 C6BA:2175 ' .
+			'C6BB:2176 C6BC:2177 C6BD:2178 C6BE:2179 C6BF:4E36 C6C0:4E3F C6C1:4E85 C6C2:4EA0 C6C3:5182 C6C4:5196 ' .
+			'C6C5:51AB C6C6:52F9 C6C7:5338 C6C8:5369 C6C9:53B6 C6CA:590A C6CB:5B80 C6CC:5DDB C6CD:2F33 C6CE:5E7F ' .
+			'C6CF:5EF4 C6D0:5F50 C6D1:5F61 C6D2:6534 C6D3:65E0 C6D4:7592 C6D5:7676 C6D6:8FB5 C6D7:96B6 C6D8:A8 ' .
+			'C6D9:2C6 C6DA:30FD C6DB:30FE C6DC:309D C6DD:309E C6DE:3003 C6DF:4EDD C6E0:3005 C6E1:3006 C6E2:3007 ' .
+			'C6E3:30FC C6E4:FF3B C6E5:FF3D C6E6:273D C6E7:3041 C6E8:3042 C6E9:3043 C6EA:3044 C6EB:3045 C6EC:3046 ' .
+			'C6ED:3047 C6EE:3048 C6EF:3049 C6F0:304A C6F1:304B C6F2:304C C6F3:304D C6F4:304E C6F5:304F C6F6:3050 ' .
+			'C6F7:3051 C6F8:3052 C6F9:3053 C6FA:3054 C6FB:3055 C6FC:3056 C6FD:3057 C6FE:3058 C740:3059 C741:305A ' .
+			'C742:305B C743:305C C744:305D C745:305E C746:305F C747:3060 C748:3061 C749:3062 C74A:3063 C74B:3064 ' .
+			'C74C:3065 C74D:3066 C74E:3067 C74F:3068 C750:3069 C751:306A C752:306B C753:306C C754:306D C755:306E ' .
+			'C756:306F C757:3070 C758:3071 C759:3072 C75A:3073 C75B:3074 C75C:3075 C75D:3076 C75E:3077 C75F:3078 ' .
+			'C760:3079 C761:307A C762:307B C763:307C C764:307D C765:307E C766:307F C767:3080 C768:3081 C769:3082 ' .
+			'C76A:3083 C76B:3084 C76C:3085 C76D:3086 C76E:3087 C76F:3088 C770:3089 C771:308A C772:308B C773:308C ' .
+			'C774:308D C775:308E C776:308F C777:3090 C778:3091 C779:3092 C77A:3093 C77B:30A1 C77C:30A2 C77D:30A3 ' .
+			'C77E:30A4 C7A1:30A5 C7A2:30A6 C7A3:30A7 C7A4:30A8 C7A5:30A9 C7A6:30AA C7A7:30AB C7A8:30AC C7A9:30AD ' .
+			'C7AA:30AE C7AB:30AF C7AC:30B0 C7AD:30B1 C7AE:30B2 C7AF:30B3 C7B0:30B4 C7B1:30B5 C7B2:30B6 C7B3:30B7 ' .
+			'C7B4:30B8 C7B5:30B9 C7B6:30BA C7B7:30BB C7B8:30BC C7B9:30BD C7BA:30BE C7BB:30BF C7BC:30C0 C7BD:30C1 ' .
+			'C7BE:30C2 C7BF:30C3 C7C0:30C4 C7C1:30C5 C7C2:30C6 C7C3:30C7 C7C4:30C8 C7C5:30C9 C7C6:30CA C7C7:30CB ' .
+			'C7C8:30CC C7C9:30CD C7CA:30CE C7CB:30CF C7CC:30D0 C7CD:30D1 C7CE:30D2 C7CF:30D3 C7D0:30D4 C7D1:30D5 ' .
+			'C7D2:30D6 C7D3:30D7 C7D4:30D8 C7D5:30D9 C7D6:30DA C7D7:30DB C7D8:30DC C7D9:30DD C7DA:30DE C7DB:30DF ' .
+			'C7DC:30E0 C7DD:30E1 C7DE:30E2 C7DF:30E3 C7E0:30E4 C7E1:30E5 C7E2:30E6 C7E3:30E7 C7E4:30E8 C7E5:30E9 ' .
+			'C7E6:30EA C7E7:30EB C7E8:30EC C7E9:30ED C7EA:30EE C7EB:30EF C7EC:30F0 C7ED:30F1 C7EE:30F2 C7EF:30F3 ' .
+			'C7F0:30F4 C7F1:30F5 C7F2:30F6 C7F3:410 C7F4:411 C7F5:412 C7F6:413 C7F7:414 C7F8:415 C7F9:401 ' .
+			'C7FA:416 C7FB:417 C7FC:418 FA5F:5029 FA66:507D FABD:5305 FAC5:5344 FAD5:537F FB48:5605 FBB8:5A77 ' .
+			'FBF3:5E75 FBF9:5ED0 FC4F:5F58 FC6C:60A4 FCB9:6490 FCE2:6674 FCF1:675E FDB7:6C9C FDB8:6E1D FDBB:6E2F ' .
+			'FDF1:716E FE52:732A FE6F:745C FEAA:74E9 FEDD:7809 '],
+	];
+
 	/** the application's encoding as pages name it */
 	public static function name(): string {
 		return defined('datalist_db_encoding') ? (string) datalist_db_encoding : 'UTF-8';
@@ -72,7 +133,20 @@ class Charset {
 		$text = isset($text) ? (string) $text : '';
 		if(self::isUtf8()) return htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8', $doubleEncode);
 		// one byte, one character for htmlspecialchars: only the five ASCII bytes are touched
-		return htmlspecialchars($text, ENT_QUOTES, 'ISO-8859-1', $doubleEncode);
+		return self::forBrowser(htmlspecialchars($text, ENT_QUOTES, 'ISO-8859-1', $doubleEncode));
+	}
+
+	/**
+	 * A text as a page of the application sent it, escaped for HTML as html() does, but the numeric
+	 * references that stand for the characters the encoding lacks (see lacked()) kept: the HTML shows
+	 * the character that was typed.
+	 */
+	public static function htmlOfTyped($text): string {
+		$html = self::html($text);
+		if(strpos($html, '&amp;#') === false) return $html;
+		return preg_replace_callback('/&amp;#([0-9]{1,7}|[xX][0-9A-Fa-f]{1,6});/', function($m) {
+			return self::lackedReference($m[1]) === null ? $m[0] : "&#{$m[1]};";
+		}, $html);
 	}
 
 	/** HTML entities of $html decoded to the characters they name, in the application's encoding */
@@ -83,7 +157,7 @@ class Charset {
 		return preg_replace_callback('/&(?:[A-Za-z][A-Za-z0-9]*|#[0-9]+|#[xX][0-9A-Fa-f]+);/', function($m) {
 			$char = html_entity_decode($m[0], ENT_QUOTES | ENT_HTML5, 'UTF-8');
 			if($char === $m[0]) return $m[0];
-			$converted = @iconv('UTF-8', self::converterName(), $char);
+			$converted = self::ownText($char);
 			return ($converted === false || $converted === '') ? $m[0] : $converted;
 		}, $html);
 	}
@@ -136,7 +210,7 @@ class Charset {
 		$codePoint = strtolower($reference[0]) === 'x' ? hexdec(substr($reference, 1)) : (int) $reference;
 		$char = ($codePoint > 0 && $codePoint <= 0x10FFFF) ? mb_chr($codePoint, 'UTF-8') : false;
 		if($char === false) return null;
-		$converted = @iconv('UTF-8', self::converterName(), $char);
+		$converted = self::ownText($char);
 		return ($converted === false || $converted === '') ? (int) $codePoint : null;
 	}
 
@@ -184,10 +258,10 @@ class Charset {
 			$lacked = self::lacked($utf8);
 			return $lacked === null ? $utf8 : false;
 		}
-		$converted = @iconv('UTF-8', self::converterName(), $utf8);
+		$converted = self::ownText($utf8);
 		if($converted !== false) return $converted;
 		foreach(mb_str_split($utf8, 1, 'UTF-8') as $char) {
-			$one = @iconv('UTF-8', self::converterName(), $char);
+			$one = self::ownText($char);
 			if($one === false || $one === '') {
 				$lacked = mb_ord($char, 'UTF-8');
 				break;
@@ -257,7 +331,7 @@ class Charset {
 		$char = mb_chr($codePoint, 'UTF-8');
 		if($char === false) return $code;
 		if(self::isUtf8()) return "\"{$char}\" ({$code})";
-		$own = @iconv('UTF-8', self::converterName(), $char);
+		$own = self::ownText($char);
 		return ($own === false || $own === '') ? $code : "\"{$own}\" ({$code})";
 	}
 
@@ -267,7 +341,7 @@ class Charset {
 	 */
 	public static function own(string $utf8, string $fallback): string {
 		if(self::isUtf8()) return $utf8;
-		$converted = @iconv('UTF-8', self::converterName(), $utf8);
+		$converted = self::ownText($utf8);
 		return ($converted === false || $converted === '') ? $fallback : $converted;
 	}
 
@@ -364,6 +438,163 @@ class Charset {
 		return $shown;
 	}
 
+	/** @var array the tables of TABLED read, by encoding */
+	private static $tables = [];
+
+	/** the table of the application's encoding when a browser reads its bytes otherwise than the database, else null */
+	private static function tabled() {
+		$key = strtolower(self::name());
+		if(!isset(self::TABLED[$key])) return null;
+		if(!isset(self::$tables[$key])) {
+			$t = self::TABLED[$key];
+			$read = function($list) {
+				$map = [];
+				foreach(preg_split('/\s+/', trim($list), -1, PREG_SPLIT_NO_EMPTY) as $pair) {
+					list($hex, $codePoint) = explode(':', $pair);
+					$map[hex2bin(strlen($hex) % 2 ? "0{$hex}" : $hex)] = $codePoint === '' ? null : hexdec($codePoint);
+				}
+				return $map;
+			};
+			$t['dbTable'] = $read($t['dbTable']);
+			$t['browserTable'] = $read($t['browserTable']);
+			$t['dbBytes'] = [];
+			foreach($t['dbTable'] as $bytes => $codePoint) if($codePoint !== null) $t['dbBytes'][$codePoint] = $bytes;
+			// a big5 browser writes no character with the bytes of its extension before 0xA1
+			$t['browserWrites'] = [];
+			foreach($t['browserTable'] as $bytes => $codePoint)
+				if($codePoint !== null && ($key !== 'big5' || strlen($bytes) < 2 || ord($bytes[0]) >= 0xA1)) $t['browserWrites'][$codePoint] = true;
+			$t['key'] = $key;
+			$t['characters'] = "/[{$t['lead']}][{$t['trail']}]|[\\x80-\\xFF]/";
+			$t['sent'] = "/&#(?:[0-9]{1,7}|[xX][0-9A-Fa-f]{1,6});|[{$t['lead']}][{$t['trail']}]|[\\x80-\\xFF]/";
+			self::$tables[$key] = $t;
+		}
+		return self::$tables[$key];
+	}
+
+	/** the code point of the one character $bytes in the converter $converter, null when they are none */
+	private static function readWith(array $converter, string $bytes) {
+		if($converter[0] === 'mb') {
+			if(!mb_check_encoding($bytes, $converter[1])) return null;
+			$utf8 = mb_convert_encoding($bytes, 'UTF-8', $converter[1]);
+		} else {
+			$utf8 = @iconv($converter[1], 'UTF-8', $bytes);
+		}
+		return (is_string($utf8) && $utf8 !== '' && mb_strlen($utf8, 'UTF-8') === 1) ? mb_ord($utf8, 'UTF-8') : null;
+	}
+
+	/** the bytes of the code point $codePoint in the converter $converter, null when it has none */
+	private static function writeWith(array $converter, int $codePoint) {
+		$char = mb_chr($codePoint, 'UTF-8');
+		if($char === false) return null;
+		$bytes = $converter[0] === 'mb' ? mb_convert_encoding($char, $converter[1], 'UTF-8') : @iconv('UTF-8', $converter[1], $char);
+		if(!is_string($bytes) || $bytes === '' || ($bytes === '?' && $codePoint !== 0x3F)) return null;
+		return $bytes;
+	}
+
+	/** the character (code point) that the database reads in the bytes of one character, null for none */
+	private static function dbReads(array $t, string $bytes) {
+		if(strlen($bytes) === 1 && ord($bytes) < 0x80) return ord($bytes);
+		if(array_key_exists($bytes, $t['dbTable'])) return $t['dbTable'][$bytes];
+		return self::readWith($t['db'], $bytes);
+	}
+
+	/** the bytes the database stores the character $codePoint as, null where it has none */
+	private static function dbWrites(array $t, int $codePoint) {
+		if($codePoint < 0x80) return chr($codePoint);
+		if(isset($t['dbBytes'][$codePoint])) return $t['dbBytes'][$codePoint];
+		$bytes = self::writeWith($t['db'], $codePoint);
+		return ($bytes !== null && self::dbReads($t, $bytes) === $codePoint) ? $bytes : null;
+	}
+
+	/** the character (code point) that a browser reads in the bytes of one character, null for none */
+	private static function browserReads(array $t, string $bytes) {
+		if(array_key_exists($bytes, $t['browserTable'])) return $t['browserTable'][$bytes];
+		$codePoint = self::dbReads($t, $bytes);
+		return $codePoint !== null ? $codePoint : self::readWith($t['browser'], $bytes);
+	}
+
+	/** whether a browser writes the character $codePoint in a form of a page (else it sends a reference) */
+	private static function browserWrites(array $t, int $codePoint) {
+		if($codePoint < 0x80 || isset($t['browserWrites'][$codePoint])) return true;
+		// characters that a browser writes as others: ¥ and ‾ as ASCII, − as －, € as 0x80
+		$folded = ['shift_jis' => [0xA5, 0x203E, 0x2212], 'gbk' => [0x20AC], 'big5' => []];
+		if(in_array($codePoint, $folded[$t['key']], true)) return true;
+		if($codePoint >= 0xE000 && $codePoint <= 0xF8FF && $t['key'] !== 'gbk') return false;
+		$bytes = self::writeWith($t['browser'], $codePoint);
+		if($bytes === null || strlen($bytes) !== 2 || ($t['key'] === 'big5' && ord($bytes[0]) < 0xA1)) return false;
+		return self::browserReads($t, $bytes) === $codePoint;
+	}
+
+	/** $utf8 in the application's encoding; false when it holds a character that the encoding lacks */
+	private static function ownText(string $utf8) {
+		$t = self::tabled();
+		if($t === null) return @iconv('UTF-8', self::converterName(), $utf8);
+		if(!mb_check_encoding($utf8, 'UTF-8')) return false;
+		$own = '';
+		foreach(mb_str_split($utf8, 1, 'UTF-8') as $char) {
+			$bytes = self::dbWrites($t, mb_ord($char, 'UTF-8'));
+			if($bytes === null) return false;
+			$own .= $bytes;
+		}
+		return $own;
+	}
+
+	/**
+	 * A text as a form of a page of the application sent it, as the application stores it: in
+	 * the application's encoding, each character as the database reads it (where a browser reads
+	 * the bytes of a character otherwise than the database, the bytes the database has for the
+	 * browser's character), and a character that the browser's encoding lacks (sent as a numeric
+	 * reference) in the database's bytes for it. A character that the database lacks is written as
+	 * its numeric reference, which lacked() finds and typed() gives back as the character typed;
+	 * bytes that are no character, as the reference of U+FFFD. A reference of a character that the
+	 * browser writes itself was typed as it is, and stays. Values of a list are read one by one.
+	 */
+	public static function fromForm($value) {
+		if(is_array($value)) return array_map([self::class, 'fromForm'], $value);
+		if(!is_string($value) || ($t = self::tabled()) === null || !preg_match('/[\x80-\xFF]|&#/', $value)) return $value;
+		$read = preg_replace_callback($t['sent'], function($m) use ($t) {
+			$sent = $m[0];
+			if($sent[0] === '&') {
+				$codePoint = strtolower($sent[2]) === 'x' ? hexdec(substr($sent, 3, -1)) : (int) substr($sent, 2, -1);
+				if($codePoint <= 0 || $codePoint > 0x10FFFF || self::browserWrites($t, $codePoint)) return $sent;
+				return self::dbWrites($t, $codePoint) ?? $sent;
+			}
+			if(!array_key_exists($sent, $t['browserTable']) && self::dbReads($t, $sent) !== null) return $sent;
+			$codePoint = self::browserReads($t, $sent);
+			if($codePoint === null) return '&#65533;';
+			return self::dbWrites($t, $codePoint) ?? "&#{$codePoint};";
+		}, $value);
+		return $read === null ? $value : $read;
+	}
+
+	/** $html (escaped) for a page: a character whose bytes a browser reads as another is written as its reference */
+	private static function forBrowser(string $html): string {
+		$t = self::tabled();
+		if($t === null || !preg_match('/[\x80-\xFF]/', $html)) return $html;
+		$shown = preg_replace_callback($t['characters'], function($m) use ($t) {
+			if(!array_key_exists($m[0], $t['browserTable'])) return $m[0];
+			$codePoint = self::dbReads($t, $m[0]);
+			return $codePoint === null ? $m[0] : "&#{$codePoint};";
+		}, $html);
+		return $shown === null ? $html : $shown;
+	}
+
+	/** a text of the application's (tabled) encoding in UTF-8, or back; what is no character dropped */
+	private static function convertTabled(array $t, string $value, bool $toUtf8): string {
+		if(!preg_match('/[\x80-\xFF]/', $value)) return $value;
+		if($toUtf8) {
+			$converted = preg_replace_callback($t['characters'], function($m) use ($t) {
+				$codePoint = self::dbReads($t, $m[0]);
+				return $codePoint === null ? '' : mb_chr($codePoint, 'UTF-8');
+			}, $value);
+		} else {
+			$converted = preg_replace_callback('/[\x{80}-\x{10FFFF}]/u', function($m) use ($t) {
+				return self::dbWrites($t, mb_ord($m[0], 'UTF-8')) ?? '';
+			}, mb_convert_encoding($value, 'UTF-8', 'UTF-8'));
+		}
+		return $converted === null ? '' : $converted;
+	}
+
 	public static function toUtf8($value) {
 		return self::convert($value, self::converterName(), 'UTF-8');
 	}
@@ -397,6 +628,7 @@ class Charset {
 			return $converted;
 		}
 		if(!is_string($value) || $value === '') return $value;
+		if(($t = self::tabled()) !== null) return self::convertTabled($t, $value, $to === 'UTF-8');
 		// a byte that is no character of the source encoding is dropped, never the whole text
 		$converted = @iconv($from, $to . '//IGNORE', $value);
 		return $converted === false ? '' : $converted;

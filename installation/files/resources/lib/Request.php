@@ -106,6 +106,8 @@ class Request {
 	 */
 	public static function scriptText($name, $default = '') {
 		$value = self::val($name, null);
+		// as the script sent it, unless the running script has set another value since
+		if(isset(self::$sent[$name]) && $value === Charset::fromForm(self::$sent[$name])) $value = self::$sent[$name];
 		if($value === null || is_array($value)) return $default;
 		return self::fromScript((string) $value, $name);
 	}
@@ -116,6 +118,23 @@ class Request {
 		if($own !== false) return $own;
 		if($lacked !== null && $name !== '') self::$inputErrors[(string) $name] = self::label($name) . ': ' . self::lackedCharacter($lacked);
 		return null;
+	}
+
+	/** The request's values as they were sent, before readForms() read them. */
+	private static $sent = null;
+
+	/**
+	 * Reads the values that the request carries as the application stores them (see
+	 * Charset::fromForm): a form of a page sends them in the browser's reading of the page's
+	 * encoding. Run once at the start of every request; scriptText() still reads a value as the
+	 * script sent it (in UTF-8).
+	 */
+	public static function readForms() {
+		if(self::$sent !== null) return;
+		self::$sent = $_REQUEST;
+		$_GET = Charset::fromForm($_GET);
+		$_POST = Charset::fromForm($_POST);
+		$_REQUEST = Charset::fromForm($_REQUEST);
 	}
 
 	/** True when the request carries $name, whatever its value (also an empty one). */
@@ -368,8 +387,11 @@ class Request {
 
 	/** Why a text holding the character $codePoint, which the application's character set lacks, is refused: readable in any character set. */
 	public static function lackedCharacter($codePoint) {
+		// a UTF-8 application's pages hold every character: its database's 3-byte utf8 is what lacks one
+		$set = Charset::isUtf8() && !Charset::holdsFourBytes() ? "the database's 3-byte utf8, which holds no character beyond U+FFFF" :
+			preg_replace('/[^A-Za-z0-9_.:-]/', '', Charset::name());
 		return 'the character ' . Charset::characterName((int) $codePoint) . ' cannot be stored in this application\'s character set (' .
-			preg_replace('/[^A-Za-z0-9_.:-]/', '', Charset::name()) . '): remove it or write it another way.';
+			$set . '): remove it or write it another way.';
 	}
 
 	/** Forgets the refusals so far (a request that handles several records). */
