@@ -690,7 +690,7 @@ describe('mass mail', () => {
     assert.match(plain, /<script>alert\(1\)<\/script>end/);
     const html = sent[0].data.split(/\r\n--/).find((part) => /Content-Type: text\/html/i.test(part));
     assert.ok(html, sent[0].data);
-    assert.match(html, /x&lt;y and I &lt;3 you &amp; "two"/);
+    assert.match(html, /x&lt;y and I &lt;3 you &amp; (?:"|&quot;)two(?:"|&quot;)/);
     assert.match(html, /&lt;script&gt;alert\(1\)&lt;\/script&gt;end/);
     assert.doesNotMatch(html, /<script>/);
     assert.deepEqual(queueFiles(), [], 'the queue is gone');

@@ -587,13 +587,15 @@ test('two people on one record: changes of different fields both stay; the later
 
 test('the refusal of a change another person made meanwhile names a lookup\'s choice by its caption and a rich text by its text', async () => {
   rows("INSERT INTO kinds (t_varchar) VALUES ('two lookups')");
+  rows("INSERT INTO colors (id, name) VALUES (2, 'Blue') ON DUPLICATE KEY UPDATE name = 'Blue'");
   const [[id]] = rows('SELECT MAX(id) FROM kinds');
   const { page, errors } = await openForm(`SelectedID=${id}`);
-  // another person (another program) chooses the colour and writes the rich text
+  // another person (another program) chooses a colour and writes the rich text; this one chooses
+  // another colour (the same choice would be no change of the other's)
   rows(`UPDATE kinds SET t_color = 1, t_rich = '<p>Bold <b>move</b> &amp; more</p>' WHERE id = ${id}`);
   await page.click('.nicEdit-main');
   await page.keyboard.type('mine');
-  await page.evaluate(() => $j('#t_color-container').select2('data', { id: '1', text: 'Red' }, true));
+  await page.evaluate(() => $j('#t_color-container').select2('data', { id: '2', text: 'Blue' }, true));
   await save(page, /record-updated-error=/);
   const message = (field) => page.waitForFunction((f) => $j(`.form-group:has([name=${f}]) .help-block.error`).text(), field).then((h) => h.jsonValue());
   assert.match(await message('t_color'), /Another person changed this field[^"]*"Red"/);

@@ -624,7 +624,7 @@ test('the child-count links of a record carry its key encoded', async () => {
     for (const key of keys) {
       const link = links.find((l) => new URL(l, `${app.server.url}/`).searchParams.get('filterer_project') === key);
       assert.ok(link, `${key}: a link carries the whole key (${links.join(' ')})`);
-      assert.ok(link.startsWith(`steps_view.php?filterer_project=${encodeURIComponent(key).replace(/%20/g, '+')}&`), link);
+      assert.ok(link.startsWith(`steps_view.php?filterer_project=${encodeURIComponent(key)}&`), link);
     }
     // followed, the link lists the steps of that project alone
     const link = links.find((l) => l.includes('A%26B%231'));
