@@ -1,4 +1,4 @@
 <?php
 	$slots['VALUE({{FIELD}})'] = 'blank.gif';
-	$slots['URLVALUE({{FIELD}})'] = '';
+	$slots['URLVALUE({{FIELD}})'] = 'blank.gif';
 	$slots['HTML_ATTR({{FIELD}})'] = 'blank.gif';
