@@ -10,11 +10,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { HttpClient, fixtures, launchBrowser, requireEnvironment, sql, tempFolder } from './support/app.mjs';
 import { waitOn } from './support/page-probe.mjs';
-import { parseCsv, send, signIn } from './support/datalist-app.mjs';
+import { openAdminPage, parseCsv, send, signIn } from './support/datalist-app.mjs';
 import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
-import { admin, installedApp } from './support/server-library.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -123,20 +123,7 @@ after(async () => {
   work.remove();
 });
 
-// A page of the application in a new tab signed in as the administrator, once its start-up requests
-// are done; `errors` collects the page's script errors.
-async function openPage(app, pathAndQuery) {
-  await browser.context.clearCookies();
-  // each page in a session of its own, signed in as the administrator
-  await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), browser.context);
-  const page = await browser.context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  page.on('dialog', (d) => d.dismiss());
-  await page.goto(`${app.server.url}${pathAndQuery}`);
-  await page.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && $j.active === 0);
-  return page;
-}
+const openPage = (app, pathAndQuery) => openAdminPage(browser, app, pathAndQuery);
 
 // The radio-button lookup's buttons, once they are there: [value, caption, checked], by value
 async function radios(page) {

@@ -4,8 +4,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { HttpClient, postSignIn, source, sql } from './app.mjs';
-import { installedApp } from './server-library.mjs';
+import { HttpClient, postSignIn, shareCookies, source, sql } from './app.mjs';
+import { admin, installedApp } from './server-library.mjs';
 
 export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
 export const standIns = path.join(source, 'tests/fixtures/datalist');
@@ -80,6 +80,20 @@ export async function signIn(baseUrl, username, password, page = '/orders_view.p
   const r = await postSignIn(client, username, password, { page });
   if (r.status !== 302) throw new Error(`sign-in of ${username} answered ${r.status}: ${r.text.slice(0, 500)}`);
   return client;
+}
+
+// A page of `app` in a new tab of `browser` (launchBrowser's), in a session of its own signed in as
+// the administrator, once its start-up requests are done; `errors` collects its script errors.
+export async function openAdminPage(browser, app, pathAndQuery) {
+  await browser.context.clearCookies();
+  await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), browser.context);
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('dialog', (d) => d.dismiss());
+  await page.goto(`${app.server.url}${pathAndQuery}`);
+  await page.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && $j.active === 0);
+  return page;
 }
 
 // A request with pairs (repeated names allowed) and extra headers, through the client's cookie jar:
