@@ -280,6 +280,13 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			$this->assertSame("<p title=\"$bytes &lt;b&gt;&quot;q&quot; &#039;a&#039; &amp;amp;&lt;/b&gt;\">$bytes &lt;b&gt;&quot;q&quot; &#039;a&#039; &amp;amp;&lt;/b&gt;</p>", $out['hostile'], $encoding);
 			$this->assertSame("<p>$bytes<br />\n$bytes</p>", $out['lines'], $encoding);
 			$this->assertSame($bytes, $out['charsetHtml'], $encoding);
+			// a text as typed: the browser's reference of a character the encoding lacks shows as that
+			// character in text and in a quoted value; one of a character it holds was typed as it is
+			// (whether the encoding lacks Ж is the database's word: its Big5 has Cyrillic, iconv's has not)
+			$lacks = $out['lacksZhe'] === '1';
+			$plain = "$bytes &amp;#1046; &amp;#65; &lt;b&gt;";
+			$typed = "$bytes " . ($lacks ? '&#1046;' : '&amp;#1046;') . ' &amp;#65; &lt;b&gt;';
+			$this->assertSame("<input value=\"$typed\"><p>$typed</p><a title=" . str_replace(' ', '&#32;', $plain) . " href=\"?q=$plain\">", $out['typed'], $encoding);
 			if(in_array($encoding, $sevenBit, true)) continue;
 
 			$this->assertMatchesRegularExpression('/^[\x20-\x7E]*$/', $out['json'], "$encoding: JSON is ASCII");

@@ -90,6 +90,9 @@ class HtmlTemplate {
 
 			[$name, $place] = $part;
 			$value = $slots[$name] ?? null;
+			// a text as typed is its own escaping in text and in a plain attribute value, a plain text elsewhere
+			if($value instanceof SafeHtml && $value->isTyped() && !($part[2] === '' && in_array($place, [self::TEXT, self::COMMENT, self::ATTRIBUTE], true)))
+				$value = $value->text();
 			// in an address: what stands before the slot, and whether the application vouched for its start
 			[$before, $vouched] = isset($part[3]) ? self::addressBefore($part[3], $addressParts) : ['', false];
 			if(isset($part[3])) $addressParts[$index] = array_key_exists($name, $slots) ? self::addressText($value) : "<%%{$name}%%>";
@@ -183,6 +186,7 @@ class HtmlTemplate {
 		}
 
 		$written = false;   // a value the application wrote itself (SafeHtml): code and styles of its own
+		if($value instanceof SafeHtml && $value->isTyped()) return (string) $value;
 		if($value instanceof SafeHtml) {
 			if($place === self::TEXT || $place === self::COMMENT) return (string) $value;
 			if($value->isJson() && ($place === self::SCRIPT || $place === self::STYLE)) return (string) $value;

@@ -10,6 +10,7 @@
 class SafeHtml {
 	const HTML = 'html';
 	const JSON = 'json';
+	const TYPED = 'typed';
 
 	private $markup;
 	private $kind;
@@ -33,6 +34,21 @@ class SafeHtml {
 	public static function lines($text): SafeHtml {
 		$text = isset($text) ? (string) $text : '';
 		return new SafeHtml(nl2br(Charset::html($text)), self::HTML, $text);
+	}
+
+	/**
+	 * a text as a page of the application sent it (what a person typed in a search box): escaped
+	 * in text and in a quoted attribute value, but the references that stand for the characters the
+	 * encoding lacks kept (see Charset::htmlOfTyped), so the page shows what was typed and a form
+	 * sends it as it was sent; anywhere else it is the plain text
+	 */
+	public static function typed($text): SafeHtml {
+		$text = isset($text) ? (string) $text : '';
+		return new SafeHtml(Charset::htmlOfTyped($text), self::TYPED, $text);
+	}
+
+	public function isTyped(): bool {
+		return $this->kind === self::TYPED;
 	}
 
 	/** nothing at all: a slot the page leaves empty */

@@ -19,5 +19,5 @@
 			</span>
 		</div>
 EOT;
-		return HtmlTemplate::render($template, ['SEARCH' => $search_term, 'LABEL' => $label, 'CLEAR_LABEL' => $Translation['Reset Filters']]);
+		return HtmlTemplate::render($template, ['SEARCH' => SafeHtml::typed($search_term), 'LABEL' => $label, 'CLEAR_LABEL' => $Translation['Reset Filters']]);
 	}
