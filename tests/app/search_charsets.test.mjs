@@ -1,0 +1,156 @@
+// Searching text in every kind of character set the designer offers: in Shift_JIS, GBK and Big5 the
+// second byte of many characters is an ASCII byte (0x5C "\", 0x5F "_", 0x7C "|"). The quick search,
+// the filter's Like and Not like and the lookup's drop-down search find the records that hold such a
+// character, and those that hold a %, _, !, \ or | typed as it stands, and no other; the filter takes a
+// value with a % or _ of its own as the member's pattern. A character that the character set lacks is
+// in no record: nothing is found, and nothing fails. One application per character set.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { fixtures, requireEnvironment, sql, tempFolder } from './support/app.mjs';
+import { send } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
+
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
+
+// Each character set with three characters of its own: `five`, `back` and `bar` are, in a character set
+// of two bytes a character, ones whose second byte is 0x5F, 0x5C and 0x7C; `lacked` one that it cannot
+// hold (none for the 4-byte UTF-8).
+const central = { five: 'ž', back: 'ť', bar: 'ů', lacked: 'Ж' };
+const japanese = { five: 'ダ', back: 'ソ', bar: 'ポ', lacked: '😀' };
+const cases = [
+  { encoding: 'Windows-1250', charset: 'cp1250', ...central },
+  { encoding: 'iso-8859-2', charset: 'latin2', ...central },
+  { encoding: 'shift_jis', charset: 'sjis', ...japanese },
+  { encoding: 'HZ-GB-2312', charset: 'gbk', five: '沖', back: '乗', bar: '東', lacked: '😀' },
+  { encoding: 'big5', charset: 'big5', five: '北', back: '許', bar: '四', lacked: '😀' },
+  { encoding: 'UTF-8', mb4: false, charset: 'utf8mb3', ...japanese },
+  { encoding: 'UTF-8', mb4: true, charset: 'utf8mb4', ...japanese, lacked: null },
+];
+const nameOf = (c) => `${c.encoding}${c.mb4 ? ' (4-byte)' : ''}`;
+
+// The records, the same texts in the items' titles and the makers' names (a record's maker is its own
+// number). A 4-byte UTF-8 application holds one more, with an emoji.
+const texts = (c) => [
+  `ab${c.five}cd`, `ef${c.back}gh`, `ij${c.bar}kl`, '50%off', 'a_b', 'axb', 'wow!', 'C:\\dir', 'x|y', 'plain',
+  ...(c.mb4 ? ['smile 😀'] : []),
+];
+const all = (c) => texts(c).map((t, i) => i + 1);
+
+// What each search finds: [searched text, records found] for a text found as it stands
+const asTyped = (c) => [
+  [c.five, [1]], [`${c.five}cd`, [1]], [`b${c.five}`, [1]], [c.back, [2]], [`${c.back}g`, [2]], [c.bar, [3]], [`${c.bar}k`, [3]],
+  ['%', [4]], ['0%o', [4]], ['_', [5]], ['a_b', [5]], ['!', [7]], ['\\', [8]], [':\\d', [8]], ['|', [9]],
+  ['😀', c.mb4 ? [11] : []],
+  ...(c.lacked && c.lacked !== '😀' ? [[c.lacked, []], [`ab${c.lacked}`, []]] : [[`ab${c.five}😀`, []]]),
+];
+// the filter: a value with a % or _ of its own is the member's pattern of the whole text
+const patterns = (c) => [
+  ['a_b', [5, 6]], [`%${c.five}%`, [1]], [`ef${c.back}%`, [2]], [`%${c.bar}_l`, [3]], ['%!', [7]], ['_:%', [8]], ['%\\%', [8]],
+  ['%|%', [9]], ['50%o%', [4]], ['%', all(c)], ['_', []], ['0%o', []],
+];
+
+// The bytes of each character of `text` in `charset`, as hex digits, as a page of the application
+// sends them and stores them: an ASCII character as its own byte (the database's Shift_JIS reads
+// 0x5C as a yen sign and converts a backslash to another character, the page's reads it as the
+// backslash), any other as the database converts it; null for one the character set lacks.
+const utf8Hex = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase();
+function charsetHex(text, charset) {
+  const chars = [...text];
+  const others = chars.filter((ch) => ch.codePointAt(0) >= 0x80);
+  const converted = others.length ? sql(`SELECT ${others.map((ch) => `HEX(CONVERT(_utf8mb4 X'${utf8Hex(ch)}' USING ${charset}))`).join(', ')}`)[0] : [];
+  return chars.map((ch) => {
+    if (ch.codePointAt(0) < 0x80) return utf8Hex(ch);
+    const hex = converted.shift();
+    return hex === '3F' ? null : hex;
+  });
+}
+const storedHex = (text, charset) => charsetHex(text, charset).join('');
+
+// A text as a form of a page in the application's character set sends it, percent-encoded: the
+// character set's bytes, a character that it lacks as the reference the browser writes for it
+// (&#1046;). A UTF-8 application's forms send UTF-8 (the 3-byte one's an emoji too).
+function formEncoded(text, c) {
+  if (/^utf-8$/i.test(c.encoding)) return encodeURIComponent(text);
+  const bytes = charsetHex(text, c.charset);
+  return [...text].map((ch, i) => (bytes[i] === null ? encodeURIComponent(`&#${ch.codePointAt(0)};`) : bytes[i].replace(/../g, '%$&'))).join('');
+}
+
+const work = tempFolder('dravona-search-charsets-');
+const apps = new Map();
+
+async function makeApp(c) {
+  const project = path.join(work.dir, `search-${cases.indexOf(c)}.vnx`);
+  fs.writeFileSync(project, fs.readFileSync(path.join(fixtures, 'search-app.vnx'), 'utf8')
+    .replace(/<charEncoding>[^<]*<\/charEncoding>/, `<charEncoding>${c.encoding}</charEncoding>`)
+    .replace(/<charEncodingMySQLMB4>[^<]*<\/charEncodingMySQLMB4>/, `<charEncodingMySQLMB4>${c.mb4 ? 'True' : 'False'}</charEncodingMySQLMB4>`));
+  const app = await installedApp('search-app', { projectFile: project });
+  apps.set(c, app);
+  const rows = (s) => sql(s, app.dbName);
+  const [[charset]] = rows("SELECT CCSA.CHARACTER_SET_NAME FROM information_schema.TABLES T JOIN information_schema.COLLATION_CHARACTER_SET_APPLICABILITY CCSA ON CCSA.COLLATION_NAME = T.TABLE_COLLATION WHERE T.TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'items'");
+  assert.equal(charset.replace(/^utf8$/, 'utf8mb3'), c.charset, nameOf(c));
+  const values = texts(c).map((t, i) => `(${i + 1}, X'${storedHex(t, c.charset)}')`).join(', ');
+  rows(`INSERT INTO makers (id, name) VALUES ${values}`);
+  rows(`INSERT INTO items (id, title) VALUES ${values}`);
+  const owned = texts(c).flatMap((t, i) => [`('makers', '${i + 1}', 'admin', 2, 0, 0)`, `('items', '${i + 1}', 'admin', 2, 0, 0)`]);
+  rows(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ${owned.join(', ')}`);
+  // each text is one that the character set holds, stored whole
+  assert.ok(texts(c).every((t) => !charsetHex(t, c.charset).includes(null)), nameOf(c));
+  assert.deepEqual(rows('SELECT HEX(title), HEX(name) FROM items JOIN makers USING (id) ORDER BY id'), texts(c).map((t) => [storedHex(t, c.charset), storedHex(t, c.charset)]), nameOf(c));
+}
+
+before(async () => {
+  const queue = [...cases];
+  await Promise.all(Array.from({ length: 3 }, async () => {
+    while (queue.length) await makeApp(queue.shift());
+  }));
+});
+after(async () => {
+  for (const app of apps.values()) await app.close();
+  work.remove();
+});
+
+// The records that the table page lists for a query (its values already percent-encoded)
+async function listed(app, query) {
+  const r = await send(app.http, 'GET', `/items_view.php?${query}`);
+  assert.equal(r.status, 200, r.text.slice(0, 2000));
+  assert.doesNotMatch(r.text, /error in your SQL|Query:|Fatal error/i, r.text.slice(0, 3000));
+  assert.match(r.text, /<div data-table="items" class="[^"]*\btable_view\b/, 'the page lists records');
+  return [...r.text.matchAll(/<tr data-id="(\d+)"/g)].map((m) => Number(m[1])).sort((a, b) => a - b);
+}
+const filtered = (operator, value, c) =>
+  `FilterAnd%5B1%5D=and&FilterField%5B1%5D=2&FilterOperator%5B1%5D=${operator}&FilterValue%5B1%5D=${formEncoded(value, c)}`;
+
+// The makers that the lookup's drop-down offers for a search term (its script sends UTF-8)
+async function offered(app, term) {
+  const r = await send(app.http, 'GET', '/ajax_combo.php', [['t', 'items'], ['f', 'maker'], ['s', term], ['p', '1'], ['json', '1']]);
+  assert.equal(r.status, 200, r.text);
+  const answer = JSON.parse(r.text);
+  assert.equal(answer.error, undefined, r.text);
+  return answer.results.map((o) => Number(o.id)).filter((id) => id > 0).sort((a, b) => a - b);
+}
+
+for (const c of cases) {
+  test(`${nameOf(c)}: the quick search finds the records holding the searched text and no other`, async () => {
+    const app = apps.get(c);
+    for (const [text, found] of asTyped(c))
+      assert.deepEqual(await listed(app, `SearchString=${formEncoded(text, c)}`), found, `searched ${JSON.stringify(text)}`);
+  });
+
+  test(`${nameOf(c)}: the filter's Like and Not like find the records holding the value, or matching the member's own pattern`, async () => {
+    const app = apps.get(c);
+    for (const [value, found] of [...asTyped(c).filter(([text]) => !/[%_]/.test(text)), ...patterns(c)]) {
+      assert.deepEqual(await listed(app, filtered('like', value, c)), found, `like ${JSON.stringify(value)}`);
+      assert.deepEqual(await listed(app, filtered('not-like', value, c)), all(c).filter((id) => !found.includes(id)), `not like ${JSON.stringify(value)}`);
+    }
+  });
+
+  test(`${nameOf(c)}: the lookup's drop-down search offers the parents holding the term and no other`, async () => {
+    const app = apps.get(c);
+    assert.deepEqual(await offered(app, ''), all(c));
+    for (const [text, found] of asTyped(c))
+      assert.deepEqual(await offered(app, text), found, `searched ${JSON.stringify(text)}`);
+  });
+}
