@@ -132,7 +132,43 @@ async function offered(app, term) {
   return answer.results.map((o) => Number(o.id)).filter((id) => id > 0).sort((a, b) => a - b);
 }
 
+// A form of a page in the application's character set posted as the browser posts it: `fields`
+// hold texts, or { typed } for a text typed in the page
+async function postForm(client, pathname, fields, c) {
+  const body = Object.entries(fields).map(([k, v]) => `${encodeURIComponent(k)}=${typeof v === 'string' ? encodeURIComponent(v) : formEncoded(v.typed, c)}`).join('&');
+  const response = await fetch(client.baseUrl + pathname, {
+    method: 'POST', redirect: 'manual', body,
+    headers: { cookie: client.cookieHeader(), 'content-type': 'application/x-www-form-urlencoded' },
+  });
+  client.keepCookies(response);
+  return { status: response.status, location: response.headers.get('location') ?? '', text: await response.text() };
+}
+
 for (const c of cases) {
+  test(`${nameOf(c)}: the owner's option list file splits only at its own separators, and an option ending in a character whose second byte is | is offered and stored whole`, async () => {
+    const app = apps.get(c);
+    const options = [c.bar, 'Plain', `x${c.bar}`];
+    const file = path.join(app.dir, 'hooks/items.shade.csv');
+    fs.writeFileSync(file, Buffer.from(storedHex(options.join(';;'), c.charset), 'hex'));
+    try {
+      const form = await send(app.http, 'GET', '/items_view.php', [['addNew_x', '1']]);
+      const select = /<select name="shade" id="shade"[^>]*>(.*?)<\/select>/s.exec(form.bytes.toString('latin1'));
+      assert.ok(select, form.text.slice(0, 3000));
+      const offered = [...select[1].matchAll(/<option value="([^"]*)"/g)].map((m) => Buffer.from(m[1], 'latin1').toString('hex').toUpperCase()).filter((h) => h !== '');
+      assert.deepEqual(offered, options.map((o) => storedHex(o, c.charset)));
+
+      const csrf = /name="csrf_token" value="([0-9a-f]+)"/.exec(form.text)[1];
+      for (const [i, option] of [[0, c.bar], [2, `x${c.bar}`]]) {
+        const saved = await postForm(app.http, '/items_view.php', { insert_x: '1', csrf_token: csrf, title: `option ${i}`, shade: { typed: option } }, c);
+        assert.match(decodeURIComponent(saved.location), /record-added-ok/, saved.text.slice(0, 3000));
+        assert.deepEqual(sql(`SELECT HEX(shade) FROM items WHERE title = 'option ${i}'`, app.dbName), [[storedHex(option, c.charset)]]);
+      }
+    } finally {
+      fs.rmSync(file);
+      sql("DELETE FROM items WHERE title LIKE 'option %'", app.dbName);
+    }
+  });
+
   test(`${nameOf(c)}: the quick search finds the records holding the searched text and no other`, async () => {
     const app = apps.get(c);
     for (const [text, found] of asTyped(c))

@@ -124,10 +124,10 @@ function {{TABLE}}_form_combos() {
 	$combos['{{FIELD}}']->RadiosPerLine = 1;
 	if(is_file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv')) {
 		${{FIELD}}_data = implode('', @file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv'));
-		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToCharset(convertLegacyOptions(${{FIELD}}_data))));
+		$combos['{{FIELD}}']->ListItem = array_trim(Charset::split('||', entitiesToCharset(convertLegacyOptions(${{FIELD}}_data))));
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	} else {
-		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToCharset(convertLegacyOptions({{OPTIONS_LITERAL}}))));
+		$combos['{{FIELD}}']->ListItem = array_trim(Charset::split('||', entitiesToCharset(convertLegacyOptions({{OPTIONS_LITERAL}}))));
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	}
 	$combos['{{FIELD}}']->SelectName = '{{FIELD}}';

@@ -147,7 +147,8 @@
 	function convertLegacyOptions($CSVList) {
 		$CSVList = str_replace(';;;', ';||', $CSVList);
 		$CSVList = str_replace(';;', '||', $CSVList);
-		return trim($CSVList, '|');
+		// an option ending in a character whose second byte is "|" (Shift_JIS 0x837C) keeps it
+		return Charset::trimmed($CSVList, '|');
 	}
 	########################################################################
 	function getValueGivenCaption($query, $caption) {

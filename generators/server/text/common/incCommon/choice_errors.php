@@ -64,7 +64,7 @@
 	function allowed_choices($table, $field, $list) {
 		$file = __DIR__ . "/hooks/{$table}.{$field}.csv";
 		if(is_file($file)) $list = implode('', @file($file));
-		return array_map('strval', array_trim(explode('||', entitiesToCharset(convertLegacyOptions($list)))));
+		return array_map('strval', array_trim(Charset::split('||', entitiesToCharset(convertLegacyOptions($list)))));
 	}
 
 	/**
