@@ -9,9 +9,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { fixtures, requireEnvironment, sql, tempFolder } from './support/app.mjs';
-import { send } from './support/datalist-app.mjs';
-import { installedApp } from './support/server-library.mjs';
+import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { waitOn } from './support/page-probe.mjs';
+import { send, signIn } from './support/datalist-app.mjs';
+import { admin, installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -80,6 +81,7 @@ function formEncoded(text, c) {
 
 const work = tempFolder('dravona-search-charsets-');
 const apps = new Map();
+let browser;
 
 async function makeApp(c) {
   const project = path.join(work.dir, `search-${cases.indexOf(c)}.vnx`);
@@ -102,12 +104,14 @@ async function makeApp(c) {
 }
 
 before(async () => {
+  browser = await launchBrowser();
   const queue = [...cases];
   await Promise.all(Array.from({ length: 3 }, async () => {
     while (queue.length) await makeApp(queue.shift());
   }));
 });
 after(async () => {
+  await browser?.close();
   for (const app of apps.values()) await app.close();
   work.remove();
 });
@@ -188,5 +192,43 @@ for (const c of cases) {
     assert.deepEqual(await offered(app, ''), all(c));
     for (const [text, found] of asTyped(c))
       assert.deepEqual(await offered(app, text), found, `searched ${JSON.stringify(text)}`);
+  });
+
+  test(`${nameOf(c)}: in Chromium, the home page's search finds what is typed in each table, and its link opens the table's records found`, async () => {
+    const app = apps.get(c);
+    await browser.context.clearCookies();
+    await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      await page.goto(`${app.server.url}/index.php`);
+      const box = page.locator('#homepage-search-box');
+      await box.waitFor({ state: 'visible' });
+      // the search is done when the button shows its magnifier again: every table's page has loaded
+      const search = async (text) => {
+        await box.fill(text);
+        await page.locator('#homepage-search-box-container .btn').first().click();
+        await waitOn(page, () => page.waitForFunction(() => document.querySelector('#homepage-search-box-container .btn').classList.contains('btn-default')), errors);
+        return page.evaluate(() => Object.fromEntries(['items', 'makers'].map((t) => {
+          const block = document.getElementById(`${t}-quick-search`);
+          return [t, block.classList.contains('hidden') ? null : [block.querySelector('.matches-count').textContent.trim(), block.querySelector('.openup-in-new-tab').href]];
+        })));
+      };
+
+      for (const text of [`b${c.five}`, c.back, `${c.bar}k`]) {
+        const found = await search(text);
+        assert.deepEqual(Object.values(found).map((f) => f?.[0]), ['1', '1'], `searched ${JSON.stringify(text)}: ${JSON.stringify(found)}`);
+        // the link, as the browser writes it, opens the table with the same record found
+        const link = new URL(found.items[1]);
+        assert.deepEqual(await listed(app, link.search.slice(1)), asTyped(c).find(([t]) => t === text)[1], link.href);
+      }
+      const lacked = await search(c.lacked ?? `ab${c.five}😀`);
+      assert.deepEqual(lacked, { items: null, makers: null });
+      assert.equal(await page.locator('#quick-search-no-matches-found:not(.hidden)').count(), 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
   });
 }
