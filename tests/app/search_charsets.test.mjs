@@ -18,15 +18,15 @@ requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the app
 
 // Each character set with three characters of its own: `five`, `back` and `bar` are, in a character set
 // of two bytes a character, ones whose second byte is 0x5F, 0x5C and 0x7C; `lacked` one that it cannot
-// hold (none for the 4-byte UTF-8).
-const central = { five: 'ž', back: 'ť', bar: 'ů', lacked: 'Ж' };
-const japanese = { five: 'ダ', back: 'ソ', bar: 'ポ', lacked: '😀' };
+// hold (none for the 4-byte UTF-8); `tick` one whose second byte is 0x60, a backquote.
+const central = { five: 'ž', back: 'ť', bar: 'ů', tick: 'ő', lacked: 'Ж' };
+const japanese = { five: 'ダ', back: 'ソ', bar: 'ポ', tick: 'チ', lacked: '😀' };
 const cases = [
   { encoding: 'Windows-1250', charset: 'cp1250', ...central },
   { encoding: 'iso-8859-2', charset: 'latin2', ...central },
   { encoding: 'shift_jis', charset: 'sjis', ...japanese },
-  { encoding: 'HZ-GB-2312', charset: 'gbk', five: '沖', back: '乗', bar: '東', lacked: '😀' },
-  { encoding: 'big5', charset: 'big5', five: '北', back: '許', bar: '四', lacked: '😀' },
+  { encoding: 'HZ-GB-2312', charset: 'gbk', five: '沖', back: '乗', bar: '東', tick: '癭', lacked: '😀' },
+  { encoding: 'big5', charset: 'big5', five: '北', back: '許', bar: '四', tick: '亡', lacked: '😀' },
   { encoding: 'UTF-8', mb4: false, charset: 'utf8mb3', ...japanese },
   { encoding: 'UTF-8', mb4: true, charset: 'utf8mb4', ...japanese, lacked: null },
 ];
@@ -171,6 +171,19 @@ for (const c of cases) {
       fs.rmSync(file);
       sql("DELETE FROM items WHERE title LIKE 'option %'", app.dbName);
     }
+  });
+
+  test(`${nameOf(c)}: the administrator's SQL page reads a string or a name holding a character whose second byte is a backslash or a backquote as the server reads it`, async () => {
+    const app = apps.get(c);
+    const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await app.http.get('/admin/pageSQL.php')).text)[1];
+    // the page's script sends the statement in UTF-8
+    const query = async (text) => JSON.parse((await send(app.http, 'POST', '/admin/ajax-sql.php', [['sql', text], ['csrf_token', token]])).text);
+    assert.deepEqual(await query(`SELECT id FROM items WHERE title = 'ef${c.back}gh' OR title = "ij${c.bar}kl" ORDER BY id`), { titles: ['id'], data: [['2'], ['3']], error: '' });
+    assert.deepEqual(await query(`SELECT id AS ${c.tick} FROM items WHERE id = 1`), { titles: [c.tick], data: [['1']], error: '' });
+    // a limit of the statement's own after such a string counts; INTO after one is seen and refused
+    assert.equal((await query(`SELECT id FROM items WHERE title <> '${c.back}' LIMIT 2`)).data.length, 2);
+    const into = await query(`SELECT '${c.back}' INTO @probe -- '`);
+    assert.deepEqual(into, { titles: [], data: [], error: 'This page only reads: a statement with INTO (a file on the server, a variable) is not run here.' });
   });
 
   test(`${nameOf(c)}: the quick search finds the records holding the searched text and no other`, async () => {

@@ -30,6 +30,8 @@
  *   Charset::replaced($text, $map)  strtr() of ASCII characters (one character => its replacement)
  *                             that leaves the other characters of the encoding whole
  *   Charset::likeText($text, $wildcards)  a text for a LIKE pattern whose escape character is "!"
+ *   Charset::pairAt($text, $offset)  whether a character of two bytes, the second maybe ASCII,
+ *                             starts at byte $offset
  *   Charset::split($separator, $text)  explode() on an ASCII separator that only a separator
  *                             of its own splits; Charset::trimmed($text, $ascii) trim() of ASCII
  *                             characters that leaves a character ending in such a byte whole
@@ -247,6 +249,15 @@ class Charset {
 		$charset = defined('mysql_charset') ? strtolower((string) mysql_charset) : '';
 		if($charset === '') $charset = self::ASCII_SECOND_BYTE_PAGES[strtolower(self::name())] ?? '';
 		return self::ASCII_SECOND_BYTES[$charset] ?? null;
+	}
+
+	/**
+	 * Whether a character of two bytes whose second may be an ASCII byte starts at byte $offset of
+	 * $text: what reads text byte by byte (a scanner of SQL) steps over both bytes then
+	 */
+	public static function pairAt($text, int $offset): bool {
+		$pair = self::pairPattern();
+		return $pair !== null && $offset >= 0 && preg_match('/\G(?:' . $pair . ')/', (string) $text, $m, 0, $offset) === 1;
 	}
 
 	/** whether $text holds one of the ASCII characters of $ascii as a character of its own */
