@@ -252,7 +252,8 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 	public function testEveryOfferedEncodingPassesItsBytesThrough() {
 		$offered = self::offeredEncodings();
 		$this->assertGreaterThan(20, count($offered));
-		$sample = 'Łódź Žluťoučký é ü ñ ß Ωμέγα Жук їжак שלום مرحبا ไทย ğüş Việt 中文 繁體 日本語 한국어';
+		// (チ, 亡 and 癭 end in the byte of a backquote in Shift_JIS, Big5 and GBK)
+		$sample = 'Łódź Žluťoučký é ü ñ ß Ωμέγα Жук їжак שלום مرحبا ไทย ğüş Việt 中文 繁體 日本語 한국어 チ 亡 癭';
 		// the bytes such an application holds (as iconv names them); the seven-bit pages (ISO-2022,
 		// HZ) are paired with a database that hands over EUC-JP, EUC-KR and GBK bytes
 		$held = ['iso-8869-4' => 'ISO-8859-4', 'x-euc-jp' => 'EUC-JP', 'ks_c_5601' => 'CP949', 'dos-862' => 'CP862',

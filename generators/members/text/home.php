@@ -273,7 +273,10 @@ HTML, ['BLOCKS' => SafeHtml::from($quickSearchBlocks)]));
 			const search = $j('#homepage-search-box').val().trim();
 			if(!search.length) return;
 
-			const encoded = encodeURIComponent(search);
+			// the table pages read their query in the application's character set: its ASCII
+			// characters are escaped here, the others left for the browser, which writes them as
+			// a form of the page would (in the page's encoding)
+			const encoded = search.replace(/[\x00-\x7F]+/g, encodeURIComponent);
 			const tables = Object.keys(userTables);
 			quickSearchLoads = 0;
 			quickSearchTotal = tables.length;

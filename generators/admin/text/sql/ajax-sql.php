@@ -16,10 +16,15 @@
 		$unended = 'The statement ends inside a string, a quoted name or a comment.';
 		for($i = 0; $i < $n; $i++) {
 			$c = $sql[$i];
-			if($c === "'" || $c === '"' || $c === '`') {
+			if(Charset::pairAt($sql, $i)) {
+				// a character of a name outside quotes, whose second byte may be a backquote
+				$words .= '_';
+				$i++;
+			} elseif($c === "'" || $c === '"' || $c === '`') {
 				$text = '';
 				for($j = $i + 1; $j < $n; $j++) {
-					if($c !== '`' && $sql[$j] === '\\') { $text .= substr($sql, $j, 2); $j++; continue; }
+					// a character whose second byte is a backslash or a quote (Shift_JIS 0x835C) is read whole, as the server reads it
+					if(Charset::pairAt($sql, $j) || ($c !== '`' && $sql[$j] === '\\')) { $text .= substr($sql, $j, 2); $j++; continue; }
 					if($sql[$j] === $c) {
 						if($j + 1 < $n && $sql[$j + 1] === $c) { $text .= $c; $j++; continue; }
 						break;
@@ -159,9 +164,12 @@
 		$n = strlen($sql);
 		for($i = 0; $i < $n; $i++) {
 			$c = $sql[$i];
-			if($c === "'" || $c === '"' || $c === '`') {
+			if(Charset::pairAt($sql, $i)) {
+				$i++;
+				$code .= '_';
+			} elseif($c === "'" || $c === '"' || $c === '`') {
 				for($j = $i + 1; $j < $n; $j++) {
-					if($c !== '`' && $sql[$j] === '\\') { $j++; continue; }
+					if(Charset::pairAt($sql, $j) || ($c !== '`' && $sql[$j] === '\\')) { $j++; continue; }
 					if($sql[$j] === $c) {
 						if($j + 1 < $n && $sql[$j + 1] === $c) { $j++; continue; }
 						break;

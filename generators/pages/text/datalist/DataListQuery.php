@@ -1122,7 +1122,8 @@ class DataListQuery {
 		$value = (string) $this->state->filterValue[$index];
 		$safeValue = makeSafe($value);
 		$operator = FILTER_OPERATORS[$operatorKey];
-		$pattern = (strpos($value, '%') === false && strpos($value, '_') === false);
+		// a % or _ of its own: the second byte of a character of the character set is none
+		$pattern = !Charset::holds($value, '%_');
 
 		if($operatorKey == 'is-empty' && !$isDateOrTime) return "({$field}='' OR {$field} IS NULL)";
 		if($operatorKey == 'is-not-empty' && !$isDateOrTime) return "{$field}!=''";

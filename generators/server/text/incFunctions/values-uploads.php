@@ -147,16 +147,16 @@
 	function convertLegacyOptions($CSVList) {
 		$CSVList = str_replace(';;;', ';||', $CSVList);
 		$CSVList = str_replace(';;', '||', $CSVList);
-		return trim($CSVList, '|');
+		// an option ending in a character whose second byte is "|" (Shift_JIS 0x837C) keeps it
+		return Charset::trimmed($CSVList, '|');
 	}
 	########################################################################
 	// The options of an option list as the project or hooks/<table>.<field>.csv writes them
 	// (separated by ";;" or "||"), each trimmed, in the application's character set. The list is
-	// split in UTF-8, where no byte of a character passes for a separator: in Shift_JIS, GBK and
-	// Big5 the second byte of a character can be "|".
+	// split by its characters, where no byte of a character passes for a separator: in Shift_JIS,
+	// GBK and Big5 the second byte of a character can be "|" (ポ, 東).
 	function option_list_items($list) {
-		$items = array_trim(explode('||', convertLegacyOptions(Charset::toUtf8((string) $list))));
-		return array_map('entitiesToCharset', Charset::fromUtf8($items));
+		return array_map('entitiesToCharset', array_trim(Charset::split('||', convertLegacyOptions((string) $list))));
 	}
 	########################################################################
 	function getValueGivenCaption($query, $caption) {

@@ -26,13 +26,11 @@
 	 escapes it; the statement says so: "... LIKE '%{$text}%' ESCAPE '!'". A backslash is no LIKE
 	 escape under every sql_mode (NO_BACKSLASH_ESCAPES makes it a plain character), "!" is. By
 	 default %, _ and ! stand for themselves; with $wildcards true, % and _ keep their meaning as
-	 wildcards and only ! is escaped.
+	 wildcards and only ! is escaped. The text is read as characters of the application's character
+	 set: the second byte of a character (0x5F of a Shift_JIS or GBK character) is no _ to escape.
 	*/
 	function makeSafeLike($text, $wildcards = false) {
 		if($text === null || is_array($text) || (is_object($text) && !method_exists($text, '__toString'))) return '';
 
-		$escapes = ['!' => '!!'];
-		if(!$wildcards) $escapes += ['%' => '!%', '_' => '!_'];
-
-		return makeSafe(strtr((string) $text, $escapes));
+		return makeSafe(Charset::likeText((string) $text, (bool) $wildcards));
 	}

@@ -52,9 +52,11 @@
 		$end = 0;   // just after the last character that belongs to the statement
 		for($i = 0; $i < $n; $i++) {
 			$c = $query[$i];
+			// a character of a name whose second byte is a backquote (Shift_JIS 0x8360) is read whole
+			if(Charset::pairAt($query, $i)) { $end = ++$i + 1; continue; }
 			if($c === "'" || $c === '"' || $c === '`') {
 				$close = $i + 1;
-				while($close < $n && $query[$close] !== $c) $close += ($query[$close] === '\\' && $c !== '`') ? 2 : 1;
+				while($close < $n && $query[$close] !== $c) $close += (Charset::pairAt($query, $close) || ($query[$close] === '\\' && $c !== '`')) ? 2 : 1;
 				$i = min($close, $n - 1);
 				$end = $i + 1;
 				continue;
@@ -110,9 +112,10 @@
 		$depth = 0;
 		for($i = 0; $i < $n; $i++) {
 			$c = $query[$i];
+			if(Charset::pairAt($query, $i)) { $top .= $depth > 0 ? '  ' : substr($query, $i++, 2); continue; }
 			if($c === "'" || $c === '"' || $c === '`') {
 				$end = $i + 1;
-				while($end < $n && $query[$end] !== $c) $end += ($query[$end] === '\\' && $c !== '`') ? 2 : 1;
+				while($end < $n && $query[$end] !== $c) $end += (Charset::pairAt($query, $end) || ($query[$end] === '\\' && $c !== '`')) ? 2 : 1;
 				$top .= str_repeat(' ', min($end, $n - 1) - $i + 1);
 				$i = $end;
 				continue;

@@ -159,6 +159,8 @@
 		$len = strlen($query);
 		for($i = 0; $i < $len; $i++) {
 			$c = $query[$i];
+			// a character whose second byte is a backslash or a quote (Shift_JIS 0x835C) is read whole, as the server reads it
+			if(Charset::pairAt($query, $i)) { $out .= substr($query, $i++, 2); continue; }
 			if($quote !== '') {
 				if($c === '\\' && $quote !== '`' && $i + 1 < $len) { $out .= $c . $query[++$i]; continue; }
 				if($c === $quote) {

@@ -36,6 +36,16 @@
  *   Charset::shown($utf8)     a text in the encoding for a message, each character it lacks as its code
  *   Charset::holdsAny($text, $chars)  whether a text holds one of some ASCII characters as a
  *                             character of its own, not as the second byte of another
+ *   Charset::holds($text, $ascii)  whether the text holds one of the ASCII characters $ascii as a
+ *                             character of its own (not as the second byte of another)
+ *   Charset::replaced($text, $map)  strtr() of ASCII characters (one character => its replacement)
+ *                             that leaves the other characters of the encoding whole
+ *   Charset::likeText($text, $wildcards)  a text for a LIKE pattern whose escape character is "!"
+ *   Charset::pairAt($text, $offset)  whether a character of two bytes, the second maybe ASCII,
+ *                             starts at byte $offset
+ *   Charset::split($separator, $text)  explode() on an ASCII separator that only a separator
+ *                             of its own splits; Charset::trimmed($text, $ascii) trim() of ASCII
+ *                             characters that leaves a character ending in such a byte whole
  *
  * Every encoding the designer offers keeps the five characters & < > " ' as their ASCII bytes and
  * never uses those bytes inside another character, so escaping them byte-wise is right for all.
@@ -618,6 +628,95 @@ class Charset {
 	/** json_encode($value, $flags) of the value with its texts in UTF-8 */
 	public static function json($value, int $flags = 0) {
 		return json_encode(self::toUtf8($value), $flags);
+	}
+
+	/*
+	 * The characters of two bytes of the encodings whose second byte may be an ASCII byte, as the
+	 * database reads them (its character set => a pattern of one such character): in Shift_JIS ダ
+	 * is 0x83 0x5F ("_"), ソ 0x83 0x5C ("\"), ポ 0x83 0x7C ("|"); GBK and Big5 have the like. A
+	 * byte-wise search or replacement of an ASCII character meets those second bytes, so what looks
+	 * for ASCII characters in such text steps over these characters whole. A lead byte without a
+	 * second byte of its range is a character alone, as the database takes it. Every other encoding
+	 * the designer offers (single bytes, UTF-8, EUC-JP, EUC-KR, GB2312) uses no ASCII byte inside
+	 * another character: byte-wise is exact there.
+	 */
+	const ASCII_SECOND_BYTES = [
+		'sjis' => '[\x81-\x9F\xE0-\xFC][\x40-\x7E\x80-\xFC]',
+		'cp932' => '[\x81-\x9F\xE0-\xFC][\x40-\x7E\x80-\xFC]',
+		'gbk' => '[\x81-\xFE][\x40-\x7E\x80-\xFE]',
+		'big5' => '[\xA1-\xF9][\x40-\x7E\xA1-\xFE]',
+	];
+	/** the same by the names pages give these encodings, for an application that names no database character set */
+	const ASCII_SECOND_BYTE_PAGES = ['shift_jis' => 'sjis', 'sjis' => 'sjis', 'gbk' => 'gbk', 'hz-gb-2312' => 'gbk', 'big5' => 'big5'];
+
+	/* the pattern (without delimiters) of a character of two bytes whose second may be ASCII; null where the encoding has none */
+	private static function pairPattern() {
+		$charset = defined('mysql_charset') ? strtolower((string) mysql_charset) : '';
+		if($charset === '') $charset = self::ASCII_SECOND_BYTE_PAGES[strtolower(self::name())] ?? '';
+		return self::ASCII_SECOND_BYTES[$charset] ?? null;
+	}
+
+	/**
+	 * Whether a character of two bytes whose second may be an ASCII byte starts at byte $offset of
+	 * $text: what reads text byte by byte (a scanner of SQL) steps over both bytes then
+	 */
+	public static function pairAt($text, int $offset): bool {
+		$pair = self::pairPattern();
+		return $pair !== null && $offset >= 0 && preg_match('/\G(?:' . $pair . ')/', (string) $text, $m, 0, $offset) === 1;
+	}
+
+	/** whether $text holds one of the ASCII characters of $ascii as a character of its own */
+	public static function holds($text, string $ascii): bool {
+		$text = (string) $text;
+		if($ascii === '' || strpbrk($text, $ascii) === false) return false;
+		$pair = self::pairPattern();
+		if($pair === null) return true;
+		return preg_match('/(?:' . $pair . ')(*SKIP)(*FAIL)|[' . preg_quote($ascii, '/') . ']/', $text) === 1;
+	}
+
+	/**
+	 * $text with each ASCII character that is a key of $map replaced by its value, as strtr() does,
+	 * the characters of the encoding whose second byte is such a character left whole
+	 */
+	public static function replaced($text, array $map): string {
+		$text = (string) $text;
+		$map = array_filter($map, function($key) { return strlen((string) $key) === 1 && ord((string) $key) < 0x80; }, ARRAY_FILTER_USE_KEY);
+		if(!count($map)) return $text;
+		$pair = self::pairPattern();
+		if($pair === null) return strtr($text, $map);
+		$keys = preg_quote(implode('', array_map('strval', array_keys($map))), '/');
+		return (string) preg_replace_callback('/' . $pair . '|[' . $keys . ']/', function($m) use ($map) {
+			return strlen($m[0]) === 1 ? (string) $map[$m[0]] : $m[0];
+		}, $text);
+	}
+
+	/** explode($separator, $text) for a separator of ASCII characters, found only where it stands as characters of its own */
+	public static function split(string $separator, $text): array {
+		$text = (string) $text;
+		$pair = self::pairPattern();
+		if($separator === '' || $pair === null || strpos($text, $separator) === false) return $separator === '' ? [$text] : explode($separator, $text);
+		return preg_split('/(?:' . $pair . ')(*SKIP)(*FAIL)|' . preg_quote($separator, '/') . '/', $text);
+	}
+
+	/** trim($text, $ascii) for ASCII characters $ascii: the second byte of the last character is never cut */
+	public static function trimmed($text, string $ascii): string {
+		$text = ltrim((string) $text, $ascii);
+		$pair = self::pairPattern();
+		if($pair === null || $ascii === '' || strpbrk(substr($text, -1), $ascii) === false) return rtrim($text, $ascii);
+		preg_match_all('/' . $pair . '|[\s\S]/', $text, $chars);
+		$chars = $chars[0];
+		while(count($chars) && strlen(end($chars)) === 1 && strpos($ascii, end($chars)) !== false) array_pop($chars);
+		return implode('', $chars);
+	}
+
+	/**
+	 * $text for a LIKE pattern whose escape character is "!" ("... LIKE '%{$text}%' ESCAPE '!'"),
+	 * not yet escaped for an SQL string: its % and _ stand for themselves, or with $wildcards true
+	 * keep their meaning as wildcards; a "!" always stands for itself. The second byte of a
+	 * character is never taken for one of them.
+	 */
+	public static function likeText($text, bool $wildcards = false): string {
+		return self::replaced($text, $wildcards ? ['!' => '!!'] : ['!' => '!!', '%' => '!%', '_' => '!_']);
 	}
 
 	private static function convert($value, string $from, string $to) {

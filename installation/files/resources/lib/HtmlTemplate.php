@@ -210,7 +210,8 @@ class HtmlTemplate {
 			case self::ATTRIBUTE:
 				return self::html($value);
 			case self::UNQUOTED:
-				return strtr(self::html($value), [' ' => '&#32;', "\t" => '&#9;', "\n" => '&#10;', "\r" => '&#13;', "\f" => '&#12;', '=' => '&#61;', '`' => '&#96;']);
+				// the second byte of a character (0x60 in Shift_JIS, GBK, Big5) is no backquote
+				return Charset::replaced(self::html($value), [' ' => '&#32;', "\t" => '&#9;', "\n" => '&#10;', "\r" => '&#13;', "\f" => '&#12;', '=' => '&#61;', '`' => '&#96;']);
 			case self::TAG:
 				if(preg_match('/^\s*([A-Za-z_:][-A-Za-z0-9_:.]*\s*)*$/', $value) && !self::opensAnything($value)) return $value;
 				break;
