@@ -182,56 +182,67 @@ std::string dateColumn(const MyDB& project, const std::string& col, int dataType
 
 }  // namespace
 
-std::string getQueryLookupField(MyTable& table, const MyField& field) {
-    std::string I = "IF(    ";
-    std::string C = "CONCAT_WS('',   ";
-    std::vector<std::string> M;
+namespace {
 
-    const pugi::xml_document& doc = table.getLookupsXML();
-    std::vector<pugi::xml_node> leaves;
-    for (pugi::xml_node top : doc.document_element().children("field"))
-        if (attr(top, "name") == field.name)
-            for (pugi::xml_node t : top.children("table")) collectLeaves(t, leaves);
+// The shown text of a caption (or of one of its parts) as pieces of a CONCAT_WS('', ...), and the
+// columns whose lengths tell whether it shows anything.
+struct CaptionPieces {
+    std::vector<std::string> pieces;
+    std::vector<std::string> columns;
+};
 
-    std::string E;
-    if (leaves.empty()) {
-        // A lookup without any caption column (no caption field, or no parent table) shows the
-        // value it stores.
-        E = "`" + table.name + "`.`" + field.name + "`";
-    } else {
-        for (std::size_t li = 0; li < leaves.size(); ++li) {
-            pugi::xml_node L = leaves[li];
-            pugi::xml_node P = L.parent();
-            pugi::xml_node F = P.parent();
-            const std::string m = "{" + attr(F.parent(), "alias") + "." + attr(F, "name") + " separator added}";
-            const std::string fsep = attr(F, "separator");
-            std::string S = fsep.empty() ? "" : sqlString(fsep) + ", ";
-            const std::string col = "`" + attr(P, "alias") + "`.`" + attr(L, "name") + "`";
-            MyField* leafField = getFieldByName(table.Project, attr(P, "name"), attr(L, "name"));
-            const std::string X = leafField ? dateColumn(projectOf(&table), col, leafField->pDataType, field.AutoFill) : col;
-            if (leaves.size() == 2 && li == 0 && S.empty() && !field.ParentCaptionSeparator.empty())
-                S = sqlString(field.ParentCaptionSeparator) + ", ";
-            if (attr(L, "order") == "1") {
-                C += X + ", " + S;
-                M.push_back(m);
+// "CHAR_LENGTH(a)" for one column, "(CHAR_LENGTH(a) OR CHAR_LENGTH(b))" for more: true where any shows text.
+std::string showsText(const std::vector<std::string>& columns) {
+    std::string any;
+    for (const std::string& c : columns) any += (any.empty() ? "" : " OR ") + ("CHAR_LENGTH(" + c + ")");
+    return columns.size() > 1 ? "(" + any + ")" : any;
+}
+
+// The caption that field element `holder` (a lookup) shows of its parent record: its parent's first
+// and second caption field, each the parent's column or, for a caption field that is a lookup
+// itself, that lookup's caption. The separator stands only between two parts that both show text.
+CaptionPieces captionOf(MyTable& table, const MyField& field, const pugi::xml_node& holder) {
+    CaptionPieces out;
+    for (pugi::xml_node parent : holder.children("table"))
+        for (pugi::xml_node c : parent.children("field")) {
+            CaptionPieces part;
+            if (c.child("table")) {
+                part = captionOf(table, field, c);
             } else {
-                bool done = false;
-                for (const std::string& mark : M)
-                    if (toLower(mark) == toLower(m)) done = true;
-                if (done || endsWith(C, S)) {
-                    C += X + ", ";
-                } else {
-                    C += S + X + ", ";
-                    M.push_back(m);
-                }
+                const std::string col = "`" + attr(parent, "alias") + "`.`" + attr(c, "name") + "`";
+                MyField* leafField = getFieldByName(table.Project, attr(parent, "name"), attr(c, "name"));
+                part.pieces.push_back(leafField ? dateColumn(projectOf(&table), col, leafField->pDataType, field.AutoFill) : col);
+                part.columns = part.pieces;
             }
-            I += "CHAR_LENGTH(" + X + ") || ";
+            if (part.columns.empty()) continue;
+            const std::string sep = attr(holder, "separator");
+            if (!out.columns.empty() && !sep.empty())
+                out.pieces.push_back("IF(" + showsText(out.columns) + " AND " + showsText(part.columns) + ", " +
+                                     sqlString(sep) + ", '')");
+            out.pieces.insert(out.pieces.end(), part.pieces.begin(), part.pieces.end());
+            out.columns.insert(out.columns.end(), part.columns.begin(), part.columns.end());
         }
-        I = I.substr(0, I.size() - 4) + ", ";
-        C = C.substr(0, C.size() - 2);
-        E = I + C + "), '')";
-    }
-    return E;
+    return out;
+}
+
+}  // namespace
+
+std::string getQueryLookupField(MyTable& table, const MyField& field) {
+    const pugi::xml_document& doc = table.getLookupsXML();
+    CaptionPieces caption;
+    for (pugi::xml_node top : doc.document_element().children("field"))
+        if (attr(top, "name") == field.name) {
+            caption = captionOf(table, field, top);
+            break;
+        }
+
+    // A lookup without any caption column (no caption field, or no parent table) shows the
+    // value it stores.
+    if (caption.columns.empty()) return "`" + table.name + "`.`" + field.name + "`";
+    std::string I, C;
+    for (const std::string& c : caption.columns) I += (I.empty() ? "" : " || ") + ("CHAR_LENGTH(" + c + ")");
+    for (const std::string& p : caption.pieces) C += (C.empty() ? "" : ", ") + p;
+    return "IF(    " + I + ", CONCAT_WS('',   " + C + "), '')";
 }
 
 SQLColumn getQueryLookupEntry(MyTable& table, const MyField& field, bool captionAsValue) {
@@ -288,17 +299,15 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
     columnTexts(F1, C1, K1, E1);
     columnTexts(F2, C2, K2, E2);
 
+    // the separator stands only between two captions that both show text
     std::string X;
     if (!E1.empty() && !E2.empty() && !S.empty())
-        X = "IF(CHAR_LENGTH(" + K1 + ") || CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + E1 + ", " + S + ", " + E2 + "), '')";
+        X = "IF(CHAR_LENGTH(" + K1 + ") || CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + E1 + ", IF(CHAR_LENGTH(" + E1 +
+            ") AND CHAR_LENGTH(" + E2 + "), " + S + ", ''), " + E2 + "), '')";
     else if (!E1.empty() && !E2.empty())
         X = "IF(CHAR_LENGTH(" + K1 + ") || CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + E1 + ", " + E2 + "), '')";
-    else if (!E1.empty() && !S.empty())
-        X = "IF(CHAR_LENGTH(" + K1 + "), CONCAT_WS('', " + E1 + ", " + S + "), '')";
     else if (!E1.empty())
         X = E1;
-    else if (!E2.empty() && !S.empty())
-        X = "IF(CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + S + ", " + E2 + "), '')";
     else if (!E2.empty())
         X = E2;
 

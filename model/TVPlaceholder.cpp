@@ -12,6 +12,9 @@ std::string MyField::TVPlaceholder(bool selectedRecord) const {
     MyField* pk = Owner ? Owner->getPK() : nullptr;
     const std::string K = pk ? pk->name : std::string();
     const std::string value = "<%%VALUE(" + N + ")%%>";
+    // a stored file name in an address: its bytes escaped, as the browser sends them back unchanged
+    // (left raw, a name beyond ASCII in a page that is not UTF-8 would be sent as other bytes)
+    const std::string address = "<%%URLVALUE(" + N + ")%%>";
 
     std::string S = "<%%SELECT%%>", E = "<%%ENDSELECT%%>";
     if (selectedRecord || pLinkBehavior == 1) S = E = "";
@@ -32,12 +35,12 @@ std::string MyField::TVPlaceholder(bool selectedRecord) const {
         if (!img) return "";
         const std::string I = img->name;
         if (img->pLinkBehavior == 1) S = E = "";
-        const std::string thumb = "<img src=\"thumbnail.php?i=" + value + "&t=" + ParentTable + "&f=" + I +
+        const std::string thumb = "<img src=\"thumbnail.php?i=" + address + "&t=" + ParentTable + "&f=" + I +
                                   "&v=tv\" class=\"img-thumbnail\">";
         if (img->thumbTVFullsize && img->pTableImage)
-            return S + "<img src=\"<%%BASE_UPLOAD_PATH%%>" + value + "\" class=\"img-responsive img-thumbnail\">" + E;
+            return S + "<img src=\"<%%BASE_UPLOAD_PATH%%>" + address + "\" class=\"img-responsive img-thumbnail\">" + E;
         if (img->pTableImage && img->thumbTVZoom)
-            return "<a href=\"<%%BASE_UPLOAD_PATH%%>" + value + "\" data-lightbox=\"" + T + "-" + N + "\">" + thumb + "</a>";
+            return "<a href=\"<%%BASE_UPLOAD_PATH%%>" + address + "\" data-lightbox=\"" + T + "-" + N + "\">" + thumb + "</a>";
         if (img->pTableImage) return S + thumb + E;
         return "";
     }
@@ -59,11 +62,11 @@ std::string MyField::TVPlaceholder(bool selectedRecord) const {
 
     if (!tvImageWithThumb && pLinkBehavior == 1) return value;
 
-    const std::string ownThumb = "<img src=\"thumbnail.php?i=" + value + "&t=" + T + "&f=" + N + "&v=tv\" class=\"img-thumbnail\">";
+    const std::string ownThumb = "<img src=\"thumbnail.php?i=" + address + "&t=" + T + "&f=" + N + "&v=tv\" class=\"img-thumbnail\">";
     if (thumbTVFullsize && pTableImage)
-        return S + "<img src=\"<%%BASE_UPLOAD_PATH%%>" + value + "\" class=\"img-responsive img-thumbnail\">" + E;
+        return S + "<img src=\"<%%BASE_UPLOAD_PATH%%>" + address + "\" class=\"img-responsive img-thumbnail\">" + E;
     if (pTableImage && thumbTVZoom)
-        return "<a href=\"<%%BASE_UPLOAD_PATH%%>" + value + "\" data-lightbox=\"" + T + "-" + N + "\">" + ownThumb + "</a>";
+        return "<a href=\"<%%BASE_UPLOAD_PATH%%>" + address + "\" data-lightbox=\"" + T + "-" + N + "\">" + ownThumb + "</a>";
     if (pTableImage) return S + ownThumb + E;
 
     if (textType && pLinkBehavior == 3) {

@@ -63,12 +63,14 @@ const std::map<std::string, Check>& checks() {
         {"LookupFieldWithTwoCaptionsAndSeparator",
          {[](const MyDB& p) { return lookupField(p, 3, 3, true, true); },
           arrayEntry("IF(    CHAR_LENGTH(`employees1`.`LastName`) || CHAR_LENGTH(`employees1`.`FirstName`), CONCAT_WS('',   "
-                     "`employees1`.`LastName`, ', ', `employees1`.`FirstName`), '')",
+                     "`employees1`.`LastName`, IF(CHAR_LENGTH(`employees1`.`LastName`) AND CHAR_LENGTH(`employees1`.`FirstName`), ', ', ''), "
+                     "`employees1`.`FirstName`), '')",
                      "Employee", "Employee")}},
         {"LookupFieldWithLookupCaptionsAndSeparator",
          {[](const MyDB& p) { return lookupField(p, 4, 4, true, true); },
           arrayEntry("IF(    CHAR_LENGTH(`categories1`.`CategoryName`) || CHAR_LENGTH(`suppliers1`.`CompanyName`), "
-                     "CONCAT_WS('',   `categories1`.`CategoryName`, ' / ', `suppliers1`.`CompanyName`), '')",
+                     "CONCAT_WS('',   `categories1`.`CategoryName`, IF(CHAR_LENGTH(`categories1`.`CategoryName`) AND "
+                     "CHAR_LENGTH(`suppliers1`.`CompanyName`), ' / ', ''), `suppliers1`.`CompanyName`), '')",
                      "Category", "Category")}},
         {"NoJoinsForTableWithoutParents", {[](const MyDB& p) { return tableAt(p, 1).getSQLFrom(); }, "`customers` "}},
         {"SelfJoinForTableWithSelfParent",

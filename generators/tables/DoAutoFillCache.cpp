@@ -52,7 +52,9 @@ std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     };
     std::string caption = shown(g.ParentCaptionField);
     if (!g.ParentCaptionField2.empty())
-        caption += " . " + shownAs(false, phpSingleQuoted(g.ParentCaptionSeparator)) + " . " + shown(g.ParentCaptionField2);
+        caption = filledInline(AutoFillText("joined.php"), {{"FIRST", caption},
+                                                            {"SEPARATOR", shownAs(false, phpSingleQuoted(g.ParentCaptionSeparator))},
+                                                            {"SECOND", shown(g.ParentCaptionField2)}});
     const std::string oneLine = filledInline(AutoFillText("one-line.php"), {{"CAPTION", caption}});
     const std::string href = filledInline(AutoFillText("link-href.php"), {{"PARENT", P}, {"FIELD", g.ParentCaptionField}});
 

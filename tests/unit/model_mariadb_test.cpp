@@ -4,6 +4,7 @@
 // single-quoted literal, and what runs is PHP's reading of that literal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -175,6 +176,65 @@ TEST_F(ModelOnMariaDB, DropDownQueriesReturnTheChoices) {
     EXPECT_EQ(testDb->query(php(boss->getDVSQL(true))), (std::vector<std::string>{"2\tJones", "1\tSmith"}));
     MyField* category = db->tableByName("products", true)->fieldByName("category");
     EXPECT_EQ(testDb->query(php(category->getDVSQL(true))), (std::vector<std::string>{"1\tTools"}));
+}
+
+// The captions that the table view and the drop-down read, for parent records whose caption
+// fields are filled, empty or NULL: the separator stands only between two parts that both show text.
+TEST(ModelOnMariaDBCaptions, TheSeparatorStandsOnlyBetweenTwoShownParts) {
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
+    freshProject();
+    MyTable* towns = addKeyedTable("towns");
+    addField(towns, "name", dtVarChar, 20);
+    addField(towns, "country", dtVarChar, 20);
+    MyTable* people = addKeyedTable("people");
+    addField(people, "first", dtVarChar, 20);
+    addField(people, "last", dtVarChar, 20);
+    addLookup(people, "town", "towns", "id", "name", "country", " - ");
+    MyTable* visits = addKeyedTable("visits");
+    const std::vector<MyField*> lookups = {
+        addLookup(visits, "pair", "people", "id", "first", "last", " / "),
+        addLookup(visits, "first_only", "people", "id", "first", "", " / "),
+        addLookup(visits, "second_only", "people", "id", "", "last", " / "),
+        addLookup(visits, "town_and_last", "people", "id", "town", "last", " / "),
+    };
+    TestDb testDb;
+    createTables(testDb);
+    testDb.query(
+        "INSERT INTO towns (id, name, country) VALUES (1, 'Oslo', 'Norway'), (2, 'Lima', ''), (3, '', '');"
+        "INSERT INTO people (id, first, last, town) VALUES (1, 'Ann', 'Lee', 1), (2, 'Bob', '', 2), (3, '', 'Cole', 3),"
+        " (4, NULL, NULL, NULL), (5, '', '', 2), (6, NULL, 'Dahl', 9);"
+        "INSERT INTO visits (id, pair, first_only, second_only, town_and_last) VALUES"
+        " (1, 1, 1, 1, 1), (2, 2, 2, 2, 2), (3, 3, 3, 3, 3), (4, 4, 4, 4, 4), (5, 5, 5, 5, 5), (6, 6, 6, 6, 6)");
+    struct Row { int person; std::vector<std::string> captions; };  // pair, first only, second only, town and last
+    const std::vector<Row> rows = {
+        {1, {"Ann / Lee", "Ann", "Lee", "Oslo - Norway / Lee"}},
+        {2, {"Bob", "Bob", "", "Lima"}},
+        {3, {"Cole", "", "Cole", "Cole"}},
+        {4, {"", "", "", ""}},
+        {5, {"", "", "", "Lima"}},
+        {6, {"Dahl", "", "Dahl", "Dahl"}},
+    };
+    // the table view's columns (the export and the filters read the same captions)
+    const std::string columns = php(visits->getSQLFields(DataFormats{}, false).lists[QueryTableView]);
+    const auto shown = testDb.query("SELECT " + columns + " FROM " + php(visits->getSQLFrom()) + " ORDER BY `visits`.`id`");
+    ASSERT_EQ(shown.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string expected = std::to_string(rows[i].person);
+        for (const std::string& c : rows[i].captions) expected += "\t" + c;
+        EXPECT_EQ(shown[i], expected) << "table view, person " << rows[i].person;
+    }
+    // each drop-down offers every person with the same caption
+    for (std::size_t n = 0; n < lookups.size(); ++n) {
+        std::vector<std::string> offered = testDb.query(php(lookups[n]->getDVSQL(true)));
+        // (a caption of one column is that column, NULL where it holds none, as without a separator)
+        for (std::string& o : offered)
+            if (o.ends_with("\tNULL")) o.resize(o.size() - 4);
+        std::sort(offered.begin(), offered.end());
+        std::vector<std::string> expected;
+        for (const Row& r : rows) expected.push_back(std::to_string(r.person) + "\t" + r.captions[n]);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(offered, expected) << lookups[n]->name;
+    }
 }
 
 // ---- defaults ---------------------------------------------------------------------------------

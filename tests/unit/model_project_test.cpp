@@ -421,13 +421,13 @@ TEST(ModelPlaceholder, TableViewTexts) {
         {"int selected", [&] { return addField(t, "n2", dtInt); }, true, "<%%VALUE(n2)%%>"},
         {"no action", [&] { auto f = addField(t, "na", dtVarChar, 5); f->pLinkBehavior = 1; return f; }, false, "<%%VALUE(na)%%>"},
         {"image, no action, thumbnail settings", [&] { auto f = addField(t, "im", dtVarChar, 40); f->pLinkBehavior = 1; f->pTableImage = true; f->thumbTVFullsize = true; return f; },
-         false, "<img src=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(im)%%>\" class=\"img-responsive img-thumbnail\">"},
+         false, "<img src=\"<%%BASE_UPLOAD_PATH%%><%%URLVALUE(im)%%>\" class=\"img-responsive img-thumbnail\">"},
         {"image, no action, no settings", [&] { auto f = addField(t, "im2", dtVarChar, 40); f->pLinkBehavior = 1; f->pTableImage = true; return f; },
          false, "<%%VALUE(im2)%%>"},
         {"image thumbnail", [&] { auto f = addField(t, "im3", dtVarChar, 40); f->pTableImage = true; return f; },
-         false, "<%%SELECT%%><img src=\"thumbnail.php?i=<%%VALUE(im3)%%>&t=items&f=im3&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>"},
+         false, "<%%SELECT%%><img src=\"thumbnail.php?i=<%%URLVALUE(im3)%%>&t=items&f=im3&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>"},
         {"image lightbox", [&] { auto f = addField(t, "im4", dtVarChar, 40); f->pTableImage = true; f->thumbTVZoom = true; return f; },
-         false, "<a href=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(im4)%%>\" data-lightbox=\"items-im4\"><img src=\"thumbnail.php?i=<%%VALUE(im4)%%>&t=items&f=im4&v=tv\" class=\"img-thumbnail\"></a>"},
+         false, "<a href=\"<%%BASE_UPLOAD_PATH%%><%%URLVALUE(im4)%%>\" data-lightbox=\"items-im4\"><img src=\"thumbnail.php?i=<%%URLVALUE(im4)%%>&t=items&f=im4&v=tv\" class=\"img-thumbnail\"></a>"},
         {"upload web icon", [&] { auto f = addField(t, "file", dtVarChar, 40); f->pAllowImageUpload = true; f->pLinkBehavior = 2; f->pLinkDisplay = 1; f->pUploadFileTypes = "zip|rar"; return f; },
          false, "<a href=\"link.php?t=items&f=file&i=<%%URLVALUE(id)%%>\" target=\"_blank\" title=\"<%%VALUE(file)%%>\" class=\"btn btn-default\"><i class=\"glyphicon glyphicon-lg glyphicon-folder-open text-info\"></i></a>"},
         {"web contents", [&] { auto f = addField(t, "url", dtVarChar, 40); f->pLinkBehavior = 2; return f; },
@@ -449,7 +449,7 @@ TEST(ModelPlaceholder, TableViewTexts) {
          true, "<img src=\"<%%YOUTUBETHUMB(vid)%%>\" style=\"max-height: 90px; \" >"},
         {"video on a date", [&] { auto f = addField(t, "vd", dtDate); f->embed = "youtube"; return f; }, false, "<%%SELECT%%><%%VALUE(vd)%%><%%ENDSELECT%%>"},
         {"parent thumbnail", [&] { return addLookup(t, "pic", "products", "id", "photo", "", "", true); },
-         false, "<%%SELECT%%><img src=\"thumbnail.php?i=<%%VALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>"},
+         false, "<%%SELECT%%><img src=\"thumbnail.php?i=<%%URLVALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>"},
     };
     photo->thumbTVWidth = 40;
     photo->thumbTVHeight = 40;
@@ -460,7 +460,7 @@ TEST(ModelPlaceholder, TableViewTexts) {
     }
     MyField* pic = t->fieldByName("pic");
     photo->thumbTVZoom = true;
-    EXPECT_EQ(pic->TVPlaceholder(), "<a href=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(pic)%%>\" data-lightbox=\"items-pic\"><img src=\"thumbnail.php?i=<%%VALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"></a>");
+    EXPECT_EQ(pic->TVPlaceholder(), "<a href=\"<%%BASE_UPLOAD_PATH%%><%%URLVALUE(pic)%%>\" data-lightbox=\"items-pic\"><img src=\"thumbnail.php?i=<%%URLVALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"></a>");
     photo->pTableImage = false;
     EXPECT_EQ(pic->TVPlaceholder(), "");
 }

@@ -125,7 +125,8 @@ TEST(ModelLookupSQL, OrdersExamples) {
                          "Ship Country"}));
     EXPECT_EQ(getQueryLookupEntry(*orders, *orders->fieldByName("EmployeeID"), true),
               (SQLColumn{"IF(    CHAR_LENGTH(`employees1`.`LastName`) || CHAR_LENGTH(`employees1`.`FirstName`), "
-                         "CONCAT_WS('',   `employees1`.`LastName`, ', ', `employees1`.`FirstName`), '') /* Employee */",
+                         "CONCAT_WS('',   `employees1`.`LastName`, IF(CHAR_LENGTH(`employees1`.`LastName`) AND CHAR_LENGTH(`employees1`.`FirstName`), ', ', ''), "
+                         "`employees1`.`FirstName`), '') /* Employee */",
                          "Employee"}));
     EXPECT_EQ(rewriteLookupSQL(getQueryLookupField(*orders, *customer)), "`customers1`.`CompanyName`");
     EXPECT_EQ(rewriteLookupSQL("`t`.`plain`"), "`t`.`plain`");
@@ -153,8 +154,9 @@ TEST(ModelLookupSQL, CaptionExpressionEdges) {
     // a time of day in 12 hours, a TIME that no clock shows as stored
     const std::string at12 = "IF(`p3`.`at` BETWEEN '00:00:00' AND '23:59:59', TIME_FORMAT(`p3`.`at`, '%r'), `p3`.`at`)";
     quote->Caption = "A /* tricky */ \"caption\"";
+    // a separator without a second caption has nothing to stand between
     EXPECT_EQ(getQueryLookupField(*t, *one),
-              "IF(    CHAR_LENGTH(`p1`.`a`), CONCAT_WS('',   `p1`.`a`, ' - '), '')");
+              "IF(    CHAR_LENGTH(`p1`.`a`), CONCAT_WS('',   `p1`.`a`), '')");
     EXPECT_EQ(getQueryLookupField(*t, *date),
               "IF(    CHAR_LENGTH(if(`p2`.`born`,date_format(`p2`.`born`,'%m/%d/%Y'),'')), "
               "CONCAT_WS('',   if(`p2`.`born`,date_format(`p2`.`born`,'%m/%d/%Y'),'')), '')");
@@ -164,7 +166,8 @@ TEST(ModelLookupSQL, CaptionExpressionEdges) {
     // The separator is an SQL string; the caption is a comment that cannot end early.
     EXPECT_EQ(getQueryLookupEntry(*t, *quote, false),
               (SQLColumn{"IF(    CHAR_LENGTH(`p4`.`a`) || CHAR_LENGTH(if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), "
-                         "CONCAT_WS('',   `p4`.`a`, 'it\\'s \\\\ ', if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), '') "
+                         "CONCAT_WS('',   `p4`.`a`, IF(CHAR_LENGTH(`p4`.`a`) AND CHAR_LENGTH(if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), "
+                         "'it\\'s \\\\ ', ''), if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), '') "
                          "/* A  tricky  \"caption\" */",
                          "quote"}));
     EXPECT_EQ(rewriteLookupSQL(getQueryLookupField(*t, *date)), "date_format(`p2`.`born`,'%m/%d/%Y')");
@@ -351,15 +354,16 @@ TEST(ModelLookupSQL, DropDownQueries) {
     f->ParentCaptionSeparator = "'\\";
     const std::string B = "if(`p`.`b`,date_format(`p`.`b`,'%m/%d/%Y %h:%i %p'),'')";
     EXPECT_EQ(f->getDVSQL(false, true),
-              "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(" + B + "), CONCAT_WS('', `p`.`a`, '\\'\\\\', " + B + "), '')");
+              "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(" + B + "), CONCAT_WS('', `p`.`a`, IF(CHAR_LENGTH(`p`.`a`) AND CHAR_LENGTH(" + B +
+                  "), '\\'\\\\', ''), " + B + "), '')");
     f->ParentCaptionSeparator = "";
     EXPECT_EQ(f->getDVSQL(false, true), "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(" + B + "), CONCAT_WS('', `p`.`a`, " + B + "), '')");
     f->ParentCaptionField2 = "";
     f->ParentCaptionSeparator = " - ";
-    EXPECT_EQ(f->getDVSQL(false, true), "IF(CHAR_LENGTH(`p`.`a`), CONCAT_WS('', `p`.`a`, ' - '), '')");
+    EXPECT_EQ(f->getDVSQL(false, true), "`p`.`a`");
     f->ParentCaptionField = "";
     f->ParentCaptionField2 = "a";
-    EXPECT_EQ(f->getDVSQL(false, true), "IF(CHAR_LENGTH(`p`.`a`), CONCAT_WS('', ' - ', `p`.`a`), '')");
+    EXPECT_EQ(f->getDVSQL(false, true), "`p`.`a`");
     f->ParentCaptionSeparator = "";
     EXPECT_EQ(f->getDVSQL(false, true), "`p`.`a`");
     // A caption that is itself a lookup: its expression through the join, its length test plain.
@@ -372,6 +376,55 @@ TEST(ModelLookupSQL, DropDownQueries) {
     EXPECT_EQ(f->getDVSQL(), "SELECT 1, 2");
     EXPECT_TRUE(f->getDVSQL(true).starts_with("SELECT `p`.`id`, IF(CHAR_LENGTH"));
     EXPECT_TRUE(f->getDVSQL(false, true).starts_with("IF(CHAR_LENGTH(`p`.`q_id`)"));
+}
+
+// A separator stands only between two captions that both show text: in the caption of the table
+// view, the export and the filters, and in the drop-down's caption, for each way of setting up the
+// captions (one field, the other, both, a caption that is a lookup itself).
+TEST(ModelLookupSQL, TheSeparatorStandsOnlyBetweenTwoShownCaptions) {
+    const std::string A = "`p1`.`a`", B = "`p1`.`b`", L = "`q1`.`label`", M = "`q1`.`more`";
+    const auto shows = [](const std::string& c) { return "CHAR_LENGTH(" + c + ")"; };
+    const auto between = [&](const std::string& left, const std::string& right, const std::string& separator = "' / '") {
+        return "IF(" + left + " AND " + right + ", " + separator + ", '')";
+    };
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+        const char* separator;
+        std::string caption;   // of the table view
+        std::string dropDown;  // the drop-down's caption column
+    };
+    const std::vector<Case> cases = {
+        {"both, a separator", "a", "b", " / ",
+         "IF(    " + shows(A) + " || " + shows(B) + ", CONCAT_WS('',   " + A + ", " + between(shows(A), shows(B)) + ", " + B + "), '')",
+         "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(`p`.`b`), CONCAT_WS('', `p`.`a`, IF(CHAR_LENGTH(`p`.`a`) AND "
+         "CHAR_LENGTH(`p`.`b`), ' / ', ''), `p`.`b`), '')"},
+        {"both, no separator", "a", "b", "",
+         "IF(    " + shows(A) + " || " + shows(B) + ", CONCAT_WS('',   " + A + ", " + B + "), '')",
+         "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(`p`.`b`), CONCAT_WS('', `p`.`a`, `p`.`b`), '')"},
+        {"first only, a separator", "a", "", " / ", "IF(    " + shows(A) + ", CONCAT_WS('',   " + A + "), '')", "`p`.`a`"},
+        {"second only, a separator", "", "b", " / ", "IF(    " + shows(B) + ", CONCAT_WS('',   " + B + "), '')", "`p`.`b`"},
+        {"a lookup first, a separator", "q_id", "b", " / ",
+         "IF(    " + shows(L) + " || " + shows(M) + " || " + shows(B) + ", CONCAT_WS('',   " + L + ", " +
+             between(shows(L), shows(M), "' - '") + ", " + M + ", " +
+             between("(" + shows(L) + " OR " + shows(M) + ")", shows(B)) + ", " + B + "), '')",
+         ""},
+    };
+    for (const Case& c : cases) {
+        freshProject();
+        MyTable* q = addKeyedTable("q");
+        addField(q, "label", dtVarChar, 10);
+        addField(q, "more", dtVarChar, 10);
+        MyTable* p = addKeyedTable("p");
+        addField(p, "a", dtVarChar, 10);
+        addField(p, "b", dtVarChar, 10);
+        addLookup(p, "q_id", "q", "id", "label", "more", " - ");
+        MyTable* t = addKeyedTable("t");
+        MyField* f = addLookup(t, "f", "p", "id", c.first, c.second, c.separator);
+        EXPECT_EQ(getQueryLookupField(*t, *f), c.caption) << c.what;
+        if (!c.dropDown.empty()) EXPECT_EQ(f->getDVSQL(false, true), c.dropDown) << c.what;
+    }
 }
 
 // A parent's date and time: an auto-fill field shows it to the second in the table view and the

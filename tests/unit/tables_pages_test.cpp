@@ -103,8 +103,8 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_EQ(view.find(" sum locale-"), std::string::npos);
     const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
-    // each part of the caption shown as text, the separator too
-    EXPECT_NE(autofill.find("SafeHtml::lines($autofill_value($row, 'name')) . SafeHtml::lines('\\' . $x . \"') . SafeHtml::lines($autofill_value($row, 'pic'))"),
+    // each part of the caption shown as text, the separator too (between two parts that show text)
+    EXPECT_NE(autofill.find("$autofill_joined(SafeHtml::lines($autofill_value($row, 'name')), SafeHtml::lines('\\' . $x . \"'), SafeHtml::lines($autofill_value($row, 'pic')))"),
               std::string::npos)
         << autofill;
     EXPECT_NE(autofill.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);

@@ -64,7 +64,7 @@ std::string pair(const std::string& field, const std::string& caption, const std
 const std::string kName = "<%%SELECT%%><%%VALUE(name)%%><%%ENDSELECT%%>";
 const std::string kPrice = "<%%SELECT%%><%%VALUE(price)%%><%%ENDSELECT%%>";
 const std::string kPhoto =
-    "<%%SELECT%%><img src=\"thumbnail.php?i=<%%HTML_ATTR(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>";
+    "<%%SELECT%%><img src=\"thumbnail.php?i=<%%URLVALUE(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>";
 const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%URLVALUE(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
 
 }  // namespace
@@ -102,7 +102,7 @@ TEST(TVLayouts, HorizontalRowAndSelectedRow) {
 
     const std::string tvs = header + cell("name", "rtl-left text-bold\"", "<%%VALUE(name)%%>") +
                             cell("price", "text-right text-bold\"", "<%%VALUE(price)%%>") +
-                            cell("photo", "rtl-left text-bold\"", "<img src=\"thumbnail.php?i=<%%HTML_ATTR(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\">") +
+                            cell("photo", "rtl-left text-bold\"", "<img src=\"thumbnail.php?i=<%%URLVALUE(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\">") +
                             cell("site", "rtl-left text-bold\" data-link-value=\"<%%HTML_ATTR(site)%%>\"", kSite) + child + kScript;
     EXPECT_EQ(TemplateHorizontal(*items, true), tvs);
     // the horizontal layout ignores the title, caption and width options
@@ -171,7 +171,7 @@ TEST(TVLayouts, ImageLayoutsByWidth) {
         SCOPED_TRACE(c.width);
         items->TVTemplateImageWidth = c.width;
         for (bool selected : {false, true}) {
-            const std::string markup = selected ? "<img src=\"thumbnail.php?i=<%%HTML_ATTR(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\">" : kPhoto;
+            const std::string markup = selected ? "<img src=\"thumbnail.php?i=<%%URLVALUE(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\">" : kPhoto;
             const std::string imageLine = "\t\t\t<div class=\"" + std::string(c.image) + "\">" + image + markup + "</div></div>\n";
             const std::string b = selected ? " text-bold" : "";
             const std::string data = "\t\t\t<div class=\"" + std::string(c.data) + "\">\t\t\t\t<dl class=\"dl-horizontal\">\n" +

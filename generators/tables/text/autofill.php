@@ -43,6 +43,14 @@
 		return isset($row[$field]) ? (string) $row[$field] : '';
 	};
 
+	// The HTML of the parent's two captions: the separator stands only between two that show something.
+	$autofill_joined = function($first, $separator, $second) {
+		$first = (string) $first;
+		$second = (string) $second;
+		if($first === '' || $second === '') return $first . $second;
+		return $first . $separator . $second;
+	};
+
 	switch($mfk) {
 
 		// {{CASES}}

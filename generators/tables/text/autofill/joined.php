@@ -1,0 +1,1 @@
+$autofill_joined({{FIRST}}, {{SEPARATOR}}, {{SECOND}})
