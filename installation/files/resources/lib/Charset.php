@@ -34,8 +34,6 @@
  *   Charset::sentFileName($sent)  the name of a file that a page of the application sent, in UTF-8
  *   Charset::fileNamePart($utf8, &$lacked)  a part of a file name made one plain, safe word
  *   Charset::shown($utf8)     a text in the encoding for a message, each character it lacks as its code
- *   Charset::holdsAny($text, $chars)  whether a text holds one of some ASCII characters as a
- *                             character of its own, not as the second byte of another
  *   Charset::holds($text, $ascii)  whether the text holds one of the ASCII characters $ascii as a
  *                             character of its own (not as the second byte of another)
  *   Charset::replaced($text, $map)  strtr() of ASCII characters (one character => its replacement)
@@ -353,23 +351,6 @@ class Charset {
 		if(self::isUtf8()) return $utf8;
 		$converted = self::ownText($utf8);
 		return ($converted === false || $converted === '') ? $fallback : $converted;
-	}
-
-	/** mbstring's names of the encodings whose characters' second bytes may be ASCII bytes, by the converter's own name */
-	const MULTIBYTE_SETS = ['shift_jis' => 'SJIS-win', 'sjis' => 'SJIS-win', 'gbk' => 'CP936', 'big5' => 'CP950'];
-
-	/**
-	 * Whether $text, of the application's encoding, holds one of the ASCII characters of $chars as
-	 * a character of its own: the second byte of Shift_JIS 表 or Big5 許 (0x5C) is no "\".
-	 */
-	public static function holdsAny($text, string $chars): bool {
-		$text = (string) $text;
-		if(strpbrk($text, $chars) === false) return false;
-		$set = self::MULTIBYTE_SETS[strtolower(self::converterName())] ?? null;
-		if($set === null || self::isUtf8()) return true;
-		foreach(mb_str_split($text, 1, $set) as $char)
-			if(strlen($char) === 1 && strpos($chars, $char) !== false) return true;
-		return false;
 	}
 
 	/** the converters of the wider sets that browsers write for some encodings, by the converter's own name */

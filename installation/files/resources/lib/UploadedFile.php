@@ -238,7 +238,7 @@ class UploadedFile {
 	public static function plainName($name) {
 		if(!is_string($name) || $name === '') return false;
 		// (in the application's encoding: the second byte of Shift_JIS 表 is no "\\")
-		$folder = class_exists('Charset') ? Charset::holdsAny($name, "/\\\0") : strpbrk($name, "/\\\0") !== false;
+		$folder = class_exists('Charset') ? Charset::holds($name, "/\\\0") : strpbrk($name, "/\\\0") !== false;
 		return !$folder && $name[0] !== '.';
 	}
 
