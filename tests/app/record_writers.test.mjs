@@ -220,9 +220,11 @@ test('an import batch that the database undoes once, in a deadlock, is stored wh
 
     const { csv, mapping } = csvOf([{ id: 901, title: 'První' }, { id: 902, title: 'Druhý' }, { id: 903, title: 'Třetí' }]);
     const importing = importCsvOverHttp(app.members.wendy, 'notes', csv, mapping, [['mode', 'insert'], ['key', 'id']]);
-    // the import has added 901 and waits for 902
-    const waiting = () => Number(sql(`SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
-      WHERE t.trx_state = 'LOCK WAIT' AND p.DB = '${app.dbName}' AND p.ID <> (SELECT CONNECTION_ID())`)[0][0]) > 0;
+    // the import has added 901 and waits for 902: its statement stands in the process list (the
+    // server's table of transactions is a copy that reads closer together than 0.1 s never renew,
+    // as a wait's quick checks are on an idle machine)
+    const waiting = () => Number(sql(`SELECT COUNT(*) FROM information_schema.PROCESSLIST
+      WHERE DB = '${app.dbName}' AND ID <> CONNECTION_ID() AND INFO LIKE 'INSERT INTO _notes_%''902''%'`)[0][0]) > 0;
     await waitUntil(waiting, 'the import waiting for the key that the other transaction holds');
     // the other transaction asks for 901: each waits for the other, and the import's is undone
     await other.run("INSERT INTO `notes` (`id`, `title`) VALUES (901, 'held too')");
