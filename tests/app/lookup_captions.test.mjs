@@ -9,10 +9,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { fixtures, launchBrowser, requireEnvironment, sql, tempFolder } from './support/app.mjs';
 import { waitOn } from './support/page-probe.mjs';
-import { signIn } from './support/datalist-app.mjs';
-import { admin, installedApp } from './support/server-library.mjs';
+import { openAdminPage } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -65,18 +65,7 @@ after(async () => {
   work.remove();
 });
 
-// A page of the application signed in as the administrator, once its start-up requests are done
-async function openPage(app, pathAndQuery) {
-  await browser.context.clearCookies();
-  await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), browser.context);
-  const page = await browser.context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  page.on('dialog', (d) => d.dismiss());
-  await page.goto(`${app.server.url}${pathAndQuery}`);
-  await page.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && $j.active === 0);
-  return page;
-}
+const openPage = (app, pathAndQuery) => openAdminPage(browser, app, pathAndQuery);
 
 for (const c of cases) {
   const both = `${c.first} / ${c.last}`;
